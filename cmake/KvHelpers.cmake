@@ -112,18 +112,23 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kv_link_window_audit)
 
 # kv_add_fuzzer(NAME SOURCES a.cpp LIBS lib1 [SECONDS n] [SEEDS folder ...]
-#                [SEED_FILES file ...] [SEED_COMMAND command args ...])
+#               [SEED_FILES file ...] [SEED_COMMAND command args ...]
+#               [SEED_WRITER source.cpp ... [SEED_LIBS lib ...]])
 # A libFuzzer target, built only in the fuzz build; its CTest run is brief.
 # Its seeds, real inputs for a format the fuzzer cannot find alone, come from
-# folders of the source tree (SEEDS), built files copied at build time
-# (SEED_FILES, generator expressions allowed) and a command run at build time
-# with the seed folder as its last argument (SEED_COMMAND). The run reads
-# them and writes what it finds to a corpus folder of its own.
+# folders of the source tree (SEEDS), files copied at build time (SEED_FILES:
+# fixtures of the tests, relative to the folder, or built files through
+# generator expressions), a command run at build time with the seed folder
+# as its last argument (SEED_COMMAND), and a program of the suite's own
+# writers built from SEED_WRITER and run the same way: with the fuzzer's LIBS
+# and include folders, or where another part writes the format (a stand-in's
+# replies for a driver's reader), with SEED_LIBS alone. The run reads them
+# all and writes what it finds to a corpus folder of its own.
 function(kv_add_fuzzer name)
   if(NOT KV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;SEEDS;SEED_FILES;SEED_COMMAND" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;SEEDS;SEED_FILES;SEED_COMMAND;SEED_WRITER;SEED_LIBS" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 10)
   endif()
@@ -137,23 +142,60 @@ function(kv_add_fuzzer name)
   foreach(folder IN LISTS F_SEEDS)
     list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   endforeach()
-  if(F_SEED_FILES OR F_SEED_COMMAND)
+  set(env "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0" "UBSAN_OPTIONS=print_stacktrace=1")
+  if(F_SEED_FILES OR F_SEED_COMMAND OR F_SEED_WRITER)
     set(built ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds)
-    set(steps COMMAND ${CMAKE_COMMAND} -E rm -rf ${built} COMMAND ${CMAKE_COMMAND} -E make_directory ${built})
-    if(F_SEED_FILES)
-      list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${F_SEED_FILES} ${built})
-    endif()
-    if(F_SEED_COMMAND)
-      list(APPEND steps COMMAND ${F_SEED_COMMAND} ${built})
-    endif()
-    add_custom_target(${name}_seeds ${steps} VERBATIM)
+    _kv_seed_steps(${name} "${built}" "${env};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp")
+    add_custom_command(OUTPUT ${built}.stamp ${steps} COMMAND ${CMAKE_COMMAND} -E touch ${built}.stamp
+                       DEPENDS ${depends} VERBATIM)
+    add_custom_target(${name}_seeds DEPENDS ${built}.stamp)
     add_dependencies(kv_fuzzers ${name}_seeds)
     list(APPEND folders ${built})
   endif()
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 ${folders})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "${env}")
 endfunction()
+
+# The build steps that fill a fuzzer's seed folder afresh, from the
+# arguments kv_add_fuzzer parsed (F_*), into `steps` of the caller, and what
+# they are run again for into `depends`: the seed program, the copied files,
+# and the command's program target and files. A seed program runs with the
+# fuzzers' sanitizer options and the tests' list of system libraries' leaks.
+macro(_kv_seed_steps name built env)
+  set(steps COMMAND ${CMAKE_COMMAND} -E rm -rf ${built} COMMAND ${CMAKE_COMMAND} -E make_directory ${built})
+  set(depends)
+  if(F_SEED_FILES)
+    set(files)
+    foreach(file IN LISTS F_SEED_FILES)
+      if(NOT file MATCHES "^\\$<" AND NOT IS_ABSOLUTE "${file}")
+        set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      endif()
+      list(APPEND files ${file})
+    endforeach()
+    list(APPEND depends ${files})
+    list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${files} ${built})
+  endif()
+  if(F_SEED_WRITER)
+    add_executable(${name}_seed_writer ${F_SEED_WRITER})
+    target_include_directories(${name}_seed_writer PRIVATE ${CMAKE_SOURCE_DIR}/cmake/seeds)
+    if(F_SEED_LIBS)
+      target_link_libraries(${name}_seed_writer PRIVATE ${F_SEED_LIBS})
+    else()
+      target_link_libraries(${name}_seed_writer PRIVATE ${F_LIBS})
+      target_include_directories(${name}_seed_writer PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    endif()
+    list(APPEND steps COMMAND ${CMAKE_COMMAND} -E env ${env} $<TARGET_FILE:${name}_seed_writer> ${built})
+    list(APPEND depends ${name}_seed_writer)
+  endif()
+  if(F_SEED_COMMAND)
+    list(APPEND steps COMMAND ${F_SEED_COMMAND} ${built})
+    foreach(word IN LISTS F_SEED_COMMAND)
+      if(TARGET ${word} OR (IS_ABSOLUTE "${word}" AND EXISTS "${word}"))
+        list(APPEND depends ${word})
+      endif()
+    endforeach()
+  endif()
+endmacro()
 
 # kv_add_bench(NAME SOURCES a.cpp LIBS lib1)
 # A Google Benchmark program; it is built with the suite but not run by the tests.

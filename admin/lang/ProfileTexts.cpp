@@ -32,6 +32,8 @@ static const KvResString strings[] = {
     {7029, "The profile was saved, but its group members could not all be changed."},
     {7034, "The user is a member of group %1, and a group profile cannot have a group. Make it a group profile all the same?"},
     {7035, "Make a Group Profile"},
+    {7039, "The groups of %1 on the server are no longer those this sheet read: another console may have "
+           "changed them. Nothing was saved. Open the profile again to change its groups."},
     {7036, "%1 is a user profile. Make it a group profile, so that it can be this user's group?"},
     {7037, "The value of %1 is not valid: use a name of letters, digits and $ # @ _, a special value beginning with *, or a number in the field's range."},
     {7038, "The value of %1 is not valid: a password is *NONE or up to its field's length of letters, digits and $ # @ _."},

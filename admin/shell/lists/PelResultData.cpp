@@ -21,6 +21,16 @@ PelResultData::PelResultData() = default;
 PelResultData::~PelResultData() { FreeItems(); }
 
 BOOL PelResultData::Open(KvlDatasource* datasource) {
+  if (!ReadRows(datasource)) return FALSE;
+  CString name;
+  datasource->GetDatasourceName(name);
+  SetListName(name);
+  OnOpened(datasource);
+  BuildItems();
+  return TRUE;
+}
+
+BOOL PelResultData::ReadRows(KvlDatasource* datasource) {
   if (!datasource->Attach()) return FALSE;
   datasource->ByPassODBCSecurity(1);
   datasource->GetVariable("LANGUAGEID", m_strLanguageId);
@@ -36,13 +46,15 @@ BOOL PelResultData::Open(KvlDatasource* datasource) {
   }
   datasource->ByPassODBCSecurity(0);
   datasource->Release();
-  if (!opened) return FALSE;
-  CString name;
-  datasource->GetDatasourceName(name);
-  SetListName(name);
-  OnOpened(datasource);
+  return opened;
+}
+
+BOOL PelResultData::Reread() {
+  KvlDatasource datasource(GetConnection());
+  m_items.clear();
+  const BOOL read = ReadRows(&datasource);
   BuildItems();
-  return TRUE;
+  return read;
 }
 
 CString PelResultData::GetDatasourceName() const {

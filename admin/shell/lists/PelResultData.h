@@ -35,6 +35,9 @@ public:
   ~PelResultData() override;
 
   virtual BOOL Open(KvlDatasource* datasource);
+  // Reads the rows afresh on the result set's connection, with what others
+  // changed since; pending changes are dropped. FALSE leaves no rows.
+  BOOL Reread();
   virtual void OnOpened(KvlDatasource* datasource) {}
   virtual void OnBuildItems() {}
   virtual void UpdateItem(const char* key, PelData* item, int flag) = 0;
@@ -101,6 +104,8 @@ protected:
   CStringArray m_messages;
 
 private:
+  // Reads the rows of the statements BuildSQL makes on the source.
+  BOOL ReadRows(KvlDatasource* datasource);
   void AddRowToItem(const CString& sortKey, PelData* item);
   template <typename Test>
   BOOL AnyRow(const char* key, Test test) const;

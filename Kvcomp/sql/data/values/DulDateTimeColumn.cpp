@@ -72,7 +72,8 @@ Status DulDateTimeColumn::GetCData(double& value, int& isNull, long row) const
 {
     TIMESTAMP_STRUCT stamp;
     isNull = !ReadStamp(stamp, row);
-    value = isNull ? 0.0 : SerialOf(stamp);
+    // The fraction of a second (nanoseconds) goes into the day's fraction too.
+    value = isNull ? 0.0 : SerialOf(stamp) + stamp.fraction / 86400e9;
     return DataOk;
 }
 

@@ -307,8 +307,9 @@ void DulOrderByClause::RemoveReferencesToTable(const DulTableAlias* alias)
 }
 
 // Keys beyond the tree's go; the leading ones are checked again and go when
-// they fail or left the select list; the rest are made from the tree, up to
-// the first that fails.
+// they fail (an expression key whose select-list column went fails; a
+// column key outside the select list stands on its own); the rest are made
+// from the tree, up to the first that fails.
 DulSqlError* DulOrderByClause::DoValidate()
 {
     SqlError().ClearError();
@@ -323,8 +324,7 @@ DulSqlError* DulOrderByClause::DoValidate()
     const int kept = m_columns.GetSize();
     for (int k = kept - 1; k >= 0; --k) {
         DulSortColumn* column = GetColumnAt(k);
-        if (column->Validate()->HasError() || m_select == nullptr ||
-            m_select->FindColumn(column->GetResultColumn()) < 0) {
+        if (column->Validate()->HasError()) {
             delete column;
             m_columns.RemoveAt(k);
         }

@@ -162,8 +162,11 @@ private:
     void CheckDistinctColumns();
     void ValidateConditionClauses();
     void ExtractAndCheckJoins();
+    void WriteEditsMadeInPlace();
     int IsSummaryQuery() const;
     int ExpressionsInGroupBy() const;
+    void RebuildGroupBy(int expressions);
+    int GroupsByAll(DulGroupByClause& clause, const DulGroupByClause& rebuilt);
     int CoversSelectColumn(const DulResultColumn& column, int expressions) const;
     int FindGroupColumn(const DulResultColumn& column, int expression) const;
     void AddToGroupBy(DulAbstractSyntaxTree* item, int expressions);

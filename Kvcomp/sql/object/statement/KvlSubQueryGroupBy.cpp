@@ -42,25 +42,18 @@ int KvlSubQuery::ExpressionsInGroupBy() const
     return source != nullptr ? source->ExpressionsInGroupBy() : 0;
 }
 
+// A summary query's clause is rebuilt, but where the clause it had still
+// groups by everything the rebuilt one would (a GROUP BY of columns outside
+// the select list included), that one stays: an unchanged query keeps its
+// groups. A select list that was edited (clear set) takes the rebuilt one.
 void KvlSubQuery::GenerateGroupBy(int clearWhenNoSummary)
 {
     const int expressions = ExpressionsInGroupBy();
     if (IsSummaryQuery()) {
-        m_groupBy.ResetAll();
-        for (int i = 0; i < m_select.GetNumberOfColumns(); ++i)
-            AddToGroupBy(m_select.GetColumnAt(i)->GetParse(), expressions);
-        for (int k = 0; k < m_having.GetNumberOfPredicates(); ++k) {
-            DulPredicate predicate;
-            m_having.GetPredicateAt(k, predicate);
-            Node* elements[4] = {};
-            Conjunction conjunction = ConjunctionAnd;
-            int negation = 0;
-            predicate.GetElements(elements[0], elements[1], elements[2], elements[3], conjunction, negation);
-            for (int e = 0; e < 3; ++e)
-                AddToGroupBy(elements[e], expressions);
-        }
-        if (m_groupBy.GetNumberOfColumns() > 0)
-            m_groupBy.Validate();
+        DulGroupByClause kept(m_groupBy);
+        RebuildGroupBy(expressions);
+        if (!clearWhenNoSummary && GroupsByAll(kept, m_groupBy))
+            m_groupBy = kept;
         return;
     }
     bool covered = true;
@@ -68,6 +61,44 @@ void KvlSubQuery::GenerateGroupBy(int clearWhenNoSummary)
         covered = CoversSelectColumn(*m_select.GetColumnAt(i), expressions);
     if (clearWhenNoSummary || !covered)
         m_groupBy.ResetAll();
+}
+
+void KvlSubQuery::RebuildGroupBy(int expressions)
+{
+    m_groupBy.ResetAll();
+    for (int i = 0; i < m_select.GetNumberOfColumns(); ++i)
+        AddToGroupBy(m_select.GetColumnAt(i)->GetParse(), expressions);
+    for (int k = 0; k < m_having.GetNumberOfPredicates(); ++k) {
+        DulPredicate predicate;
+        m_having.GetPredicateAt(k, predicate);
+        Node* elements[4] = {};
+        Conjunction conjunction = ConjunctionAnd;
+        int negation = 0;
+        predicate.GetElements(elements[0], elements[1], elements[2], elements[3], conjunction, negation);
+        for (int e = 0; e < 3; ++e)
+            AddToGroupBy(elements[e], expressions);
+    }
+    if (m_groupBy.GetNumberOfColumns() > 0)
+        m_groupBy.Validate();
+}
+
+// Whether the clause still validates in the FROM clause (a table may have
+// gone) and holds every column of the rebuilt one.
+int KvlSubQuery::GroupsByAll(DulGroupByClause& clause, const DulGroupByClause& rebuilt)
+{
+    if (clause.GetNumberOfColumns() == 0)
+        return 0;
+    clause.Initialize(&m_from);
+    if (clause.Validate()->HasError())
+        return 0;
+    for (int i = 0; i < rebuilt.GetNumberOfColumns(); ++i) {
+        bool found = false;
+        for (int k = 0; !found && k < clause.GetNumberOfColumns(); ++k)
+            found = *clause.GetColumnAt(k) == *rebuilt.GetColumnAt(i);
+        if (!found)
+            return 0;
+    }
+    return 1;
 }
 
 int KvlSubQuery::FindGroupColumn(const DulResultColumn& column, int expression) const

@@ -4,6 +4,7 @@
 
 #include "DulDataSourceReference.h"
 #include "DulOdbcDataSource.h"
+#include "DulPredicate.h"
 #include "DulSqlError.h"
 #include "DulTableAlias.h"
 
@@ -47,6 +48,27 @@ void Connect(std::vector<Group>& groups, const DulTableAlias* left, const DulTab
         const int high = l < r ? r : l;
         groups[low].insert(groups[low].end(), groups[high].begin(), groups[high].end());
         groups.erase(groups.begin() + high);
+    }
+}
+
+// A WHERE predicate naming columns of several tables relates them, though
+// it is no join the lists take (one under OR or NOT).
+void ConnectByConditions(std::vector<Group>& groups, const DulConditionClause& where, const DulFromClause& from)
+{
+    for (int k = 0; k < where.GetNumberOfPredicates(); ++k) {
+        DulPredicate predicate;
+        if (!where.GetPredicateAt(k, predicate))
+            continue;
+        const DulTableAlias* first = nullptr;
+        for (int t = 0; t < from.GetNumberOfTables(); ++t) {
+            const DulTableAlias* table = from.GetTableAt(t);
+            if (!predicate.ReferencesTable(table, nullptr, &from))
+                continue;
+            if (first == nullptr)
+                first = table;
+            else
+                Connect(groups, first, table);
+        }
     }
 }
 
@@ -155,6 +177,7 @@ int KvlSubQuery::DetectCartesianProducts(CString& message) const
                 Connect(groups, join->LeftTable(), join->RightTable());
         }
     }
+    ConnectByConditions(groups, m_where, m_from);
     for (int k = 0; k < m_from.GetNumberOfTables(); ++k)
         if (GroupOf(groups, m_from.GetTableAt(k)) < 0)
             groups.push_back({m_from.GetTableAt(k)});

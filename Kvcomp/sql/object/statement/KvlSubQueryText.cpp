@@ -186,6 +186,7 @@ void KvlSubQuery::ClearClauses()
     m_joinList.ResetAll();
     ClearJoinLists();
     SqlError().ClearError();
+    m_validatedText.Empty();
 }
 
 DulSqlError* KvlSubQuery::SetText(const CString& text)

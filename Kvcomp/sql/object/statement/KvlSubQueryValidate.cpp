@@ -72,9 +72,25 @@ DulSqlError* KvlSubQuery::ValidateAsSet(int generateGroupBy)
     return DoValidate(generateGroupBy, false);
 }
 
+// The clauses are objects of the last validation's text (none was set
+// since); one edited in place since (a table or join added to the FROM
+// clause or a join list) writes the text again, or the retake from the
+// text would lose the edit.
+void KvlSubQuery::WriteEditsMadeInPlace()
+{
+    if (m_validatedText.IsEmpty())
+        return;
+    CString now;
+    GetSystemText(now);
+    if (now != m_validatedText)
+        ResetText();
+}
+
 DulSqlError* KvlSubQuery::DoValidate(int generateGroupBy, bool retake)
 {
     DulSqlError& e = SqlError();
+    if (retake)
+        WriteEditsMadeInPlace();
     m_validatedText.Empty();
     if (DulSqlObject::Validate()->HasError() && e.DetailCode() != DulSqlError::VariablesNotAllowed)
         return GetSqlError();

@@ -41,7 +41,8 @@ QChar AccessKey(QString text) {
 }
 
 QString KeyText(const QWidget* widget) {
-  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (auto* label = qobject_cast<const QLabel*>(widget))
+    return label->textFormat() == Qt::PlainText ? QString() : label->text();  // plain text has no access key
   if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
   if (auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title();
   return {};

@@ -104,6 +104,11 @@ ColumnRules AliasCatalog::rules(const std::string& library, const std::string& t
     return it == rules_.end() ? ColumnRules{} : it->second;
 }
 
+bool AliasCatalog::hasRules(const std::string& library, const std::string& table, const std::string& column) const
+{
+    return rules_.count(Key{upper(library), upper(table), upper(column)}) > 0;
+}
+
 bool ensureAliasTables(const std::string& productLibraryPath, std::string& why)
 {
     SqliteDatabase db;

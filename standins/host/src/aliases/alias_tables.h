@@ -52,6 +52,8 @@ public:
     // Names compare without regard to case.
     const ObjectAlias* find(const std::string& library, const std::string& table, const std::string& column) const;
     ColumnRules rules(const std::string& library, const std::string& table, const std::string& column) const;
+    // Whether KVCOLATR holds a row of the column.
+    bool hasRules(const std::string& library, const std::string& table, const std::string& column) const;
     // Changes with every row of the four tables, in any language: a list's
     // refresh token that mixes it in is renewed by every write.
     const std::string& revision() const { return revision_; }

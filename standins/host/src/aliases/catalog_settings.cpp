@@ -1,6 +1,7 @@
 #include "catalog_settings.h"
 
 #include "codepage.h"
+#include "file_members.h"
 #include "library_store.h"
 #include "product_library.h"
 #include "profile_store.h"
@@ -8,6 +9,7 @@
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -76,23 +78,71 @@ std::string CatalogSettings::fileOf(const std::string& dataFolder)
 }
 
 CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::string& user)
-    : privileges_(readPrivileges(dataFolder, user)), rowRules_(readRowRules(dataFolder, user)),
-      aliases_(dataFolder, kJobLanguage)
+    : aliases_(dataFolder, kJobLanguage)
 {
-    SqliteDatabase db;
-    std::string path = fileOf(dataFolder);
-    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    // Each read waits out a writer within its bound; after one that could
+    // not be read whole the rest are not waited for.
+    std::optional<std::map<PrivilegeKey, Privilege>> privileges = readPrivileges(dataFolder, user);
+    if (!privileges) {
+        unreadable_ = std::string("KVFILSEC in ") + kProductLibraryName;
         return;
-    sqlite3_busy_timeout(db, 5000);
-    SqliteStatement stmt;
-    if (sqlite3_prepare_v2(db, settingsQuery("coalesce(text, '')").c_str(), -1, stmt.out(), nullptr) != SQLITE_OK)
-        sqlite3_prepare_v2(db, settingsQuery("''").c_str(), -1, stmt.out(), nullptr);
-    if (stmt != nullptr) {
-        sqlite3_bind_text(stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-        // The user's own rows come first; a *PUBLIC row only fills gaps.
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            settings_.emplace(Key{columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2)}, settingOf(stmt));
     }
+    std::optional<std::map<std::pair<std::string, std::string>, std::string>> rules = readRowRules(dataFolder, user);
+    if (!rules) {
+        unreadable_ = std::string("KVROWSEC in ") + kProductLibraryName;
+        return;
+    }
+    std::optional<std::vector<KeptSystemName>> kept = readKeptSystemNames(LibraryStore(dataFolder));
+    if (!kept) {
+        unreadable_ = std::string("SYSTEM_NAMES in ") + kSystemLibraryName;
+        return;
+    }
+    privileges_ = std::move(*privileges);
+    rowRules_ = std::move(*rules);
+    keepSystemNames(std::move(*kept));
+    readObjectSettings(dataFolder, user);
+}
+
+void CatalogSettings::readObjectSettings(const std::string& dataFolder, const std::string& user)
+{
+    // The user's own rows come first; a *PUBLIC row only fills gaps.
+    auto row = [&](sqlite3_stmt* stmt) {
+        settings_.emplace(Key{columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2)}, settingOf(stmt));
+    };
+    const std::string path = fileOf(dataFolder);
+    RowsRead read = readRows(path, settingsQuery("coalesce(text, '')"), row, {user});
+    if (read == RowsRead::Missing)
+        read = readRows(path, settingsQuery("''"), row, {user});
+    if (read == RowsRead::Unread) {
+        settings_.clear();
+        unreadable_ = "OBJECT_SETTINGS in " + std::string(kSystemLibraryName);
+    }
+}
+
+void CatalogSettings::keepSystemNames(std::vector<KeptSystemName> kept)
+{
+    for (const KeptSystemName& k : kept)
+        systemNames_[Key{upper(k.library), upper(k.table), upper(k.column)}] = upper(k.systemName);
+    kept_ = std::move(kept);
+}
+
+std::string CatalogSettings::systemName(const std::string& library, const std::string& table,
+                                        const std::string& column) const
+{
+    const std::string& name = column.empty() ? table : column;
+    if (isSystemName(name))
+        return name;
+    const auto found = systemNames_.find(Key{library, table, column});
+    return found == systemNames_.end() ? name : found->second;
+}
+
+bool CatalogSettings::anyRowCondition() const
+{
+    if (!rowRules_.empty())
+        return true;
+    return std::any_of(settings_.begin(), settings_.end(), [](const auto& entry) {
+        return entry.second.rowCondition.find_first_not_of(' ') != std::string::npos;
+    });
 }
 
 ObjectSetting CatalogSettings::find(const std::string& library, const std::string& object,
@@ -101,33 +151,52 @@ ObjectSetting CatalogSettings::find(const std::string& library, const std::strin
     const std::string lib = upper(library), obj = upper(object), col = upper(column);
     auto it = settings_.find(Key{lib, obj, col});
     ObjectSetting setting = it == settings_.end() ? defaults_ : it->second;
-    auto privilege = [&](const PrivilegeKey& key) -> std::optional<Privilege> {
-        auto found = privileges_.find(key);
-        return found == privileges_.end() ? std::nullopt : std::optional<Privilege>(found->second);
-    };
-    if (obj == "*LIB")
-        setting.privilege = privilege({lib, "", ""});
-    else if (!col.empty())
-        setting.privilege = privilege({lib, obj, col});
-    else
-        setting.privilege = privilege({lib, obj, ""}).has_value() ? privilege({lib, obj, ""}) : privilege({lib, "", ""});
-    if (col.empty()) {
-        auto rule = rowRules_.find({lib, obj});
+    if (!unreadable_.empty()) {
+        setting.hidden = true;
+        setting.mayUpdate = false;
+        return setting;
+    }
+    applyPrivilege(setting, lib, obj, col);
+    if (col.empty() && obj != "*LIB") {
+        auto rule = rowRules_.find({lib, systemName(lib, obj, {})});
         if (rule != rowRules_.end())
             setting.rowCondition = bothConditions(setting.rowCondition, rule->second);
-    }
-    if (setting.privilege) {
-        setting.hidden = *setting.privilege == Privilege::Exclude;
-        setting.mayUpdate = *setting.privilege == Privilege::Manage;
     }
     applyAlias(setting, lib, obj == "*LIB" ? std::string() : obj, col);
     return setting;
 }
 
+void CatalogSettings::applyPrivilege(ObjectSetting& setting, const std::string& lib, const std::string& obj,
+                                     const std::string& col) const
+{
+    auto privilege = [&](const PrivilegeKey& key) -> std::optional<Privilege> {
+        auto found = privileges_.find(key);
+        return found == privileges_.end() ? std::nullopt : std::optional<Privilege>(found->second);
+    };
+    const std::string table = obj == "*LIB" ? std::string() : systemName(lib, obj, {});
+    if (obj == "*LIB")
+        setting.privilege = privilege({lib, "", ""});
+    else if (!col.empty())
+        setting.privilege = privilege({lib, table, systemName(lib, obj, col)});
+    else
+        setting.privilege = privilege({lib, table, ""}).has_value() ? privilege({lib, table, ""}) : privilege({lib, "", ""});
+    if (setting.privilege) {
+        setting.hidden = *setting.privilege == Privilege::Exclude;
+        setting.mayUpdate = *setting.privilege == Privilege::Manage;
+    }
+}
+
 void CatalogSettings::applyAlias(ObjectSetting& setting, const std::string& library, const std::string& table,
                                  const std::string& column) const
 {
-    if (const ObjectAlias* alias = aliases_.find(library, table, column)) {
+    // Aliases are kept under the system names the catalog lists give, and
+    // under the SQL names a table was listed by before it had one.
+    const std::string systemTable = table.empty() ? table : systemName(library, table, {});
+    const std::string systemColumn = column.empty() ? column : systemName(library, table, column);
+    const ObjectAlias* alias = aliases_.find(library, systemTable, systemColumn);
+    if (!alias)
+        alias = aliases_.find(library, table, column);
+    if (alias) {
         if (setting.longName.empty())
             setting.longName = alias->alias;
         if (setting.text.empty())
@@ -137,7 +206,8 @@ void CatalogSettings::applyAlias(ObjectSetting& setting, const std::string& libr
             setting.headings = h;
     }
     if (!column.empty()) {
-        const ColumnRules rules = aliases_.rules(library, table, column);
+        const bool system = aliases_.hasRules(library, systemTable, systemColumn);
+        const ColumnRules rules = aliases_.rules(library, system ? systemTable : table, system ? systemColumn : column);
         setting.mayJoin = setting.mayJoin && rules.mayJoin;
         setting.mayDistinct = setting.mayDistinct && rules.mayDistinct;
     }
@@ -145,15 +215,24 @@ void CatalogSettings::applyAlias(ObjectSetting& setting, const std::string& libr
 
 std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::string& user)
 {
+    const LibraryStore store(folder_);
     const std::string stamp = stampOf(CatalogSettings::fileOf(folder_)) + "/" +
-                              stampOf(LibraryStore(folder_).pathOf(kProductLibraryName)) + "/" +
-                              stampOf(folder_ + "/" + kProfileGroupsFile);
-    if (!settings_ || stamp != stamp_ || user != user_) {
+                              stampOf(store.pathOf(kProductLibraryName)) + "/" +
+                              stampOf(folder_ + "/" + kProfileGroupsFile) + "/" +
+                              stampOf(store.pathOf(kSystemLibraryName));
+    const bool unread = settings_ && !settings_->unreadable().empty();
+    if (!settings_ || (stamp != stamp_ && !unread) || user != user_) {
         settings_ = std::make_shared<const CatalogSettings>(folder_, user);
         stamp_ = stamp;
         user_ = user;
     }
     return settings_;
+}
+
+void SettingsFile::forgetUnread()
+{
+    if (settings_ && !settings_->unreadable().empty())
+        settings_.reset();
 }
 
 } // namespace kvhost

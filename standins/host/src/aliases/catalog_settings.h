@@ -5,6 +5,7 @@
 
 #include "alias_tables.h"
 #include "privilege_tables.h"
+#include "system_names.h"
 
 #include <array>
 #include <map>
@@ -36,7 +37,18 @@ public:
     // Reads the settings that apply to `user`; none when the file is missing.
     CatalogSettings(const std::string& dataFolder, const std::string& user);
 
-    // The setting of a table (column "") or column; defaults when none. The
+    // The table ("KVFILSEC in KESTROVA") that decides authority and could
+    // not be read whole; empty when everything was. Settings that were not
+    // read whole hide every object and allow no change.
+    const std::string& unreadable() const { return unreadable_; }
+    // Whether any table has a row condition for the user.
+    bool anyRowCondition() const;
+    // The system names kept for long SQL names, as read with the settings.
+    const std::vector<KeptSystemName>& systemNames() const { return kept_; }
+
+    // The setting of a table (column "") or column, named by their SQL
+    // names; defaults when none. Privileges, row rules and aliases are kept
+    // under system names, which a long name is looked up by. The
     // most specific privilege row (column, table, library) overrides what
     // the settings say of reading and changing it; a table's row rule joins
     // its row condition. Where the settings give no long name or text, the
@@ -49,18 +61,29 @@ public:
     const std::string& aliasRevision() const { return aliases_.revision(); }
 
 private:
+    void readObjectSettings(const std::string& dataFolder, const std::string& user);
+    void keepSystemNames(std::vector<KeptSystemName> kept);
     void applyAlias(ObjectSetting& setting, const std::string& library, const std::string& table,
                     const std::string& column) const;
+    void applyPrivilege(ObjectSetting& setting, const std::string& library, const std::string& table,
+                        const std::string& column) const;
     using Key = std::tuple<std::string, std::string, std::string>;
+    // The system name of a table (column empty) or column, by upper-case SQL names.
+    std::string systemName(const std::string& library, const std::string& table, const std::string& column) const;
     std::map<Key, ObjectSetting> settings_;
     std::map<PrivilegeKey, Privilege> privileges_;
     std::map<std::pair<std::string, std::string>, std::string> rowRules_;
+    std::vector<KeptSystemName> kept_;
+    std::map<Key, std::string> systemNames_;
     ObjectSetting defaults_;
     AliasCatalog aliases_;
+    std::string unreadable_;
 };
 
 // The settings file as a job reads it: read again only when the file, the
-// product library's privileges or the profiles' groups have changed, so that an administrator's edit applies from the next statement.
+// product library's privileges, the profiles' groups or the kept system
+// names have changed, so that an administrator's edit applies from the next
+// statement. Settings not read whole are never kept past their statement.
 class SettingsFile {
 public:
     explicit SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)) {}
@@ -68,6 +91,9 @@ public:
     // The same, held by the caller: a later call that reads the files again
     // leaves it whole.
     std::shared_ptr<const CatalogSettings> sharedForUser(const std::string& user);
+    // Settings not read whole are kept only until this is called (once a
+    // statement), so that one statement waits for them at most once.
+    void forgetUnread();
 
 private:
     std::string folder_;

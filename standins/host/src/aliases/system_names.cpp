@@ -180,18 +180,22 @@ std::string systemNameOf(const std::map<std::string, std::string>& kept, const s
 
 std::vector<KeptSystemName> keptSystemNames(const LibraryStore& store)
 {
+    return readKeptSystemNames(store).value_or(std::vector<KeptSystemName>{});
+}
+
+std::optional<std::vector<KeptSystemName>> readKeptSystemNames(const LibraryStore& store)
+{
     std::vector<KeptSystemName> kept;
-    SqliteDatabase db;
-    SqliteStatement stmt;
-    const std::string path = store.pathOf(kSystemLibraryName);
     // A job making names holds QSYS only for its commit: wait that out
     // rather than read no names.
-    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT LIBRARY, TABLE_NAME, COLUMN_NAME, SYSTEM_NAME FROM SYSTEM_NAMES", -1, stmt.out(),
-                           nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            kept.push_back({columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3)});
+    const RowsRead read = readRows(store.pathOf(kSystemLibraryName),
+                                   "SELECT LIBRARY, TABLE_NAME, COLUMN_NAME, SYSTEM_NAME FROM SYSTEM_NAMES",
+                                   [&](sqlite3_stmt* stmt) {
+                                       kept.push_back({columnText(stmt, 0), columnText(stmt, 1), columnText(stmt, 2),
+                                                       columnText(stmt, 3)});
+                                   });
+    if (read == RowsRead::Unread)
+        return std::nullopt;
     return kept;
 }
 

@@ -51,6 +51,8 @@ struct KeptSystemName {
     std::string library, table, column, systemName;
 };
 std::vector<KeptSystemName> keptSystemNames(const LibraryStore& store);
+// The same, none when QSYS could not be read whole (a writer held it past the wait).
+std::optional<std::vector<KeptSystemName>> readKeptSystemNames(const LibraryStore& store);
 // Keeps the names given, in place of any kept for the same objects.
 void keepSystemNames(const LibraryStore& store, const std::vector<KeptSystemName>& names);
 

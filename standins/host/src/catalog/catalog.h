@@ -67,6 +67,20 @@ std::string quotedName(const std::string& name);
 // name, without regard to case); an owner not sent or empty means *LIBL.
 std::vector<CatalogTable> namedTables(Job& job, const std::optional<std::string>& owner,
                                       const std::optional<std::string>& table, const CatalogSettings& settings);
+// A table or column as a procedure's argument names it, by its system name.
+struct SystemNamedTable {
+    CatalogTable table;
+    std::string systemName;
+};
+struct SystemNamedColumn {
+    std::string name, systemName;
+};
+// The table of the library whose system or SQL name is `name` (without
+// regard to case), the column of the table likewise; none when there is
+// none (system_named_objects.cpp).
+std::optional<SystemNamedTable> tableBySystemName(Job& job, const std::string& library, const std::string& name);
+std::optional<SystemNamedColumn> columnBySystemName(Job& job, const CatalogTable& table, const std::string& name);
+
 // The name a table or column is listed under: its long name when it has one.
 std::string listedName(const CatalogSettings& settings, const std::string& library, const std::string& table,
                        const std::string& column = {});

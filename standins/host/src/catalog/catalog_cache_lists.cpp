@@ -5,6 +5,7 @@
 #include "library_objects.h"
 
 #include "commands.h"
+#include "system_names.h"
 
 #include <array>
 
@@ -92,15 +93,20 @@ std::vector<Row> cachedTableRows(Job& job, const CacheListArgs& args)
     const std::string tablePattern = args.pattern(kTableArg), typePattern = args.pattern(kThirdArg);
     std::vector<Row> rows;
     for (const std::string& library : librariesOf(job, args.pattern(kOwnerArg))) {
-        for (const CatalogTable& t : tablesOf(job, library)) {
+        const std::vector<CatalogTable> tables = tablesOf(job, library);
+        const std::map<std::string, std::string> systemNames = tableSystemNames(job.store(), library, namesOf(tables));
+        for (const CatalogTable& t : tables) {
             const ObjectSetting& s = settings.find(library, t.name);
             const bool hidden = s.hidden || libraryHidden(settings, library);
             const std::string listed = listedName(settings, library, t.name);
+            const std::string systemName = systemNameOf(systemNames, t.name);
             if (!rights.read(hidden) || !catalogLike(typePattern, typeText(t.type)) ||
-                !(catalogLike(tablePattern, t.name) || catalogLike(tablePattern, listed)))
+                !(catalogLike(tablePattern, t.name) || catalogLike(tablePattern, listed) ||
+                  catalogLike(tablePattern, systemName)))
                 continue;
             rows.push_back({job.config().systemName, listedLibrary(settings, library), listed, typeText(t.type),
-                            textOrNull(s.text), "*FILE", t.name, library, t.type == "VIEW" ? "LF" : "PF",
+                            textOrNull(s.text), "*FILE", textOrNull(systemName), library,
+                            t.type == "VIEW" ? "LF" : "PF",
                             rights.text(hidden, s.mayUpdate, s.privilege), library,
                             s.rowCondition.empty() ? Value{} : Value{s.rowCondition},
                             textOrNull(cutToCharacters(settings.find(library, "*LIB").text, 50)), Value{}});
@@ -142,6 +148,8 @@ struct TableOfColumns {
     std::string listedLibrary;
     std::string listedTable;
     bool hidden;
+    std::string systemTable;  // the system names the host made
+    std::map<std::string, std::string> systemColumns;
 };
 
 Value scaleOf(const Column& c)
@@ -172,21 +180,26 @@ Row cachedColumnRow(const TableOfColumns& t, const CatalogColumn& c, int positio
             headings[1], headings[2], int64_t{character ? t.job.config().ccsid : 0}, odbcTypeName(col),
             int64_t{static_cast<int64_t>(col.decimal() ? col.length : col.fixedSize())}, int64_t{0},
             int64_t{c.keySequence}, mayUpdate ? "Y" : "N", typeText(t.table.type),
-            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, t.table.name, c.name,
+            t.table.type == "VIEW" ? "LF" : "PF", Value{}, t.table.library, textOrNull(t.systemTable),
+            textOrNull(systemNameOf(t.systemColumns, c.name)),
             c.defaultText ? "Y" : "N", c.keySequence > 0 ? "Y" : "N",
             t.rights.text(t.hidden || s.hidden, mayUpdate, s.privilege ? s.privilege : tableSetting.privilege),
             s.mayJoin ? "Y" : "N", s.mayDistinct ? "Y" : "N"};
 }
 
-void addTableColumns(const TableOfColumns& t, const std::string& columnPattern, std::vector<Row>& rows)
+void addTableColumns(TableOfColumns& t, LibraryColumnNames& systemNames, const std::string& columnPattern,
+                     std::vector<Row>& rows)
 {
     int position = 0;
-    for (const CatalogColumn& c : columnsOf(t.job, t.table.library, t.table.name)) {
+    const std::vector<CatalogColumn> columns = columnsOf(t.job, t.table.library, t.table.name);
+    t.systemColumns = systemNames.of(t.table.name, namesOf(columns));
+    for (const CatalogColumn& c : columns) {
         ++position;
         const ObjectSetting& s = t.settings.find(t.table.library, t.table.name, c.name);
         const std::string listed = s.longName.empty() ? c.name : s.longName;
         if (t.rights.read(t.hidden || s.hidden) &&
-            (catalogLike(columnPattern, c.name) || catalogLike(columnPattern, listed)))
+            (catalogLike(columnPattern, c.name) || catalogLike(columnPattern, listed) ||
+             catalogLike(columnPattern, systemNameOf(t.systemColumns, c.name))))
             rows.push_back(cachedColumnRow(t, c, position, s));
     }
 }
@@ -198,13 +211,18 @@ std::vector<Row> cachedColumnRows(Job& job, const CacheListArgs& args)
     const std::string tablePattern = args.pattern(kTableArg), columnPattern = args.pattern(kThirdArg);
     std::vector<Row> rows;
     for (const std::string& library : librariesOf(job, args.pattern(kOwnerArg))) {
-        for (const CatalogTable& table : tablesOf(job, library)) {
+        const std::vector<CatalogTable> tables = tablesOf(job, library);
+        const std::map<std::string, std::string> systemTables = tableSystemNames(job.store(), library, namesOf(tables));
+        LibraryColumnNames systemColumns(job.store(), library);
+        for (const CatalogTable& table : tables) {
             const bool hidden = settings.find(library, table.name).hidden || libraryHidden(settings, library);
             TableOfColumns t{job, table, settings, rights, listedLibrary(settings, library),
-                             listedName(settings, library, table.name), hidden};
-            if (rights.read(hidden) &&
-                (catalogLike(tablePattern, table.name) || catalogLike(tablePattern, t.listedTable)))
-                addTableColumns(t, columnPattern, rows);
+                             listedName(settings, library, table.name), hidden,
+                             systemNameOf(systemTables, table.name), {}};
+            if (rights.read(hidden) && (catalogLike(tablePattern, table.name) ||
+                                        catalogLike(tablePattern, t.listedTable) ||
+                                        catalogLike(tablePattern, t.systemTable)))
+                addTableColumns(t, systemColumns, columnPattern, rows);
         }
     }
     return rows;

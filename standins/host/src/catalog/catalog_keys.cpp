@@ -2,6 +2,7 @@
 // columns that identify a row (834) and the indexes with the table's row
 // count (836), read from SQLite's own table descriptions.
 #include "catalog.h"
+#include "client_statement.h"
 
 #include "kvo_texts.h"
 #include "sqlite_handles.h"
@@ -156,15 +157,17 @@ void listSpecialColumns(Job& job, const ProcedureCall& call, uint32_t request, R
 
 namespace {
 
-int64_t rowCount(Job& job, const CatalogTable& t)
+// The rows of the table the user may read: counted as the user's own
+// statement would count them, through the user's row conditions.
+Value rowCount(Job& job, const CatalogTable& t)
 {
-    int64_t count = 0;
     SqliteStatement stmt;
-    std::string sql = "SELECT count(*) FROM " + quotedName(t.library) + "." + quotedName(t.name);
-    if (job.databaseFor(sql) && sqlite3_prepare_v2(job.database(), sql.c_str(), -1, stmt.out(), nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        count = sqlite3_column_int64(stmt, 0);
-    return count;
+    RowGuard guard;
+    const std::string sql = "SELECT count(*) FROM " + quotedName(t.library) + "." + quotedName(t.name);
+    sqlite3* db = job.databaseFor(sql);
+    if (!db || prepareClientStatement(job, db, sql, stmt, nullptr, &guard) || job.step(stmt, guard) != SQLITE_ROW)
+        return Value{};
+    return int64_t{sqlite3_column_int64(stmt, 0)};
 }
 
 void addIndexRows(Job& job, const CatalogTable& t, bool uniqueOnly, const CatalogSettings& settings,

@@ -6,6 +6,7 @@
 #include "file_members.h"
 #include "library_objects.h"
 #include "refusals.h"
+#include "system_names.h"
 
 namespace kvhost {
 
@@ -57,9 +58,12 @@ void addFileMembers(Job& job, const std::string& library, MemberQuery& query, co
 {
     const ObjectSetting& lib = settings.find(library, "*LIB");
     const std::string owner = lib.longName.empty() ? library : lib.longName;
-    for (const CatalogTable& t : tablesOf(job, library)) {
+    const std::vector<CatalogTable> tables = tablesOf(job, library);
+    const std::map<std::string, std::string> systemNames = tableSystemNames(job.store(), library, namesOf(tables));
+    for (const CatalogTable& t : tables) {
         const ObjectSetting& file = settings.find(library, t.name);
-        if (!nameMatches(query.file, t.name, file.longName))
+        const std::string systemName = systemNameOf(systemNames, t.name);
+        if (!nameMatches(query.file, t.name, file.longName) && !catalogLike(query.file, systemName))
             continue;
         if (file.hidden && !hasAllObjects(job)) {
             if (namedExactly(query.file, t.name, file.longName))
@@ -69,7 +73,7 @@ void addFileMembers(Job& job, const std::string& library, MemberQuery& query, co
         const std::string table = file.longName.empty() ? t.name : file.longName;
         const auto row = [&](const std::string& member, Value text) {
             if (catalogLike(query.member, member))
-                rows.push_back({job.config().systemName, library, t.name, member, std::move(text), owner, table,
+                rows.push_back({job.config().systemName, library, textOrNull(systemName), member, std::move(text), owner, table,
                                 t.type == "VIEW" ? "LF" : "PF", t.type, authorityText(job, file), Value{},
                                 job.config().systemName, owner, table, member});
         };

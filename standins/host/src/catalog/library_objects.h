@@ -37,10 +37,12 @@ std::string authorityText(bool allObjects, bool hidden, bool mayUpdate,
 // hides its tables.
 bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::string& library,
                  const std::string& table, bool change);
-// Deleting a library takes the right to change it, as its authority string
-// gives it: all-object authority, or a library neither hidden from the user
-// nor closed to its changes; the product's library only to a profile that
-// may change the product.
+// Changing a library (writing a file into it) takes a library neither hidden
+// from the user nor closed to its changes, or all-object authority; the
+// product's library only a profile that may change the product.
+bool mayChangeLibrary(Job& job, const std::string& library);
+// Deleting it takes that and, for a library whose creator is recorded, its
+// creator or all-object authority.
 bool mayDeleteLibrary(Job& job, const std::string& library);
 // Whether the profile holds all-object authority.
 bool hasAllObjects(const Job& job);

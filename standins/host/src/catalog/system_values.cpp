@@ -3,6 +3,7 @@
 #include "catalog.h"
 #include "library_objects.h"
 #include "product_library.h"
+#include "profile_store.h"
 #include "statement_audit.h"
 
 #include <sstream>
@@ -60,7 +61,7 @@ std::string authorityText(bool allObjects, bool hidden, bool mayUpdate, std::opt
     return flags;
 }
 
-bool mayDeleteLibrary(Job& job, const std::string& library)
+bool mayChangeLibrary(Job& job, const std::string& library)
 {
     // The product's library is changed only by all-object or security
     // administrator profiles, whatever its settings say.
@@ -69,6 +70,14 @@ bool mayDeleteLibrary(Job& job, const std::string& library)
     CatalogSettings settings(job.config().dataFolder, job.user);
     const std::string rights = authorityText(job, settings.find(library, "*LIB"));
     return rights[2] == 'Y' && rights[3] == 'Y';
+}
+
+bool mayDeleteLibrary(Job& job, const std::string& library)
+{
+    if (!mayChangeLibrary(job, library))
+        return false;
+    const std::optional<std::string> owner = libraryOwner(job.config().dataFolder, library);
+    return owner && (owner->empty() || *owner == upper(trimRight(job.user)) || hasAllObjects(job));
 }
 
 bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::string& library,

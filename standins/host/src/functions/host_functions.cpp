@@ -4,6 +4,7 @@
 #include "decimal_text.h"
 #include "host_aggregates.h"
 #include "host_dates.h"
+#include "moment_collation.h"
 #include "sqlite_values.h"
 #include "sql_errors.h"
 
@@ -438,6 +439,7 @@ void registerHostFunctions(sqlite3* db, const FunctionContext* context)
     sqlite3_create_function(db, "CURRENT_SERVER", 0, SQLITE_UTF8, const_cast<FunctionContext*>(context),
                             serverFunction, nullptr, nullptr);
     registerDateFunctions(db);
+    registerMomentCollation(db);
     registerAggregates(db);
 }
 

@@ -56,6 +56,33 @@ bool runWithTexts(sqlite3* db, const std::string& sql, const std::vector<std::st
     return done;
 }
 
+RowsRead readRows(const std::string& path, const std::string& sql, const std::function<void(sqlite3_stmt*)>& row,
+                  const std::vector<std::string>& texts)
+{
+    SqliteDatabase db;
+    const int opened = sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr);
+    if (opened == SQLITE_CANTOPEN)
+        return RowsRead::Missing;
+    if (opened != SQLITE_OK)
+        return RowsRead::Unread;
+    sqlite3_busy_timeout(db, kAuthorityWaitMs);
+    SqliteStatement stmt;
+    // Only a prepare that lacks the table or a column finds nothing there
+    // to read; a lock, an unreadable schema or any other fault reads nothing.
+    const int prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, stmt.out(), nullptr);
+    if (prepared != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db);
+        const bool lacking = why.rfind("no such table", 0) == 0 || why.rfind("no such column", 0) == 0;
+        return (prepared & 0xFF) == SQLITE_ERROR && lacking ? RowsRead::Missing : RowsRead::Unread;
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        sqlite3_bind_text(stmt, static_cast<int>(i + 1), texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    return rc == SQLITE_DONE ? RowsRead::Whole : RowsRead::Unread;
+}
+
 void rollBackSavepoint(sqlite3* db, const std::string& name, bool outermost)
 {
     if (outermost) {

@@ -4,6 +4,7 @@
 
 #include "values.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ Value columnTextOrNull(sqlite3_stmt* stmt, int column);
 
 // Runs one statement of `db` to its end with `values` bound as texts ?1, ?2 ...
 bool runWithTexts(sqlite3* db, const std::string& sql, const std::vector<std::string>& values);
+
+// How a read of a file's rows ended: every row read, the file or table
+// missing (no rows to read), or not read whole (a writer held the file past
+// the wait, or another fault), when what was read must not be taken as all.
+enum class RowsRead { Whole, Missing, Unread };
+// The longest a read of authority waits for a writer to let go of its file.
+constexpr int kAuthorityWaitMs = 5000;
+// Calls `row` for each row of `sql` on the file at `path`, opened read-only,
+// with `texts` bound as ?1, ?2 ...
+RowsRead readRows(const std::string& path, const std::string& sql, const std::function<void(sqlite3_stmt*)>& row,
+                  const std::vector<std::string>& texts = {});
 
 // Undoes a change that failed under savepoint `name`: the whole transaction
 // when the savepoint began it (`outermost`), else the savepoint alone.

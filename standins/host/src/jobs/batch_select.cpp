@@ -133,7 +133,7 @@ BatchOutcome writeFile(Job& job, const BatchJob& batch, BatchOutcome outcome)
 {
     if (!job.store().exists(batch.libraryName))
         return failed(kBatchFailed, "CPF2110", "Library " + batch.libraryName + " not found.");
-    if (!mayDeleteLibrary(job, batch.libraryName))
+    if (!mayChangeLibrary(job, batch.libraryName))
         return failed(kBatchFailed, "CPF2182", notAuthorizedToLibrary(batch.libraryName));
     // The file is written as a client's INSERT would write it: with the
     // right to change the table (the library's, above, keeps the product's

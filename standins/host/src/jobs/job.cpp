@@ -214,7 +214,7 @@ bool Job::mustStop() const
 }
 
 int Job::authorize(void* self, int action, const char* first, const char* second, const char* database,
-                   const char*)
+                   const char* context)
 {
     Job& job = *static_cast<Job*>(self);
     if (std::optional<HostSqlError> refusal = job.refusesOutsideLibraries(action, first, second, database)) {
@@ -239,9 +239,29 @@ int Job::authorize(void* self, int action, const char* first, const char* second
     if (job.mainLibrary_.empty() && writes(action) && unqualified)
         return SQLITE_DENY;
     const char* column = action == SQLITE_READ || action == SQLITE_UPDATE ? second : nullptr;
-    return job.refusesChange(action, first, database, column) || job.refusesSchemaChange(action, first, second, database)
+    return job.refusesChange(action, first, database, column, context) ||
+                   job.refusesSchemaChange(action, first, second, database) ||
+                   job.refusesObjectChange(action, first, database)
                ? SQLITE_DENY
                : SQLITE_OK;
+}
+
+// A table or view is made in a library only with the right to change the
+// library, and dropped only with the right to change it; SQLite's writes of
+// its schema table that follow are its own. A refusal names the object.
+bool Job::refusesObjectChange(int action, const char* first, const char* database)
+{
+    const bool create = action == SQLITE_CREATE_TABLE || action == SQLITE_CREATE_VIEW;
+    const bool drop = action == SQLITE_DROP_TABLE || action == SQLITE_DROP_VIEW;
+    if ((!create && !drop) || !first || !database)
+        return false;
+    const std::string library = std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
+    if (library.empty() || !LibraryStore::validName(library) ||
+        !refusesUnauthorized(SQLITE_INSERT, create ? "*LIB" : first, library))
+        return false;
+    if (refusedChange_.rfind("*LIB in ", 0) == 0)
+        refusedChange_ = upper(first) + " in " + library;
+    return true;
 }
 
 // SQLite's own tables (sqlite_master lists even the tables hidden from the
@@ -289,7 +309,7 @@ std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char*
         return unknownToken(stepping_ ? "VACUUM" : action == SQLITE_ATTACH ? "ATTACH" : "DETACH");
     if (client && action == SQLITE_PRAGMA)
         return unknownToken("PRAGMA");
-    if (rowConditionGuard_ && namesSqliteObject_)
+    if (rowConditionGuard_ && namesSqliteObject_ && !stepping_)
         return refusesSqliteTable(action, table, database);
     const std::string name = function ? upper(function) : std::string();
     if (client && action == SQLITE_FUNCTION && (name == "FTS3_TOKENIZER" || name == "LOAD_EXTENSION"))
@@ -297,10 +317,15 @@ std::optional<HostSqlError> Job::refusesOutsideLibraries(int action, const char*
     return std::nullopt;
 }
 
-bool Job::refusesChange(int action, const char* table, const char* database, const char* column)
+bool Job::refusesChange(int action, const char* table, const char* database, const char* column,
+                        const char* context)
 {
     if ((action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE && action != SQLITE_READ) ||
         !table)
+        return false;
+    // SQLite's own tables change with every CREATE and DROP, checked as such
+    // (a statement that names one is refused before).
+    if (upper(table).rfind("SQLITE_", 0) == 0)
         return false;
     // SQLite names no schema for an unqualified table of which no column is
     // read (SELECT COUNT(*)): every library it may come from counts.
@@ -309,7 +334,7 @@ bool Job::refusesChange(int action, const char* table, const char* database, con
         libraries.push_back(mainLibrary_);
         return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& library) {
             return LibraryStore::validName(library) &&
-                   (refusesUnrestricted(action, table, library) ||
+                   (refusesUnrestricted(action, table, library, context) ||
                     (holdsTable(library, table) && refusesUnauthorized(action, table, library, column)));
         });
     }
@@ -317,7 +342,8 @@ bool Job::refusesChange(int action, const char* table, const char* database, con
     // Only library tables have settings; the job's own scratch schemas do not.
     if (library.empty() || !LibraryStore::validName(library))
         return false;
-    return refusesUnrestricted(action, table, library) || refusesUnauthorized(action, table, library, column);
+    return refusesUnrestricted(action, table, library, context) ||
+           refusesUnauthorized(action, table, library, column);
 }
 
 bool Job::holdsTable(const std::string& library, const char* table)
@@ -338,8 +364,11 @@ bool Job::refusesUnauthorized(int action, const char* table, const std::string& 
     }
     if (!change && !rowConditionGuard_)
         return false;
-    const CatalogSettings& settings = objectSettings_.forUser(user);
-    if (mayUseTable(*this, settings, library, table, change) && !refusesColumn(settings, action, table, library, column))
+    const CatalogSettings* settings = checkedSettings();
+    if (!settings)
+        return true;
+    if (mayUseTable(*this, *settings, library, table, change) &&
+        !refusesColumn(*settings, action, table, library, column))
         return false;
     refusedChange_ = upper(table) + " in " + library;
     return true;
@@ -356,21 +385,54 @@ bool Job::refusesColumn(const CatalogSettings& settings, int action, const char*
     return level == Privilege::Exclude || (action == SQLITE_UPDATE && level == Privilege::Read);
 }
 
-void Job::guardRowConditions(std::vector<std::pair<std::string, std::string>> restricted)
+void Job::guardRowConditions(RowGuard guard, const std::string& sql)
 {
-    rowConditionGuard_ = std::move(restricted);
+    rowConditionGuard_ = std::move(guard);
+    namesSqliteObject_ = false;
+    eachName(sql, [&](const std::string& name, bool) {
+        namesSqliteObject_ = namesSqliteObject_ || name.rfind("SQLITE_", 0) == 0;
+    });
 }
 
-bool Job::refusesUnrestricted(int action, const char* table, const std::string& library)
+std::string Job::restrictionName(const std::string& library, const std::string& table)
+{
+    auto [it, added] = restrictionNames_.try_emplace({library, table});
+    if (added) {
+        it->second = std::string(kRestrictionPrefix) + "R" + std::to_string(restrictionNames_.size());
+        restrictedTables_[it->second] = it->first;
+    }
+    return it->second;
+}
+
+const CatalogSettings* Job::checkedSettings()
+{
+    const CatalogSettings& settings = objectSettings_.forUser(user);
+    if (settings.unreadable().empty())
+        return &settings;
+    refusedSql_ = HostSqlError{-913, "57033", "Row or object " + settings.unreadable() + " type *FILE in use."};
+    return nullptr;
+}
+
+// A table with a row condition for the user is read only through the name
+// its restriction gave it (SQLite names that name as the context of the
+// read), and changed, or read at the statement's own level, only as the
+// target of the UPDATE or DELETE whose WHERE carries the condition.
+bool Job::refusesUnrestricted(int action, const char* table, const std::string& library, const char* context)
 {
     // Rows written by INSERT are not restricted; reads and changes are.
     if (!rowConditionGuard_ || action == SQLITE_INSERT)
         return false;
-    const std::string& condition = objectSettings_.forUser(user).find(library, table).rowCondition;
+    const CatalogSettings* settings = checkedSettings();
+    if (!settings)
+        return true;
+    const std::string condition = settings->find(library, table).rowCondition;
     if (condition.find_first_not_of(' ') == std::string::npos)
         return false;
-    std::pair<std::string, std::string> name{library, upper(table)};
-    if (std::find(rowConditionGuard_->begin(), rowConditionGuard_->end(), name) != rowConditionGuard_->end())
+    const std::pair<std::string, std::string> name{library, upper(table)};
+    const auto restricted = context ? restrictedTables_.find(context) : restrictedTables_.end();
+    if (action == SQLITE_READ && restricted != restrictedTables_.end() && restricted->second == name)
+        return false;
+    if (!context && rowConditionGuard_->target == name)
         return false;
     refusedChange_ = upper(table) + " in " + library;
     return true;
@@ -441,11 +503,9 @@ std::vector<std::string> Job::libraryList() const
 
 sqlite3* Job::databaseFor(const std::string& sql)
 {
+    // Each statement reads afresh what the one before could not read whole.
+    objectSettings_.forgetUnread();
     sqlite3* db = database();
-    namesSqliteObject_ = false;
-    eachName(sql, [&](const std::string& name, bool) {
-        namesSqliteObject_ = namesSqliteObject_ || name.rfind("SQLITE_", 0) == 0;
-    });
     attachNamed(sql);
     return db;
 }
@@ -515,14 +575,19 @@ bool Job::detachOneUnused(const std::vector<std::string>& keep)
     return false;
 }
 
-int Job::step(sqlite3_stmt* stmt)
+int Job::step(sqlite3_stmt* stmt, const RowGuard& guard)
 {
     stepping_ = true;
+    // A statement whose tables changed since it was prepared is prepared
+    // again inside the step: checked as it was first, under its guard.
+    rowConditionGuard_ = guard;
+    objectSettings_.forgetUnread();
     // What one step builds (a row's values, a sort, a join) may not take the
     // heap past the job's memory, however its values are made.
     const HeapAllowance allowance(config_.jobMemory);
     int rc = sqlite3_step(stmt);
     stepping_ = false;
+    rowConditionGuard_.reset();
     return rc;
 }
 

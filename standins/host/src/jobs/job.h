@@ -12,6 +12,7 @@
 #include "library_store.h"
 #include "parse_tree.h"
 #include "reply.h"
+#include "row_conditions.h"
 #include "sqlite_handles.h"
 #include "sql_errors.h"
 #include "system_names.h"
@@ -49,6 +50,8 @@ struct HostConfig {
     std::string valueRecordFile;       // where set-value requests are recorded
     bool refuseSetLibraryAccess = false;  // SETLIBACC refused whoever runs it
     bool refuseAuditResultData = false;  // SP_AUDIT_START refuses result-data option "1"
+    bool refuseRdbDirectoryProcedure = false;  // SP_DB2_DBN refused, as a host without it
+    std::vector<std::string> rdbDirectory;     // remote databases the directory lists beside the own one
     std::string fixedClock;              // "YYYY-MM-DD-HH.MM": the host clock stands still there
     bool catalogNames = false;         // announces the server product's catalog (values 235, 236)
     bool wholeCatalogResults = false;  // extended catalog calls get their rows in the reply
@@ -88,6 +91,7 @@ struct ServerStatement {
     std::pair<std::string, std::string> changedTable;  // schema and name, for CREATE or ALTER TABLE
     std::vector<KeptSystemName> chosenNames;           // the system names that CREATE or ALTER TABLE chooses
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
+    RowGuard rowGuard;                                 // what its restricted text may do, checked again when SQLite prepares it again
     std::optional<HostSqlError> omittedColumn;         // an INSERT that leaves out a column needing a value
     IntegerKeyValues keyValues;                        // where its INSERT gives the integer key
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
@@ -239,15 +243,21 @@ public:
     // libraries (SQLite's own statements and functions); taking it clears it.
     std::optional<HostSqlError> takeRefusedSql() const { return std::exchange(refusedSql_, {}); }
     // While a client's statement is prepared, a table with a row condition
-    // for the user may be read or changed only where its text was restricted
-    // ("LIB", "T" pairs in `restricted`); any other use is refused as a change
-    // is. Ended by endRowConditionGuard.
-    void guardRowConditions(std::vector<std::pair<std::string, std::string>> restricted);
+    // for the user may be read only through the name its restriction gave
+    // it (restrictionName), and changed only as the guard's target; any
+    // other use is refused as a change is. Ended by endRowConditionGuard.
+    void guardRowConditions(RowGuard guard, const std::string& sql);
     void endRowConditionGuard() { rowConditionGuard_.reset(); }
+    // The name a statement reads the rows of table T of LIB by, each through
+    // its row condition: the same for the job's life, never another table's.
+    std::string restrictionName(const std::string& library, const std::string& table);
+    // The library of the job's main database (unqualified names); empty when none.
+    const std::string& mainLibrary() const { return mainLibrary_; }
     // Steps a client's statement: what SQLite runs for it on the way (the
     // statements behind VACUUM or a pragma's table) is held to the client's
-    // limits too.
-    int step(sqlite3_stmt* stmt);
+    // limits too, and a statement SQLite prepares again (its tables or views
+    // changed) is checked again, under its guard, before it runs.
+    int step(sqlite3_stmt* stmt, const RowGuard& guard = {});
 
     // The memory the job holds for its client: its server values and its
     // prepared statements, as far as they can be counted.
@@ -272,7 +282,7 @@ public:
 
 private:
     static int authorize(void* self, int action, const char* first, const char* second, const char* database,
-                         const char* trigger);
+                         const char* context);
     static int progress(void* self);
     int peerFd_ = -1;
 
@@ -333,9 +343,16 @@ private:
     std::vector<std::string> createdNames_;
     void noteWrite(int action, const char* first, const char* database);
     // Update permission and row conditions come from the object settings; a
-    // refusal is kept for the error reply.
-    bool refusesChange(int action, const char* table, const char* database, const char* column = nullptr);
-    bool refusesUnrestricted(int action, const char* table, const std::string& library);
+    // refusal is kept for the error reply. `context` is the innermost view
+    // or WITH clause SQLite reads the table for.
+    bool refusesChange(int action, const char* table, const char* database, const char* column = nullptr,
+                       const char* context = nullptr);
+    bool refusesUnrestricted(int action, const char* table, const std::string& library, const char* context);
+    // The object settings for a check of authority; null, with the refusal
+    // kept, when they could not be read whole.
+    const CatalogSettings* checkedSettings();
+    // CREATE and DROP of a table or view take the right to change the library's objects.
+    bool refusesObjectChange(int action, const char* first, const char* database);
     bool refusesSchemaChange(int action, const char* first, const char* second, const char* database);
     // Reading needs the read right the catalog lists show, changing the
     // update right as well.
@@ -347,7 +364,9 @@ private:
     bool holdsTable(const std::string& library, const char* table);
     SettingsFile objectSettings_;
     mutable TempSpace tempSpace_;
-    std::optional<std::vector<std::pair<std::string, std::string>>> rowConditionGuard_;
+    std::optional<RowGuard> rowConditionGuard_;
+    std::map<std::pair<std::string, std::string>, std::string> restrictionNames_;
+    std::map<std::string, std::pair<std::string, std::string>> restrictedTables_;  // by restriction name
     mutable std::string refusedChange_;
 };
 

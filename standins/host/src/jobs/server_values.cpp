@@ -83,8 +83,9 @@ void seedServerDescription(Job& job)
     put(job, upper("AllowDML"), {ServerValue::Short, 1, {}, 2}, false);
     // The server product's version (its library comes with the attribute list).
     put(job, "HOSTVERSION", {ServerValue::Text, 0, job.config().hostVersion, 10}, false);
-    // The host extension the data engine asks for (SELECT @@HOST_EXT_VERSION).
-    put(job, "HOST_EXT_VERSION", {ServerValue::Text, 0, "6.1", 10}, false);
+    // The host extension the data engine asks for (SELECT @@HOST_EXT_VERSION),
+    // installed with the product: the same version.
+    put(job, "HOST_EXT_VERSION", {ServerValue::Text, 0, job.config().hostVersion, 10}, false);
 }
 
 } // namespace

@@ -204,7 +204,7 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
 {
     sqlite3* db = job.database();
     sqlite3_exec(db, "SAVEPOINT kvhost_table_change", nullptr, nullptr, nullptr);
-    int rc = job.step(statement.stmt);
+    int rc = job.step(statement.stmt, statement.rowGuard);
     std::vector<Column> columns = rc == SQLITE_DONE ? tableColumns(db, statement.changedTable) : std::vector<Column>{};
     size_t length = recordLength(columns);
     std::vector<std::string> names;
@@ -471,15 +471,16 @@ bool takeWriteChecks(Job& job, sqlite3* db, const std::string& sqliteText, Serve
 
 struct PreparedText {
     sqlite3* db = nullptr;
-    std::string sqliteText;
+    std::string sqliteText;  // as the client's text reads, for the descriptions
     int rc = SQLITE_ERROR;
+    std::optional<HostSqlError> refused;  // the host's refusal before SQLite saw it
+    std::vector<std::pair<std::string, std::string>> restricted;
 };
 
-// Translates the host's text and prepares it into `statement`, with what the
-// job notes of the tables it changes, writes and uses taken anew.
-PreparedText prepareHostText(Job& job, const std::string& text,
-                             const std::vector<std::pair<std::string, std::string>>& restricted,
-                             ServerStatement& statement)
+// Translates the host's text and prepares it into `statement`, read through
+// the user's row conditions, with what the job notes of the tables it
+// changes, writes and uses taken anew.
+PreparedText prepareHostText(Job& job, const std::string& text, ServerStatement& statement)
 {
     job.takeChangedTable();
     job.takeWrittenTables();
@@ -489,13 +490,19 @@ PreparedText prepareHostText(Job& job, const std::string& text,
     p.db = job.databaseFor(p.sqliteText);
     if (p.db)
         p.sqliteText = withHostTypes(p.db, p.sqliteText);
+    RestrictedStatement restricted;
+    p.refused = unknownForm(p.sqliteText);
+    if (!p.refused && p.db)
+        p.refused = restrictToRowConditions(job, withMomentComparisons(p.db, p.sqliteText), restricted);
     job.takeUsedLibraries();
-    // A table the text was not restricted on (no tree, or a tree that left
-    // it out) must not be read through past its row condition.
-    job.guardRowConditions(restricted);
+    if (p.refused)
+        return p;
+    p.restricted = restricted.restricted;
+    statement.rowGuard = restricted.guard;
+    job.guardRowConditions(restricted.guard, restricted.text);
     const char* tail = nullptr;
     if (p.db)
-        p.rc = sqlite3_prepare_v2(p.db, p.sqliteText.c_str(), static_cast<int>(p.sqliteText.size()),
+        p.rc = sqlite3_prepare_v2(p.db, restricted.text.c_str(), static_cast<int>(restricted.text.size()),
                                   statement.stmt.out(), &tail);
     job.endRowConditionGuard();
     return p;
@@ -518,12 +525,6 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     if (release && !job.statements.count(number))
         job.noteUnknownStatement(request.kind, number);
     job.releaseStatement(number);
-    std::string unrestricted;
-    std::vector<std::pair<std::string, std::string>> restricted;
-    if (!restrictToRowConditions(job, tree, text, unrestricted, restricted)) {
-        replySqlError(reply, request.number, -551, "42501", notAuthorizedToObject(unrestricted, "*FILE"));
-        return;
-    }
     if (release) {
         replySqlOk(reply, request.number);
         return;
@@ -538,21 +539,25 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, member->sqlcode, member->state, member->text);
         return;
     }
-    PreparedText p = prepareHostText(job, text, restricted, statement);
+    PreparedText p = prepareHostText(job, text, statement);
     std::string excluded =
-        p.rc != SQLITE_OK && p.db ? excludedColumnTable(job, restricted, sqlite3_errmsg(p.db)) : std::string();
+        p.rc != SQLITE_OK && p.db ? excludedColumnTable(job, p.restricted, sqlite3_errmsg(p.db)) : std::string();
     // Names SQLite does not know may be system names the host made.
-    if (p.rc != SQLITE_OK && p.db && excluded.empty() && unknownNameMessage(sqlite3_errmsg(p.db))) {
+    if (!p.refused && p.rc != SQLITE_OK && p.db && excluded.empty() && unknownNameMessage(sqlite3_errmsg(p.db))) {
         const std::string named = withSqlNames(text, keptSystemNames(job.store()));
         if (named != text) {
-            p = prepareHostText(job, named, restricted, statement);
-            excluded = p.rc != SQLITE_OK && p.db ? excludedColumnTable(job, restricted, sqlite3_errmsg(p.db))
+            p = prepareHostText(job, named, statement);
+            excluded = p.rc != SQLITE_OK && p.db ? excludedColumnTable(job, p.restricted, sqlite3_errmsg(p.db))
                                                  : std::string();
         }
     }
     sqlite3* db = p.db;
     const int prepared = p.rc;
     const std::string& sqliteText = p.sqliteText;
+    if (p.refused) {
+        replySqlError(reply, request.number, p.refused->sqlcode, p.refused->state, p.refused->text);
+        return;
+    }
     if (!excluded.empty()) {
         replySqlError(reply, request.number, -551, "42501", notAuthorizedToObject(excluded, "*FILE"));
         return;
@@ -658,7 +663,7 @@ template <class Rows> void stepRows(Job& job, ServerStatement& statement, size_t
     for (const Row& row : out)
         bytes += rowBytes(row);
     while (out.size() < count && bytes < kMaxFetchBytes && !statement.exhausted && !statement.aheadError) {
-        int rc = job.step(statement.stmt);
+        int rc = job.step(statement.stmt, statement.rowGuard);
         if (rc == SQLITE_ROW && rowPastJobMemory(job, statement.stmt, statement.columns.size())) {
             statement.aheadError = HostSqlError{-904, "57011", "Resource limit exceeded."};
         } else if (rc == SQLITE_ROW) {
@@ -707,7 +712,7 @@ void replyWholeSmallResult(Job& job, ServerStatement& statement, uint32_t reques
 {
     std::vector<Row> rows;
     int rc = SQLITE_ROW;
-    while (rows.size() < 2 && (rc = job.step(statement.stmt)) == SQLITE_ROW)
+    while (rows.size() < 2 && (rc = job.step(statement.stmt, statement.rowGuard)) == SQLITE_ROW)
         rows.push_back(statementRow(statement.stmt, statement.columns.size()));
     if (rc == SQLITE_DONE && rows.size() == 1 && rowsFit(statement.columns, rows, job.text())) {
         statement.exhausted = true;
@@ -902,7 +907,7 @@ bool runParameterRows(Job& job, Request& request, ServerStatement& statement, ui
             continue;
         }
         int rc;
-        while ((rc = job.step(statement.stmt)) == SQLITE_ROW) {
+        while ((rc = job.step(statement.stmt, statement.rowGuard)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             replySqlite(reply, request.number, db, job);

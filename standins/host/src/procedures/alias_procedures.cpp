@@ -29,9 +29,11 @@ struct AliasTarget {
     std::vector<const char*> nameColumns;  // library, table, column as far as the kind goes
 };
 
-// The object a call names, by the names the catalog keeps.
+// The object a call names, by the system names the catalog lists give
+// (the names its alias rows are kept under), and the SQL names it has.
 struct NamedObject {
     std::string library, table, column;
+    std::string sqlTable, sqlColumn;
     std::vector<std::string> names() const
     {
         std::vector<std::string> all{library};
@@ -94,19 +96,19 @@ std::optional<AliasRefusal> findObject(Job& job, const ProcedureCall& call, size
     if (count < 2)
         return std::nullopt;
     const std::string table = rawArgument(call, 2).value_or("");
-    for (const CatalogTable& t : tablesOf(job, library))
-        if (upper(t.name) == upper(table))
-            out.table = t.name;
-    if (out.table.empty())
+    const std::optional<SystemNamedTable> found = tableBySystemName(job, library, table);
+    if (!found)
         return notFound((table.empty() ? "*N" : table) + " in " + library, "*FILE");
+    out.table = found->systemName;
+    out.sqlTable = found->table.name;
     if (count < 3)
         return std::nullopt;
     const std::string column = rawArgument(call, 3).value_or("");
-    for (const CatalogColumn& c : columnsOf(job, library, out.table))
-        if (upper(c.name) == upper(column))
-            out.column = c.name;
-    if (out.column.empty())
+    const std::optional<SystemNamedColumn> named = columnBySystemName(job, found->table, column);
+    if (!named)
         return notFound((column.empty() ? "*N" : column) + " in " + library + "/" + out.table, "*COLUMN");
+    out.column = named->systemName;
+    out.sqlColumn = named->name;
     return std::nullopt;
 }
 
@@ -199,8 +201,11 @@ std::optional<AliasRefusal> duplicateAlias(sqlite3* db, const AliasTarget& targe
     const std::vector<std::string> names = row.object.names();
     const size_t scope = names.size() - 1;
     const std::string table = std::string(kProductLibraryName) + "." + target.table;
-    std::string sql = "SELECT 1 FROM " + table + " WHERE upper(trim(" + columns.language + ")) = ?1 AND upper(trim(" +
-                      columns.alias + ")) = upper(?2)";
+    // Two aliases meet in a job's language when theirs are the same or one is *SY.
+    const std::string language = "upper(trim(" + std::string(columns.language) + "))";
+    std::string sql = "SELECT 1 FROM " + table + " WHERE (" + language + " = ?1 OR " + language + " = '" +
+                      kSystemLanguage + "' OR ?1 = '" + kSystemLanguage + "') AND upper(trim(" + columns.alias +
+                      ")) = upper(?2)";
     std::vector<std::string> values{row.language, *row.alias};
     for (size_t i = 0; i < scope; ++i) {
         sql += std::string(" AND upper(trim(") + target.nameColumns[i] + ")) = upper(?" + std::to_string(values.size() + 1) + ")";
@@ -218,6 +223,30 @@ std::optional<AliasRefusal> duplicateAlias(sqlite3* db, const AliasTarget& targe
     return std::nullopt;
 }
 
+// An alias that another object of the library is named (for a column:
+// another column of its table; for a library: another library) would hide
+// that object behind this one wherever names are resolved by aliases.
+std::optional<AliasRefusal> namesAnotherObject(Job& job, const AliasRow& row)
+{
+    const NamedObject& o = row.object;
+    const std::string alias = upper(*row.alias);
+    auto exists = [&](const std::string& object, const std::string& type) {
+        return AliasRefusal{-601, "42710", object + " type " + type + " already exists."};
+    };
+    if (!o.column.empty()) {
+        const std::optional<SystemNamedColumn> other = columnBySystemName(job, CatalogTable{o.library, o.sqlTable, {}}, alias);
+        if (other && other->name != o.sqlColumn)
+            return exists(*row.alias + " in " + o.library + "/" + o.table, "*COLUMN");
+    } else if (!o.table.empty()) {
+        const std::optional<SystemNamedTable> other = tableBySystemName(job, o.library, alias);
+        if (other && other->table.name != o.sqlTable)
+            return exists(*row.alias + " in " + o.library, "*FILE");
+    } else if (alias != o.library && LibraryStore::validName(alias) && job.store().exists(alias)) {
+        return exists(*row.alias, "*LIB");
+    }
+    return std::nullopt;
+}
+
 std::optional<AliasRefusal> writeAlias(Job& job, const ProcedureCall& call, const AliasTarget& target,
                                        const AliasColumns& columns, const AliasRow& row)
 {
@@ -226,6 +255,9 @@ std::optional<AliasRefusal> writeAlias(Job& job, const ProcedureCall& call, cons
     if (!db)
         return AliasRefusal{-901, "58004", call.name + " failed: the product library cannot be opened."};
     job.beginHeldWork();
+    if (row.alias)
+        if (std::optional<AliasRefusal> other = namesAnotherObject(job, row))
+            return other;
     return inSavepoint(db, call, [&]() -> std::optional<AliasRefusal> {
         if (row.alias)
             if (auto duplicate = duplicateAlias(db, target, columns, row))

@@ -3,6 +3,7 @@
 // output parameters gives their values as its one result row.
 #include "procedures.h"
 
+#include "client_statement.h"
 #include "commands.h"
 #include "sql_errors.h"
 #include "sqlite_handles.h"
@@ -50,10 +51,11 @@ std::vector<Column> resultColumns(const DemoProcedure& p, sqlite3_stmt* stmt)
     return columns;
 }
 
-// Prepares the query with the call's inputs bound; null after replying
-// with the error.
+// Prepares the query with the call's inputs bound, as the caller's own
+// statement (its row conditions and rights apply; `guard` gets what its
+// steps check); null after replying with the error.
 SqliteStatement boundQuery(Job& job, const DemoProcedure& p, const ProcedureCall& call, uint32_t request,
-                           ReplyMessage& reply)
+                           ReplyMessage& reply, RowGuard& guard)
 {
     size_t wanted = static_cast<size_t>(p.inputs) + (p.outputName ? 1 : 0);
     bool library = call.collection.empty() || call.collection == "KVDEMO";
@@ -65,9 +67,10 @@ SqliteStatement boundQuery(Job& job, const DemoProcedure& p, const ProcedureCall
     }
     sqlite3* db = job.databaseFor(p.sql);
     SqliteStatement stmt;
-    if (!db || sqlite3_prepare_v2(db, p.sql, -1, stmt.out(), nullptr) != SQLITE_OK) {
-        HostSqlError e = hostSqlError(db ? sqlite3_errmsg(db) : "", "KVDEMO");
-        replySqlError(reply, request, e.sqlcode, e.state, e.text);
+    const std::optional<HostSqlError> refused =
+        db ? prepareClientStatement(job, db, p.sql, stmt, nullptr, &guard) : hostSqlError("", "KVDEMO");
+    if (refused) {
+        replySqlError(reply, request, refused->sqlcode, refused->state, refused->text);
         return {};
     }
     for (int i = 0; i < p.inputs; ++i) {
@@ -79,10 +82,11 @@ SqliteStatement boundQuery(Job& job, const DemoProcedure& p, const ProcedureCall
 }
 
 // Every row of the query, for a call that takes its rows in the reply.
-bool allRows(Job& job, sqlite3_stmt* stmt, size_t columns, uint32_t request, ReplyMessage& reply, std::vector<Row>& rows)
+bool allRows(Job& job, sqlite3_stmt* stmt, const RowGuard& guard, size_t columns, uint32_t request,
+             ReplyMessage& reply, std::vector<Row>& rows)
 {
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = job.step(stmt, guard)) == SQLITE_ROW)
         rows.push_back(statementRow(stmt, columns));
     if (rc == SQLITE_DONE)
         return true;
@@ -94,7 +98,8 @@ bool allRows(Job& job, sqlite3_stmt* stmt, size_t columns, uint32_t request, Rep
 void runDemoProcedure(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     const DemoProcedure& p = *demoProcedure(call.name);
-    SqliteStatement stmt = boundQuery(job, p, call, request, reply);
+    RowGuard guard;
+    SqliteStatement stmt = boundQuery(job, p, call, request, reply, guard);
     if (!stmt)
         return;
     std::vector<Column> columns = resultColumns(p, stmt);
@@ -107,13 +112,14 @@ void runDemoProcedure(Job& job, const ProcedureCall& call, uint32_t request, Rep
             ServerStatement& statement = job.statements[static_cast<int16_t>(call.option)];
             statement.stmt = std::move(stmt);
             statement.columns = columns;
+            statement.rowGuard = guard;
             statement.open = true;
         }
         replySqlOk(reply, request);
         return;
     }
     std::vector<Row> rows;
-    if (!allRows(job, stmt, columns.size(), request, reply, rows))
+    if (!allRows(job, stmt, guard, columns.size(), request, reply, rows))
         return;
     if (!rows.empty())
         reply.rows(request, columns, rows);

@@ -1,5 +1,6 @@
 #include "privilege_procedures.h"
 
+#include "catalog.h"
 #include "library_objects.h"
 #include "privilege_tables.h"
 #include "product_library.h"
@@ -37,30 +38,10 @@ struct Refusal {
     std::string state, text;
 };
 
-bool holdsName(const std::string& libraryPath, const char* sql, const std::string& a, const std::string& b = {})
-{
-    SqliteDatabase db;
-    bool found = false;
-    if (sqlite3_open_v2(libraryPath.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        SqliteStatement stmt;
-        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, a.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 2, b.c_str(), -1, SQLITE_TRANSIENT);
-            found = sqlite3_step(stmt) == SQLITE_ROW;
-        }
-    }
-    return found;
-}
-
-constexpr const char* kHoldsTable =
-    "SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND upper(name) = ?1";
-constexpr const char* kHoldsColumn =
-    "SELECT 1 FROM sqlite_master AS m, pragma_table_info(m.name) AS c WHERE m.type IN ('table', 'view')"
-    " AND upper(m.name) = ?1 AND upper(c.name) = ?2";
-
 // The first thing wrong with the call's names, if any: every object and
-// profile must exist.
+// profile must exist. Tables and columns are named by their system names, as
+// the catalog lists give them, and looked for as the job sees its libraries
+// (a view over another library's table reads no differently).
 std::optional<Refusal> missingName(Job& job, const PrivilegeCall& call)
 {
     LibraryStore& store = job.store();
@@ -73,11 +54,11 @@ std::optional<Refusal> missingName(Job& job, const PrivilegeCall& call)
             return notFound(library, "*LIB");
         if (call.library.empty())
             continue;
-        const std::string path = store.pathOf(library);
         const std::string file = call.file.empty() ? object : call.file;
-        if (!holdsName(path, kHoldsTable, file))
+        const std::optional<SystemNamedTable> table = tableBySystemName(job, library, file);
+        if (!table)
             return notFound(file + " in " + library, "*FILE");
-        if (!call.file.empty() && !holdsName(path, kHoldsColumn, file, object))
+        if (!call.file.empty() && !columnBySystemName(job, table->table, object))
             return Refusal{-205, "42703", "Column " + object + " not in table " + file + " in " + library + "."};
     }
     const auto profiles = readProfiles(job.config().dataFolder);

@@ -117,6 +117,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return listProcedureCalls;
     if (upperName == "SP_SYSTEM_VALUES")
         return systemValues;
+    if (upperName == "SP_DB2_DBN")
+        return listRdbDirectory;
     if (upperName == "SP_AUDIT_STATUS")
         return auditStatus;
     if (upperName == "SP_AUDIT_START")

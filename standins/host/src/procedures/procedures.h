@@ -37,6 +37,8 @@ void prepareCount(Job& job, const ProcedureCall& call, uint32_t request, ReplyMe
 // SP_UNKNOWN_STATEMENTS: the requests that named a statement number the job
 // did not hold, as REQUEST_KIND and STATEMENT_NUMBER rows (statement_stats.cpp).
 void unknownStatements(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+// SP_DB2_DBN: the relational database directory (rdb_directory_procedure.cpp).
+void listRdbDirectory(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 // SP_ECHO_VALUE: its one argument back, and whether it arrived as a null.
 void echoValue(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 

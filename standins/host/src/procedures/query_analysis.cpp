@@ -81,25 +81,13 @@ void startQueryAnalysis(Job& job, const ProcedureCall& call, uint32_t request, R
     replySqlOk(reply, request);
 }
 
-void endQueryAnalysis(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+std::vector<Row> queryAnalysisMessages(Job& job, int mode, double elapsed)
 {
-    Analysis analysis;
-    {
-        std::lock_guard<std::mutex> lock(g_lock);
-        auto found = g_analyses.find(&job);
-        if (found != g_analyses.end()) {
-            analysis = found->second;
-            g_analyses.erase(found);
-        }
-    }
     std::vector<Row> rows;
     const std::set<std::string> tables = scannedTables(job);
-    if (analysis.mode > 0) {
-        rows.push_back(message(kMarkers[analysis.mode - 1], "Query analysis mode " + std::to_string(analysis.mode) + ".",
-                               "", ""));
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - analysis.started).count();
-        if (analysis.mode == 3)
+    if (mode > 0) {
+        rows.push_back(message(kMarkers[mode - 1], "Query analysis mode " + std::to_string(mode) + ".", "", ""));
+        if (mode == 3)
             rows.push_back(message("CPF427F", "Query estimated to run longer than the time limit.",
                                    "&N The query was run in estimate mode.", Seconds(0.5 * double(tables.size() + 1)) + " / 0"));
         else
@@ -114,10 +102,25 @@ void endQueryAnalysis(Job& job, const ProcedureCall& call, uint32_t request, Rep
                                    ". &P Recovery  . . . :   Create an index over the columns the query selects on.",
                                table + " / " + library));
     }
+    return rows;
+}
+
+void endQueryAnalysis(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
+{
+    Analysis analysis;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto found = g_analyses.find(&job);
+        if (found != g_analyses.end()) {
+            analysis = found->second;
+            g_analyses.erase(found);
+        }
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - analysis.started).count();
     replyCatalogResult(job, call, request,
                        {textResultColumn("MSGID", 7), textResultColumn("MSGTEXT", 200),
                         textResultColumn("MSGHELP", 500), textResultColumn("MSGDATA", 200)},
-                       rows, reply);
+                       queryAnalysisMessages(job, analysis.mode, elapsed), reply);
 }
 
 } // namespace kvhost

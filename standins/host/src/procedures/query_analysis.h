@@ -9,5 +9,8 @@ namespace kvhost {
 
 void startQueryAnalysis(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 void endQueryAnalysis(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
+// The messages of an analysis in mode 1 to 3 (0: none started) that took
+// `elapsed` seconds, over the job's held queries.
+std::vector<Row> queryAnalysisMessages(Job& job, int mode, double elapsed);
 
 } // namespace kvhost

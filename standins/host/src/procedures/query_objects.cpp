@@ -87,8 +87,9 @@ std::vector<QueryObject> visibleObjects(Job& job, const std::optional<std::strin
     return found;
 }
 
-// "00002" and each message as its length in five digits and its text.
-std::string messageText(const std::string& messages)
+} // namespace
+
+std::string countedMessages(const std::string& messages)
 {
     std::vector<std::string> each;
     std::istringstream lines(messages);
@@ -104,8 +105,6 @@ std::string messageText(const std::string& messages)
     }
     return text;
 }
-
-} // namespace
 
 void listHostObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
@@ -140,7 +139,7 @@ void queryObjectInfo(Job& job, const ProcedureCall& call, uint32_t request, Repl
     for (const QueryObject& o : visibleObjects(job, positionalArgument(call, 1), exact,
                                                positionalArgument(call, 2).value_or("")))
         rows.push_back({job.config().systemName, o.name, o.type, o.library, textOrNull(o.text), o.sql,
-                        messageText(o.messages)});
+                        countedMessages(o.messages)});
     replyCatalogResult(job, call, request,
                        {textResultColumn("OBJECT_QUALIFIER", 18), textResultColumn("OBJECT_NAME", 10),
                         textResultColumn("OBJECT_TYPE", 10), textResultColumn("OBJECT_OWNER", 10),

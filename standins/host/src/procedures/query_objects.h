@@ -21,4 +21,7 @@ void listHostObjects(Job& job, const ProcedureCall& call, uint32_t request, Repl
 // message as its length in five digits and its text).
 void queryObjectInfo(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 
+// The conversion messages in that counted form, from the stored messages one a line.
+std::string countedMessages(const std::string& messages);
+
 } // namespace kvhost

@@ -10,6 +10,7 @@
 #include "sql_errors.h"
 #include "sqlite_handles.h"
 #include "sqlite_values.h"
+#include "system_name_statements.h"
 #include "typed_rewrites.h"
 
 #include <sqlite3.h>
@@ -21,7 +22,8 @@ namespace kvhost {
 namespace {
 
 struct RowRuleCall {
-    std::string table, library, rule;
+    std::string table, library, rule;  // the table by its system name
+    std::string sqlTable;              // the name SQLite knows it by
     std::vector<std::string> profiles;
 };
 
@@ -54,12 +56,18 @@ std::optional<HostSqlError> readRuleCall(const ProcedureCall& call, RowRuleCall&
     return std::nullopt;
 }
 
-std::optional<HostSqlError> missingRuleName(Job& job, const RowRuleCall& call)
+std::optional<HostSqlError> missingRuleName(Job& job, RowRuleCall& call)
 {
     if (!job.store().exists(kProductLibraryName))
         return HostSqlError{-204, "42704", std::string("KVROWSEC in ") + kProductLibraryName + " type *FILE not found."};
     if (!removes(call.rule) && !job.store().exists(call.library))
         return HostSqlError{-204, "42704", call.library + " type *LIB not found."};
+    if (!removes(call.rule)) {
+        const std::optional<SystemNamedTable> table = tableBySystemName(job, call.library, call.table);
+        if (!table)
+            return HostSqlError{-204, "42704", call.table + " in " + call.library + " type *FILE not found."};
+        call.sqlTable = table->table.name;
+    }
     const auto profiles = readProfiles(job.config().dataFolder);
     for (const std::string& profile : call.profiles)
         if (profile != "*PUBLIC" && !profiles.count(profile))
@@ -72,15 +80,18 @@ std::optional<HostSqlError> missingRuleName(Job& job, const RowRuleCall& call)
 // be one search condition the host can read.
 std::optional<HostSqlError> unpreparable(Job& job, const RowRuleCall& call)
 {
-    const std::string host =
-        "SELECT 1 FROM " + quotedName(call.library) + "." + quotedName(call.table) + " WHERE (" + call.rule + ")";
+    // A rule may name columns by their system names, as the catalog lists them.
+    const std::string host = withSqlNames("SELECT 1 FROM " + quotedName(call.library) + "." +
+                                              quotedName(call.sqlTable) + " WHERE (" + call.rule + ")",
+                                          keptSystemNames(job.store()));
     std::string sqliteText = toSqliteDialect(host, job.config().systemName);
     sqlite3* db = job.databaseFor(sqliteText);
     if (!db)
         return HostSqlError{-204, "42704", call.table + " in " + call.library + " type *FILE not found."};
     sqliteText = withHostTypes(db, sqliteText);
     job.takeRefusedChange();
-    job.guardRowConditions({{call.library, call.table}});
+    // The rule is checked against the table itself, whatever rule is on it now.
+    job.guardRowConditions(RowGuard{std::make_pair(call.library, upper(call.sqlTable))}, sqliteText);
     SqliteStatement stmt;
     const char* tail = nullptr;
     const int prepared =

@@ -29,7 +29,7 @@ std::string trimmed(const std::string& text)
     return start == std::string::npos ? std::string() : upper(trimRight(text.substr(start)));
 }
 
-bool run(sqlite3* db, const char* sql, const std::vector<std::string>& values)
+bool runAuthorityChange(sqlite3* db, const char* sql, const std::vector<std::string>& values)
 {
     SqliteStatement stmt;
     bool done = sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK;
@@ -63,19 +63,19 @@ bool writeAuthority(sqlite3* db, const std::vector<std::string>& applications, c
         if (!done)
             break;
         if (verb == "RVKOBJAUT" && aut == "*ALL") {
-            done = run(db, (std::string("DELETE FROM application_authorities") + match).c_str(), {profile, application});
+            done = runAuthorityChange(db, (std::string("DELETE FROM application_authorities") + match).c_str(), {profile, application});
         } else if (verb == "RVKOBJAUT") {
             // Revoking object management leaves the right to use it.
-            done = run(db,
+            done = runAuthorityChange(db,
                        (std::string("UPDATE application_authorities SET authority = substr(authority, 1, 1) || 'N' ||"
                                     " substr(authority, 3)") + match).c_str(),
                        {profile, application});
         } else {
             const std::string authority = aut == "*ALL" ? "YYNYY" : aut == "*USE" ? "YNNYY" : "NNNNN";
-            done = run(db, (std::string("UPDATE application_authorities SET authority = ?3") + match).c_str(),
+            done = runAuthorityChange(db, (std::string("UPDATE application_authorities SET authority = ?3") + match).c_str(),
                        {profile, application, authority});
             if (done && sqlite3_changes(db) == 0)
-                done = run(db,
+                done = runAuthorityChange(db,
                            "INSERT INTO application_authorities SELECT ?1, application, text, kind, parent, ?3"
                            " FROM application_authorities WHERE upper(trim(application)) = ?2 LIMIT 1",
                            {profile, application, authority});

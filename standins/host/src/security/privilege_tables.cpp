@@ -24,12 +24,14 @@ constexpr const char* kPrivilegeRows =
 
 } // namespace
 
-std::set<std::string> groupsOf(const std::string& dataFolder, const std::string& user)
+std::optional<std::set<std::string>> groupsOf(const std::string& dataFolder, const std::string& user)
 {
     std::set<std::string> groups;
-    const auto profiles = readProfiles(dataFolder);
-    auto it = profiles.find(user);
-    if (it == profiles.end())
+    const auto profiles = readWholeProfiles(dataFolder);
+    if (!profiles)
+        return std::nullopt;
+    auto it = profiles->find(user);
+    if (it == profiles->end())
         return groups;
     if (!it->second.group.empty())
         groups.insert(it->second.group);
@@ -55,32 +57,29 @@ Privilege privilegeOf(const std::string& authority)
     return flag(0) == 'Y' || flag(3) == 'Y' ? Privilege::Read : Privilege::Exclude;
 }
 
-std::map<PrivilegeKey, Privilege> readPrivileges(const std::string& dataFolder, const std::string& user)
+std::optional<std::map<PrivilegeKey, Privilege>> readPrivileges(const std::string& dataFolder, const std::string& user)
 {
     const std::string self = upper(trimRight(user));
-    const std::set<std::string> groups = groupsOf(dataFolder, self);
+    const std::optional<std::set<std::string>> groups = groupsOf(dataFolder, self);
+    if (!groups)
+        return std::nullopt;
     std::map<PrivilegeKey, Privilege> own, fromGroups, fromPublic;
-    SqliteDatabase db;
     const std::string path = LibraryStore(dataFolder).pathOf(kProductLibraryName);
-    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        SqliteStatement stmt;
-        if (sqlite3_prepare_v2(db, kPrivilegeRows, -1, stmt.out(), nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const std::string profile = columnText(stmt, 0);
-                const PrivilegeKey key{columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3)};
-                const Privilege level = privilegeOf(columnText(stmt, 4));
-                if (profile == self)
-                    own[key] = level;
-                else if (groups.count(profile)) {
-                    auto [it, added] = fromGroups.emplace(key, level);
-                    if (!added && level > it->second)
-                        it->second = level;
-                } else if (profile == "*PUBLIC")
-                    fromPublic[key] = level;
-            }
-        }
-    }
+    const RowsRead read = readRows(path, kPrivilegeRows, [&](sqlite3_stmt* stmt) {
+        const std::string profile = columnText(stmt, 0);
+        const PrivilegeKey key{columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3)};
+        const Privilege level = privilegeOf(columnText(stmt, 4));
+        if (profile == self)
+            own[key] = level;
+        else if (groups->count(profile)) {
+            auto [it, added] = fromGroups.emplace(key, level);
+            if (!added && level > it->second)
+                it->second = level;
+        } else if (profile == "*PUBLIC")
+            fromPublic[key] = level;
+    });
+    if (read == RowsRead::Unread)
+        return std::nullopt;
     // emplace keeps what is there: own rows first, then groups, then *PUBLIC.
     own.insert(fromGroups.begin(), fromGroups.end());
     own.insert(fromPublic.begin(), fromPublic.end());

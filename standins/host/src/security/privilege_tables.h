@@ -32,13 +32,15 @@ Privilege privilegeOf(const std::string& authority);
 // One object's key: library, table ("" for the library itself), column.
 using PrivilegeKey = std::tuple<std::string, std::string, std::string>;
 
-// The user's groups: the group profile and the supplemental groups.
-std::set<std::string> groupsOf(const std::string& dataFolder, const std::string& user);
+// The user's groups: the group profile and the supplemental groups; none
+// when the profiles could not be read whole.
+std::optional<std::set<std::string>> groupsOf(const std::string& dataFolder, const std::string& user);
 
 // The privileges that apply to `user`: for every object with a row, the
 // user's own row, else the most the user's groups' rows allow, else
-// *PUBLIC's. Empty when the product library or its tables are missing.
-std::map<PrivilegeKey, Privilege> readPrivileges(const std::string& dataFolder, const std::string& user);
+// *PUBLIC's. Empty when the product library or its tables are missing;
+// none when they (or the groups) could not be read whole.
+std::optional<std::map<PrivilegeKey, Privilege>> readPrivileges(const std::string& dataFolder, const std::string& user);
 
 // The objects and level of a change text "NAME NAME (WORDS)": words
 // SELECT, GRANT, EXCLUDE, or none (no level: the rows go). Names are upper

@@ -9,6 +9,7 @@
 #include "procedures.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct HostProfile {
 
 // Every profile by name.
 std::map<std::string, HostProfile> readProfiles(const std::string& folder);
+// The same, none when a profile file could not be read whole (a writer held
+// it past the wait): what decides authority is never a part taken as all.
+std::optional<std::map<std::string, HostProfile>> readWholeProfiles(const std::string& folder);
 
 // SP_LIST_PROFILES(5 x NULL, 2): "*PUBLIC" and the profiles the user may
 // see, with the user's authority on each.

@@ -1,6 +1,7 @@
 // CRTUSRPRF, CHGUSRPRF and DLTUSRPRF. The text must be one well-formed
-// command; the caller needs *SECADM and grants only special authorities it
-// holds; every profile named must exist. A refusal changes nothing.
+// command; the caller needs *SECADM, grants only special authorities it
+// holds and changes a profile holding more only with *ALLOBJ; every profile
+// named must exist. A refusal changes nothing.
 #include "profile_catalog.h"
 
 #include "job.h"
@@ -36,6 +37,20 @@ std::string authorityNotHeld(const Job& job, const std::string& list)
         if (word != "*NONE" && std::find(held.begin(), held.end(), word) == held.end())
             return word;
     return {};
+}
+
+// A profile that holds a special authority the caller does not is changed
+// or deleted only by an all-object profile, or a security administrator
+// could take over one that has more than itself.
+bool outranksCaller(const Job& job, const HostProfile& target)
+{
+    const std::vector<std::string> held = profileWords(callerAuthorities(job));
+    if (std::find(held.begin(), held.end(), "*ALLOBJ") != held.end())
+        return false;
+    const auto kept = target.settings.find("SPCAUT");
+    const std::string authorities = target.signOn || kept == target.settings.end() ? target.specialAuthorities
+                                                                                   : kept->second;
+    return !authorityNotHeld(job, authorities).empty();
 }
 
 std::string value(const ProfileCommand& command, const char* keyword)
@@ -150,6 +165,12 @@ HostCommandOutcome runProfileCommand(Job& job, const std::string& text)
     const std::string user = value(command, "USRPRF");
     if (!hasSecurityAdministrator(job))
         return refuseProfileCommand("CPF2217", "Not authorized to user profile " + user + ".");
+    if (command.verb != "CRTUSRPRF") {
+        const std::map<std::string, HostProfile> all = readProfiles(job.config().dataFolder);
+        const auto target = all.find(user);
+        if (target != all.end() && outranksCaller(job, target->second))
+            return refuseProfileCommand("CPF2217", "Not authorized to user profile " + user + ".");
+    }
     if (command.verb == "DLTUSRPRF")
         return deleteUserProfile(job, command);
     return createOrChange(job, command);

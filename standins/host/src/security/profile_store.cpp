@@ -14,20 +14,6 @@ namespace kvhost {
 
 namespace {
 
-// Runs the query on the file, read-only, calling `row` for each row.
-template <class Row>
-void eachRow(const std::string& path, const char* sql, Row row)
-{
-    SqliteDatabase db;
-    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        SqliteStatement stmt;
-        if (sqlite3_prepare_v2(db, sql, -1, stmt.out(), nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                row(stmt);
-    }
-}
-
 std::vector<std::string> words(const std::string& text)
 {
     std::istringstream in(text);
@@ -37,40 +23,58 @@ std::vector<std::string> words(const std::string& text)
     return list;
 }
 
+// Every profile, as far as the files could be read; `whole` says whether
+// they were read whole.
+std::map<std::string, HostProfile> profilesRead(const std::string& folder, bool& whole)
+{
+    std::map<std::string, HostProfile> profiles;
+    const RowsRead signOn = readRows(
+        folder + "/profiles.sqlite",
+        "SELECT user, special_authorities, current_library, disabled, password_expired FROM profiles",
+        [&](sqlite3_stmt* stmt) {
+            HostProfile& p = profiles[upper(columnText(stmt, 0))];
+            p.name = upper(columnText(stmt, 0));
+            p.signOn = true;
+            p.specialAuthorities = columnText(stmt, 1);
+            p.currentLibrary = columnText(stmt, 2);
+            p.disabled = sqlite3_column_int(stmt, 3) != 0;
+            p.expired = sqlite3_column_int(stmt, 4) != 0;
+        });
+    const RowsRead groups = readRows(
+        folder + "/" + kProfileGroupsFile, "SELECT name, kind, text, group_profile, supplemental_groups FROM profile_groups",
+        [&](sqlite3_stmt* stmt) {
+            HostProfile& p = profiles[upper(columnText(stmt, 0))];
+            p.name = upper(columnText(stmt, 0));
+            const bool group = upper(columnText(stmt, 1)) == "*GRPPRF";
+            p.kind = group ? (p.signOn ? "*BOTH" : "*GRPPRF") : "*USRPRF";
+            p.text = columnText(stmt, 2);
+            p.group = upper(columnText(stmt, 3));
+            p.supplemental = words(columnText(stmt, 4));
+        });
+    const RowsRead settings =
+        readRows(folder + "/" + kProfileGroupsFile, "SELECT name, keyword, value FROM profile_settings",
+                [&](sqlite3_stmt* stmt) {
+                    const auto found = profiles.find(upper(columnText(stmt, 0)));
+                    if (found != profiles.end())
+                        found->second.settings[columnText(stmt, 1)] = columnText(stmt, 2);
+                });
+    whole = signOn != RowsRead::Unread && groups != RowsRead::Unread && settings != RowsRead::Unread;
+    return profiles;
+}
+
 } // namespace
 
 std::map<std::string, HostProfile> readProfiles(const std::string& folder)
 {
-    std::map<std::string, HostProfile> profiles;
-    eachRow(folder + "/profiles.sqlite",
-            "SELECT user, special_authorities, current_library, disabled, password_expired FROM profiles",
-            [&](sqlite3_stmt* stmt) {
-                HostProfile& p = profiles[upper(columnText(stmt, 0))];
-                p.name = upper(columnText(stmt, 0));
-                p.signOn = true;
-                p.specialAuthorities = columnText(stmt, 1);
-                p.currentLibrary = columnText(stmt, 2);
-                p.disabled = sqlite3_column_int(stmt, 3) != 0;
-                p.expired = sqlite3_column_int(stmt, 4) != 0;
-            });
-    eachRow(folder + "/" + kProfileGroupsFile,
-            "SELECT name, kind, text, group_profile, supplemental_groups FROM profile_groups",
-            [&](sqlite3_stmt* stmt) {
-                HostProfile& p = profiles[upper(columnText(stmt, 0))];
-                p.name = upper(columnText(stmt, 0));
-                const bool group = upper(columnText(stmt, 1)) == "*GRPPRF";
-                p.kind = group ? (p.signOn ? "*BOTH" : "*GRPPRF") : "*USRPRF";
-                p.text = columnText(stmt, 2);
-                p.group = upper(columnText(stmt, 3));
-                p.supplemental = words(columnText(stmt, 4));
-            });
-    eachRow(folder + "/" + kProfileGroupsFile, "SELECT name, keyword, value FROM profile_settings",
-            [&](sqlite3_stmt* stmt) {
-                const auto found = profiles.find(upper(columnText(stmt, 0)));
-                if (found != profiles.end())
-                    found->second.settings[columnText(stmt, 1)] = columnText(stmt, 2);
-            });
-    return profiles;
+    bool whole = false;
+    return profilesRead(folder, whole);
+}
+
+std::optional<std::map<std::string, HostProfile>> readWholeProfiles(const std::string& folder)
+{
+    bool whole = false;
+    std::map<std::string, HostProfile> profiles = profilesRead(folder, whole);
+    return whole ? std::optional(std::move(profiles)) : std::nullopt;
 }
 
 bool saveProfileGroups(const std::string& folder, const HostProfile& profile, std::string& why)
@@ -160,10 +164,19 @@ void noteLibraryOwner(Job& job, const std::string& library, bool created)
     setLibraryOwner(job.config().dataFolder, library, created ? upper(trimRight(job.user)) : std::string(), why);
 }
 
+std::optional<std::string> libraryOwner(const std::string& folder, const std::string& library)
+{
+    std::string owner;
+    const RowsRead read = readRows(folder + "/" + kProfileGroupsFile,
+                                   "SELECT owner FROM library_owners WHERE upper(library) = upper(?1)",
+                                   [&](sqlite3_stmt* stmt) { owner = upper(columnText(stmt, 0)); }, {library});
+    return read == RowsRead::Unread ? std::nullopt : std::optional<std::string>(owner);
+}
+
 std::vector<std::string> librariesOwnedBy(const std::string& folder, const std::string& owner)
 {
     std::vector<std::string> libraries;
-    eachRow(folder + "/" + kProfileGroupsFile, "SELECT library, owner FROM library_owners ORDER BY library",
+    readRows(folder + "/" + kProfileGroupsFile, "SELECT library, owner FROM library_owners ORDER BY library",
             [&](sqlite3_stmt* stmt) {
                 if (upper(columnText(stmt, 1)) == owner)
                     libraries.push_back(columnText(stmt, 0));

@@ -3,6 +3,8 @@
 
 #include "profile_catalog.h"
 
+#include <optional>
+
 namespace kvhost {
 
 constexpr char kProfileGroupsFile[] = "profile_groups.sqlite";
@@ -28,6 +30,9 @@ constexpr char kCreateLibraryOwners[] =
 // Records or forgets (owner empty) the creator of a library; false with a reason.
 bool setLibraryOwner(const std::string& folder, const std::string& library, const std::string& owner,
                      std::string& why);
+// The recorded creator of a library: empty when none is recorded, none when
+// the record could not be read.
+std::optional<std::string> libraryOwner(const std::string& folder, const std::string& library);
 std::vector<std::string> librariesOwnedBy(const std::string& folder, const std::string& owner);
 // The job's user now owns the library it created, or nobody the one it deleted.
 void noteLibraryOwner(Job& job, const std::string& library, bool created);

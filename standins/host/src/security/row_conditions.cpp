@@ -1,149 +1,46 @@
 #include "row_conditions.h"
 
 #include "catalog.h"
+#include "dialect.h"
 #include "job.h"
+#include "refusals.h"
+#include "sqlite_handles.h"
+#include "sqlite_values.h"
+#include "sqlite_tokens.h"
+#include "system_name_statements.h"
+#include "table_references.h"
+#include "typed_rewrites.h"
 
 #include <algorithm>
-#include <climits>
+#include <map>
+#include <set>
 
 namespace kvhost {
 
 namespace {
 
-constexpr int16_t kStmtUpdate = -46, kStmtDelete = -20;
-constexpr int16_t kTableReference = -215, kQualifiedName = -210, kNamePart = -211, kCorrelation = -214;
-constexpr int16_t kColon = -357, kWhereClause = -271, kSetList = -234, kSearchCondition = -280;
-constexpr int16_t kSelectList = -250, kQualifiedSelectAll = -218;
+// The words of SQLite's conflict clauses, and ON CONFLICT's own.
+constexpr const char* kConflictWords[] = {"REPLACE", "IGNORE", "ABORT", "FAIL", "ROLLBACK", "CONFLICT"};
 
-struct Span {
-    size_t begin = SIZE_MAX;
-    size_t end = 0;
-    bool empty() const { return begin >= end; }
-};
+// Views read through views deeper than this are not followed.
+constexpr int kMaxViewDepth = 16;
 
-// One change of the text: `length` bytes at `at` replaced.
+// One change of a text: `length` bytes at `at` replaced.
 struct Edit {
     size_t at;
     size_t length;
     std::string replacement;
 };
 
-// The tree's nodes with their parents and the text each subtree covers.
-class TreeText {
-public:
-    TreeText(const ParseTree& tree, const std::string& text) : tree_(tree), text_(text)
-    {
-        size_t n = tree.nodes.size();
-        parents_.assign(n, -1);
-        spans_.resize(n);
-        for (size_t i = 0; i < n; ++i)
-            for (int c = tree.nodes[i].child; c >= 0; c = tree.nodes[size_t(c)].peer)
-                parents_[size_t(c)] = int(i);
-        // Children come after their parent in depth-first order.
-        for (size_t i = n; i-- > 0;) {
-            const TreeNode& node = tree.nodes[i];
-            if (node.length > 0)
-                spans_[i] = {node.offset, size_t(node.offset) + node.length};
-            for (int c = node.child; c >= 0; c = tree.nodes[size_t(c)].peer) {
-                spans_[i].begin = std::min(spans_[i].begin, spans_[size_t(c)].begin);
-                spans_[i].end = std::max(spans_[i].end, spans_[size_t(c)].end);
-            }
-        }
-    }
-    int size() const { return int(tree_.nodes.size()); }
-    int parent(int node) const { return parents_[size_t(node)]; }
-    int16_t type(int node) const { return tree_.nodes[size_t(node)].type; }
-    Span span(int node) const { return spans_[size_t(node)]; }
-    std::string text(int node) const
-    {
-        Span s = span(node);
-        return s.empty() ? std::string() : text_.substr(s.begin, s.end - s.begin);
-    }
-    std::vector<int> children(int node) const
-    {
-        std::vector<int> found;
-        for (int c = tree_.nodes[size_t(node)].child; c >= 0; c = tree_.nodes[size_t(c)].peer)
-            found.push_back(c);
-        return found;
-    }
-    int child(int node, int16_t type) const
-    {
-        for (int c : children(node))
-            if (this->type(c) == type)
-                return c;
-        return -1;
-    }
-
-private:
-    const ParseTree& tree_;
-    const std::string& text_;
-    std::vector<int> parents_;
-    std::vector<Span> spans_;
-};
-
-// A name as the host compares it: unquoted as written, else upper case
-// (\NAME\ too).
-std::string nameOf(const std::string& written)
+std::string applied(std::string text, std::vector<Edit> edits)
 {
-    std::string name = trimRight(written);
-    if (name.size() > 2 && name.front() == '\\' && name.back() == '\\')
-        return upper(name.substr(1, name.size() - 2));
-    if (name.size() < 2 || name.front() != '"' || name.back() != '"')
-        return upper(name);
-    std::string plain;
-    for (size_t i = 1; i + 1 < name.size(); ++i) {
-        plain += name[i];
-        if (name[i] == '"' && name[i + 1] == '"')
-            ++i;
-    }
-    return plain;
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+    for (const Edit& e : edits)
+        text.replace(e.at, e.length, e.replacement);
+    return text;
 }
 
-struct Target {
-    int name = -1; // the qualified-name node
-    std::string library;
-    std::string table;
-};
-
-// The library and table a reference reads, resolved as the job resolves
-// unqualified names: the default collection first, then the library list.
-bool resolve(Job& job, const TreeText& t, int reference, const CatalogSettings& settings, Target& out)
-{
-    out.name = t.child(reference, kQualifiedName);
-    if (out.name < 0)
-        return false;
-    std::vector<std::string> parts;
-    for (int c : t.children(out.name)) {
-        if (t.type(c) == kColon)
-            break;
-        if (t.type(c) == kNamePart)
-            parts.push_back(nameOf(t.text(c)));
-    }
-    if (parts.empty())
-        return false;
-    std::string library = parts.size() >= 2 ? parts[parts.size() - 2] : std::string("*LIBL");
-    if (library == "*CURLIB")
-        library = job.defaultCollection();
-    // Statements name tables by their system names; long names are the
-    // catalog's listing only.
-    auto named = [&](const std::optional<std::string>& owner) {
-        std::vector<CatalogTable> found = namedTables(job, owner, parts.back(), settings);
-        found.erase(std::remove_if(found.begin(), found.end(),
-                                   [&](const CatalogTable& t) { return upper(t.name) != upper(parts.back()); }),
-                    found.end());
-        return found;
-    };
-    std::vector<CatalogTable> found;
-    if (library == "*LIBL" && !job.defaultCollection().empty())
-        found = named(job.defaultCollection());
-    if (found.empty())
-        found = named(library == "*LIBL" ? std::optional<std::string>() : library);
-    if (found.empty())
-        return false;
-    out.library = found.front().library;
-    out.table = found.front().name;
-    return true;
-}
+bool noCondition(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // A condition read as one search condition: its parentheses and quotes
 // close inside it, and it holds no statement end or comment, so it cannot
@@ -168,25 +65,25 @@ bool selfContained(const std::string& condition)
         else if (c == ';' || (c == '-' && next == '-') || (c == '/' && next == '*'))
             return false;
     }
-    return depth == 0 && quote == 0 && condition.find_first_not_of(' ') != std::string::npos;
+    return depth == 0 && quote == 0 && !noCondition(condition);
 }
 
-bool plainText(const std::string& text)
-{
-    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-std::string qualified(const Target& target) { return quotedName(target.library) + "." + quotedName(target.table); }
+// A table or view as SQLite finds it: the schema it is in and the library
+// that schema is.
+struct SchemaObject {
+    std::string schema, library, name, sql;
+    bool view = false;
+};
 
 // The columns of the table the user may see, as a select list: a column
 // the user is excluded from is left out, so that the restriction itself
 // does not read it (the statement naming one is then refused as ever).
-std::string visibleColumns(Job& job, const CatalogSettings& settings, const Target& target)
+std::string visibleColumns(Job& job, const CatalogSettings& settings, const SchemaObject& table)
 {
     std::string list;
     bool excluded = false;
-    for (const CatalogColumn& column : columnsOf(job, target.library, target.table)) {
-        if (settings.find(target.library, target.table, column.name).hidden)
+    for (const CatalogColumn& column : columnsOf(job, table.library, table.name)) {
+        if (settings.find(table.library, table.name, column.name).hidden)
             excluded = true;
         else
             list += (list.empty() ? "" : ", ") + quotedName(column.name);
@@ -194,94 +91,326 @@ std::string visibleColumns(Job& job, const CatalogSettings& settings, const Targ
     return excluded && !list.empty() ? list : "*";
 }
 
-// Whether a select list of the statement is * or names a table's *.
-bool selectsAll(const TreeText& t)
+HostSqlError refusedTable(const std::string& table, const std::string& library)
 {
-    for (int i = 0; i < t.size(); ++i) {
-        if (t.type(i) == kQualifiedSelectAll)
-            return true;
-        if (t.type(i) != kSelectList)
+    return {-551, "42501", notAuthorizedToObject(upper(table), library, "*FILE")};
+}
+
+// The text after the WHERE of a translated one-table query: its condition.
+std::string whereOf(const std::string& sql)
+{
+    const std::vector<SqliteToken> t = sqliteTokens(sql);
+    int depth = 0;
+    for (const SqliteToken& k : t) {
+        depth += k.isOperator("(") ? 1 : k.isOperator(")") ? -1 : 0;
+        if (depth == 0 && k.is("WHERE"))
+            return sql.substr(k.end());
+    }
+    return {};
+}
+
+class Restrictor {
+public:
+    Restrictor(Job& job, const CatalogSettings& settings) : job_(job), settings_(settings), db_(job.database())
+    {
+        readSchemas();
+    }
+    std::optional<HostSqlError> statement(const std::string& sql, RestrictedStatement& out);
+
+private:
+    Job& job_;
+    const CatalogSettings& settings_;
+    sqlite3* db_;
+    std::vector<std::string> schemas_;  // as SQLite searches them: temp, main, attached
+    std::vector<std::string> definitions_;
+    std::map<std::string, std::string> ruleTables_;  // "SCHEMA.TABLE" to the name read in its place
+    std::map<std::string, std::optional<std::string>> viewCopies_;
+    std::set<std::string> narrowed_;  // tables read without the columns the user is excluded from
+    RestrictedStatement* out_ = nullptr;
+    std::optional<HostSqlError> refusal_;
+    int views_ = 0;
+
+    void readSchemas();
+    std::optional<SchemaObject> lookup(const std::string& schema, const std::string& name);
+    std::optional<SchemaObject> resolve(const NamedTable& r, const StatementShape& shape,
+                                        const std::string& viewSchema);
+    bool ruled(const SchemaObject& o) const;
+    std::optional<std::string> ruleBody(const SchemaObject& table, const std::string& columns);
+    std::optional<std::string> ruleTable(const SchemaObject& table);
+    std::optional<std::string> viewCopy(const SchemaObject& view, int depth);
+    std::vector<Edit> rewrite(const std::vector<SqliteToken>& t, const StatementShape& shape,
+                              const std::string& viewSchema, int depth, bool& changed);
+    void restrictTarget(const std::vector<SqliteToken>& t, const StatementShape& shape, std::vector<Edit>& edits);
+    bool namesTargetElsewhere(const std::vector<SqliteToken>& t, const StatementShape& shape,
+                              const NamedTable& target) const;
+    std::optional<Edit> withClause(const std::vector<SqliteToken>& t, const StatementShape& shape,
+                                   const std::string& sql) const;
+};
+
+void Restrictor::readSchemas()
+{
+    schemas_ = {"temp"};
+    SqliteStatement stmt;
+    if (db_ && sqlite3_prepare_v2(db_, "PRAGMA database_list", -1, stmt.out(), nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            if (columnText(stmt, 1) != "temp")
+                schemas_.push_back(columnText(stmt, 1));
+}
+
+std::optional<SchemaObject> Restrictor::lookup(const std::string& schema, const std::string& name)
+{
+    const std::string sql = "SELECT type, name, sql FROM " + quotedName(schema) +
+                            ".sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE";
+    SqliteStatement stmt;
+    if (!db_ || sqlite3_prepare_v2(db_, sql.c_str(), -1, stmt.out(), nullptr) != SQLITE_OK)
+        return std::nullopt;
+    sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) != SQLITE_ROW)
+        return std::nullopt;
+    SchemaObject o{schema, {}, columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 0) == "view"};
+    const std::string main = job_.mainLibrary();
+    o.library = schema == "temp" ? std::string() : schema == "main" ? main : upper(schema);
+    return o;
+}
+
+// The object a reference reads as SQLite finds it: a view's names in the
+// view's own schema, a statement's unqualified names in temp, main and the
+// attached libraries in turn, its WITH clauses' names not at all.
+std::optional<SchemaObject> Restrictor::resolve(const NamedTable& r, const StatementShape& shape,
+                                                const std::string& viewSchema)
+{
+    if (!r.schema.empty()) {
+        for (const std::string& schema : schemas_)
+            if (upper(schema) == r.schema)
+                return lookup(schema, r.name);
+        return std::nullopt;
+    }
+    if (!viewSchema.empty())
+        return lookup(viewSchema, r.name);
+    if (shape.commonTables.count(r.name))
+        return std::nullopt;
+    for (const std::string& schema : schemas_)
+        if (std::optional<SchemaObject> found = lookup(schema, r.name))
+            return found;
+    return std::nullopt;
+}
+
+bool Restrictor::ruled(const SchemaObject& o) const
+{
+    return !o.view && LibraryStore::validName(o.library) && !noCondition(settings_.find(o.library, o.name).rowCondition);
+}
+
+// SELECT columns FROM the table WHERE (its condition), in SQLite's dialect;
+// none after refusing a condition that is no one search condition.
+std::optional<std::string> Restrictor::ruleBody(const SchemaObject& table, const std::string& columns)
+{
+    const std::string condition = settings_.find(table.library, table.name).rowCondition;
+    if (!selfContained(condition)) {
+        refusal_ = refusedTable(table.name, table.library);
+        return std::nullopt;
+    }
+    std::string host = "SELECT " + columns + " FROM " + quotedName(table.schema) + "." + quotedName(table.name) +
+                       " WHERE (" + condition + ")";
+    host = withSqlNames(host, settings_.systemNames());
+    const std::string sql = withHostTypes(db_, toSqliteDialect(host, job_.config().systemName));
+    // A marker in a condition would take a value meant for the statement.
+    for (const SqliteToken& k : sqliteTokens(sql))
+        if (k.kind == SqliteToken::Parameter) {
+            refusal_ = refusedTable(table.name, table.library);
+            return std::nullopt;
+        }
+    return sql;
+}
+
+// The name the table's rows are read by, each row through the condition.
+std::optional<std::string> Restrictor::ruleTable(const SchemaObject& table)
+{
+    const std::string key = table.schema + "." + upper(table.name);
+    if (auto found = ruleTables_.find(key); found != ruleTables_.end())
+        return found->second;
+    const std::string columns = visibleColumns(job_, settings_, table);
+    const std::optional<std::string> body = ruleBody(table, columns);
+    if (!body)
+        return std::nullopt;
+    const std::string name = job_.restrictionName(table.library, upper(table.name));
+    definitions_.push_back(quotedName(name) + " AS (" + *body + ")");
+    out_->restricted.emplace_back(table.library, upper(table.name));
+    if (columns != "*")
+        narrowed_.insert(key);
+    return ruleTables_[key] = name;
+}
+
+// The view's own text with every table it reads through a condition read
+// so; none when it reads none (then the view is read as it is).
+std::optional<std::string> Restrictor::viewCopy(const SchemaObject& view, int depth)
+{
+    const std::string key = view.schema + "." + upper(view.name);
+    if (auto found = viewCopies_.find(key); found != viewCopies_.end())
+        return found->second;
+    std::string columns;
+    const std::vector<SqliteToken> tokens = sqliteTokens(view.sql);
+    const std::optional<size_t> start = viewBodyStart(tokens, columns, view.sql);
+    if (depth > kMaxViewDepth || !start)
+        return viewCopies_[key] = std::nullopt;
+    const std::string body = view.sql.substr(tokens[*start].at);
+    const std::vector<SqliteToken> bodyTokens = sqliteTokens(body);
+    bool changed = false;
+    const std::vector<Edit> edits = rewrite(bodyTokens, statementShape(bodyTokens), view.schema, depth + 1, changed);
+    if (!changed)
+        return viewCopies_[key] = std::nullopt;
+    const std::string name = std::string(kRestrictionPrefix) + "V" + std::to_string(++views_);
+    definitions_.push_back(quotedName(name) + (columns.empty() ? "" : "(" + columns + ")") + " AS (" +
+                           applied(body, edits) + ")");
+    return viewCopies_[key] = name;
+}
+
+// The edits that read every table of the text with a condition through it
+// (and views over such tables through their copies); in a view's text, the
+// names it reads are qualified by the view's schema, as SQLite binds them.
+std::vector<Edit> Restrictor::rewrite(const std::vector<SqliteToken>& t, const StatementShape& shape,
+                                      const std::string& viewSchema, int depth, bool& changed)
+{
+    std::vector<Edit> edits;
+    std::optional<SchemaObject> narrowed;
+    for (const NamedTable& r : shape.references) {
+        const std::optional<SchemaObject> o = r.role == NamedTable::Read ? resolve(r, shape, viewSchema)
+                                                                             : std::nullopt;
+        if (!o || refusal_)
             continue;
-        std::string list = t.text(i);
-        list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
-        if (list == "*")
+        const size_t at = t[r.first].at, length = t[r.last].end() - at;
+        const std::string as = r.aliased ? std::string() : " AS " + t[r.last].text;
+        const std::optional<std::string> name = o->view ? viewCopy(*o, depth) : ruled(*o) ? ruleTable(*o)
+                                                                                         : std::nullopt;
+        if (name) {
+            edits.push_back({at, length, quotedName(*name) + as});
+            changed = true;
+            if (narrowed_.count(o->schema + "." + upper(o->name)))
+                narrowed = o;
+        } else if (!viewSchema.empty() && r.schema.empty()) {
+            edits.push_back({at, length, quotedName(o->schema) + "." + t[r.last].text});
+        }
+    }
+    // Every column through * takes the excluded one too: refused, as without a rule.
+    if (shape.selectsAll && narrowed && !refusal_)
+        refusal_ = refusedTable(narrowed->name, narrowed->library);
+    return edits;
+}
+
+// Whether the statement names its UPDATE or DELETE target again anywhere
+// but as the target, its correlation name or a qualifier: such a name could
+// read the table's rows past the condition.
+bool Restrictor::namesTargetElsewhere(const std::vector<SqliteToken>& t, const StatementShape& shape,
+                                      const NamedTable& target) const
+{
+    size_t alias = target.last + (target.aliased ? (t[target.last + 1].is("AS") ? 2 : 1) : 0);
+    for (size_t i = 0; i <= shape.last && i < t.size(); ++i) {
+        if (!t[i].isName() || t[i].name() != target.name || (i >= target.first && i <= alias))
+            continue;
+        if (i + 1 < t.size() && t[i + 1].isOperator("."))
+            continue;
+        const bool found = std::any_of(shape.references.begin(), shape.references.end(),
+                                       [&](const NamedTable& r) { return i >= r.first && i <= r.last; });
+        if (!found)
             return true;
     }
     return false;
 }
 
-// A table read in a query or subquery becomes the restricted rows of it,
-// under the name the statement knows it by.
-Edit readEdit(const TreeText& t, int reference, const Target& target, const std::string& condition,
-              const std::string& columns)
+// An UPDATE or DELETE of a table with a condition changes only the rows it
+// allows: the condition joins the statement's own WHERE.
+void Restrictor::restrictTarget(const std::vector<SqliteToken>& t, const StatementShape& shape,
+                                std::vector<Edit>& edits)
 {
-    Span name = t.span(target.name);
-    std::string restricted = "(SELECT " + columns + " FROM " + qualified(target) + " WHERE (" + condition + "))";
-    if (t.child(reference, kCorrelation) < 0)
-        restricted += " AS " + quotedName(target.table);
-    return {name.begin, name.end - name.begin, restricted};
+    for (const NamedTable& r : shape.references) {
+        const std::optional<SchemaObject> o =
+            r.role == NamedTable::Changed ? resolve(r, shape, {}) : std::nullopt;
+        if (!o || !ruled(*o) || refusal_)
+            continue;
+        const std::optional<std::string> body = ruleBody(*o, "1");
+        if (!body)
+            return;
+        if (namesTargetElsewhere(t, shape, r)) {
+            refusal_ = refusedTable(o->name, o->library);
+            return;
+        }
+        out_->guard.target = std::make_pair(o->library, upper(o->name));
+        const size_t last = shape.last;
+        const std::string condition = whereOf(*body);
+        if (shape.where) {
+            edits.push_back({t[*shape.where].end(), 0, " ("});
+            edits.push_back({t[last].end(), 0, ") AND " + condition});
+        } else {
+            edits.push_back({t[last].end(), 0, " WHERE " + condition});
+        }
+    }
 }
 
-// The table an UPDATE or DELETE changes: its WHERE clause gets the condition.
-void changeEdits(const TreeText& t, int reference, const Target& target, const std::string& condition,
-                 std::vector<Edit>& edits)
+std::optional<Edit> Restrictor::withClause(const std::vector<SqliteToken>& t, const StatementShape& shape,
+                                           const std::string& sql) const
 {
-    Span name = t.span(target.name);
-    edits.push_back({name.begin, name.end - name.begin, qualified(target)});
-    int where = t.child(0, kWhereClause);
-    int searched = where >= 0 ? t.child(where, kSearchCondition) : -1;
-    if (searched >= 0) {
-        Span s = t.span(searched);
-        edits.push_back({s.begin, 0, "("});
-        edits.push_back({s.end, 0, ") AND (" + condition + ")"});
-        return;
-    }
-    int anchor = t.child(0, kSetList);
-    Span after = t.span(anchor >= 0 ? anchor : reference);
-    edits.push_back({after.end, 0, " WHERE (" + condition + ")"});
+    if (definitions_.empty())
+        return std::nullopt;
+    std::string list;
+    for (const std::string& d : definitions_)
+        list += (list.empty() ? "" : ", ") + d;
+    const size_t at = shape.withAt < t.size() ? t[shape.withAt].at : sql.size();
+    return Edit{at, 0, shape.joinsWith ? list + ", " : "WITH " + list + " "};
+}
+
+std::optional<HostSqlError> Restrictor::statement(const std::string& sql, RestrictedStatement& out)
+{
+    out_ = &out;
+    const std::vector<SqliteToken> t = sqliteTokens(sql);
+    const StatementShape shape = statementShape(t);
+    if (t.empty() || shape.kind == StatementShape::Other)
+        return std::nullopt;
+    bool changed = false;
+    std::vector<Edit> edits = rewrite(t, shape, {}, 0, changed);
+    restrictTarget(t, shape, edits);
+    if (refusal_)
+        return refusal_;
+    if (std::optional<Edit> with = withClause(t, shape, sql))
+        edits.push_back(*with);
+    out.text = applied(sql, edits);
+    return std::nullopt;
 }
 
 } // namespace
 
-bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused,
-                             std::vector<std::pair<std::string, std::string>>& restricted)
+std::optional<HostSqlError> unknownForm(const std::string& sqliteText)
 {
-    if (tree.nodes.empty())
-        return true;
-    TreeText t(tree, text);
-    CatalogSettings settings(job.config().dataFolder, job.user);
-    int16_t kind = tree.nodes[0].type;
-    std::vector<Edit> edits;
-    for (int i = 0; i < int(tree.nodes.size()); ++i) {
-        Target target;
-        if (t.type(i) != kTableReference || !resolve(job, t, i, settings, target))
-            continue;
-        std::string condition = settings.find(target.library, target.table).rowCondition;
-        bool changed = t.parent(i) == 0;
-        if (condition.find_first_not_of(' ') == std::string::npos || t.span(target.name).empty() ||
-            (changed && kind != kStmtUpdate && kind != kStmtDelete)) // rows written or under a cursor
-            continue;
-        if (!selfContained(condition) || !plainText(text)) {
-            refused = target.table + " in " + target.library;
-            return false;
-        }
-        if (changed) {
-            changeEdits(t, i, target, condition, edits);
-        } else {
-            const std::string columns = visibleColumns(job, settings, target);
-            // Every column through * takes the excluded one too: refused, as without a rule.
-            if (columns != "*" && selectsAll(t)) {
-                refused = target.table + " in " + target.library;
-                return false;
-            }
-            edits.push_back(readEdit(t, i, target, condition, columns));
-        }
-        restricted.emplace_back(upper(target.library), upper(target.table));
+    const std::string text = upper(sqliteText);
+    if (text.find(kRestrictionPrefix) != std::string::npos)
+        return HostSqlError{-104, "42601", std::string("Token ") + kRestrictionPrefix + " was not valid."};
+    const bool conflictWord = std::any_of(std::begin(kConflictWords), std::end(kConflictWords),
+                                          [&](const char* word) { return text.find(word) != std::string::npos; });
+    if (!conflictWord)
+        return std::nullopt;
+    const std::vector<SqliteToken> t = sqliteTokens(sqliteText);
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        const bool verb = t[i].is("INSERT") || t[i].is("UPDATE");
+        std::string token;
+        if (verb && t[i + 1].is("OR"))
+            token = i + 2 < t.size() ? upper(t[i + 2].text) : "OR";
+        else if (t[i].is("REPLACE") && t[i + 1].is("INTO"))
+            token = "REPLACE";
+        else if (t[i].is("ON") && t[i + 1].is("CONFLICT"))
+            token = "CONFLICT";
+        if (!token.empty())
+            return HostSqlError{-104, "42601", "Token " + token + " was not valid."};
     }
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
-    for (const Edit& e : edits)
-        text.replace(e.at, e.length, e.replacement);
-    return true;
+    return std::nullopt;
+}
+
+std::optional<HostSqlError> restrictToRowConditions(Job& job, const std::string& sqliteText, RestrictedStatement& out)
+{
+    out.text = sqliteText;
+    // Settings not read whole have no condition: the job's authorizer
+    // refuses every table of the statement.
+    const std::shared_ptr<const CatalogSettings> settings = job.sharedObjectSettings();
+    if (!settings->anyRowCondition())
+        return std::nullopt;
+    return Restrictor(job, *settings).statement(sqliteText, out);
 }
 
 std::string excludedColumnTable(Job& job, const std::vector<std::pair<std::string, std::string>>& restricted,

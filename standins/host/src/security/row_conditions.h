@@ -1,11 +1,13 @@
 // Row conditions enforced by the host itself: every table a statement reads
-// that has a row condition for the user is read through that condition, and
-// UPDATE and DELETE change only the rows it allows, whatever the client
-// rewrote.
+// that has a row condition for the user is read only through that
+// condition, found in the statement's own text and in the text of every view
+// it reads, and UPDATE and DELETE change only the rows it allows, whatever
+// the client sent beside the text.
 #pragma once
 
-#include "parse_tree.h"
+#include "sql_errors.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +16,34 @@ namespace kvhost {
 
 class Job;
 
-// Rewrites `text` (the statement as the client sent it, to which the tree's
-// offsets point) so that it is restricted, listing in `restricted` the
-// ("LIB", "T") tables it restricted. False, with the table named in
-// `refused`, when a restriction cannot be applied safely: the statement
-// must then not run at all.
-bool restrictToRowConditions(Job& job, const ParseTree& tree, std::string& text, std::string& refused,
-                             std::vector<std::pair<std::string, std::string>>& restricted);
+// The names the host gives the restricted tables of a statement; a client's
+// text that holds one is refused.
+constexpr char kRestrictionPrefix[] = "KVRULE$";
+
+// What the job's authorizer lets a restricted statement do besides reading
+// tables through their conditions: change the one table its UPDATE or
+// DELETE changes (whose WHERE carries the condition) and read that table's
+// row there.
+struct RowGuard {
+    std::optional<std::pair<std::string, std::string>> target;  // ("LIB", "T")
+};
+
+// A statement in SQLite's dialect that reads every table with a row
+// condition for the user only through that condition.
+struct RestrictedStatement {
+    std::string text;
+    RowGuard guard;
+    std::vector<std::pair<std::string, std::string>> restricted;  // ("LIB", "T") read through a condition
+};
+
+// Restricts `sqliteText`; the host's refusal when a condition cannot be
+// applied safely (the statement must then not run at all).
+std::optional<HostSqlError> restrictToRowConditions(Job& job, const std::string& sqliteText, RestrictedStatement& out);
+
+// The host knows no conflict clause (INSERT OR REPLACE, UPDATE OR IGNORE,
+// REPLACE INTO, ON CONFLICT) and no name of the host's restrictions: the
+// refusal of a text that holds one.
+std::optional<HostSqlError> unknownForm(const std::string& sqliteText);
 
 // The table ("T in LIB") whose excluded column a failed prepare of the
 // restricted text could not find (SQLite's "no such column: [X.]COL"): the

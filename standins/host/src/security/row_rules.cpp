@@ -75,35 +75,32 @@ std::string bothConditions(const std::string& first, const std::string& second)
     return "(" + first + ") AND (" + second + ")";
 }
 
-std::map<std::pair<std::string, std::string>, std::string> readRowRules(const std::string& dataFolder,
-                                                                        const std::string& user)
+std::optional<std::map<std::pair<std::string, std::string>, std::string>> readRowRules(const std::string& dataFolder,
+                                                                                       const std::string& user)
 {
     using Key = std::pair<std::string, std::string>;
     const std::string self = upper(trimRight(user));
-    const std::set<std::string> groups = groupsOf(dataFolder, self);
+    const std::optional<std::set<std::string>> groups = groupsOf(dataFolder, self);
+    if (!groups)
+        return std::nullopt;
     std::map<Key, std::string> own, fromPublic;
     std::map<Key, std::vector<std::string>> fromGroups;
-    SqliteDatabase db;
     const std::string path = LibraryStore(dataFolder).pathOf(kProductLibraryName);
-    if (sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        SqliteStatement stmt;
-        if (sqlite3_prepare_v2(db, kRuleRows, -1, stmt.out(), nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const std::string profile = columnText(stmt, 0);
-                const Key key{columnText(stmt, 1), columnText(stmt, 2)};
-                const std::string rule = columnText(stmt, 3);
-                if (blank(rule))
-                    continue;
-                if (profile == self)
-                    own[key] = rule;
-                else if (groups.count(profile))
-                    fromGroups[key].push_back(rule);
-                else if (profile == "*PUBLIC")
-                    fromPublic[key] = rule;
-            }
-        }
-    }
+    const RowsRead read = readRows(path, kRuleRows, [&](sqlite3_stmt* stmt) {
+        const std::string profile = columnText(stmt, 0);
+        const Key key{columnText(stmt, 1), columnText(stmt, 2)};
+        const std::string rule = columnText(stmt, 3);
+        if (blank(rule))
+            return;
+        if (profile == self)
+            own[key] = rule;
+        else if (groups->count(profile))
+            fromGroups[key].push_back(rule);
+        else if (profile == "*PUBLIC")
+            fromPublic[key] = rule;
+    });
+    if (read == RowsRead::Unread)
+        return std::nullopt;
     // A row of a member passes each of its groups' rules.
     for (const auto& [key, rules] : fromGroups) {
         std::string all = rules.size() == 1 ? rules.front() : std::string();

@@ -26,9 +26,10 @@ std::optional<std::string> rowRuleProblem(const std::string& rule);
 
 // The rules that apply to `user`, by (library, table) in upper case: the
 // user's own rule, else every rule of its groups joined with AND, else
-// *PUBLIC's. Empty when the product library or KVROWSEC is missing.
-std::map<std::pair<std::string, std::string>, std::string> readRowRules(const std::string& dataFolder,
-                                                                        const std::string& user);
+// *PUBLIC's. Empty when the product library or KVROWSEC is missing; none
+// when it (or the groups) could not be read whole.
+std::optional<std::map<std::pair<std::string, std::string>, std::string>> readRowRules(const std::string& dataFolder,
+                                                                                       const std::string& user);
 
 // Both conditions, each parenthesised when there are two; either may be empty.
 std::string bothConditions(const std::string& first, const std::string& second);

@@ -1,6 +1,7 @@
 #include "typed_rewrites.h"
 
 #include "expression_types.h"
+#include "moment_collation.h"
 
 #include <map>
 
@@ -92,7 +93,64 @@ bool rewriteDecimalArgument(Tokens& t, size_t i, Typing& typing)
     return true;
 }
 
+bool comparisonFollows(const Tokens& t, size_t i)
+{
+    if (i + 1 >= t.size())
+        return false;
+    const std::string& next = t[i + 1].text;
+    return next == "=" || next == "<" || next == ">" || next == "!" || t[i + 1].word == "BETWEEN" ||
+           (t[i + 1].word == "NOT" && i + 2 < t.size() && t[i + 2].word == "BETWEEN");
+}
+
+// Whether the operand starting at `from` is the column an UPDATE's SET
+// assigns (its "=" is no comparison).
+bool assignedBySet(const Tokens& t, size_t from)
+{
+    static const char* const conditionWords[] = {"WHERE", "ON",   "HAVING", "WHEN", "AND",  "OR",
+                                                 "NOT",   "CASE", "THEN",   "ELSE", "SELECT"};
+    int depth = 0;
+    for (size_t j = from; j-- > 0;) {
+        if (t[j].text == ")")
+            ++depth;
+        else if (t[j].text == "(" && depth-- == 0)
+            return false;
+        if (depth != 0)
+            continue;
+        if (t[j].word == "SET")
+            return true;
+        for (const char* word : conditionWords)
+            if (t[j].word == word)
+                return false;
+    }
+    return false;
+}
+
+// A date, time or timestamp operand compared next (a = b, a BETWEEN b AND c)
+// compares under the moment collation: both sides may be in either form.
+bool collateMoment(Tokens& t, size_t i, Typing& typing)
+{
+    if (!operandEnds(t[i]) || !comparisonFollows(t, i) || (i > 0 && t[i - 1].word == "COLLATE"))
+        return false;
+    const size_t from = operandStart(t, i);
+    if (from > i || assignedBySet(t, from) || !moment(typing.of(t, from, i)))
+        return false;
+    t.insert(t.begin() + static_cast<long>(i) + 1, {piece("COLLATE", " "), piece(kMomentCollation, " ")});
+    return true;
+}
+
 } // namespace
+
+std::string withMomentComparisons(sqlite3* db, const std::string& sqliteText)
+{
+    if (!db)
+        return sqliteText;
+    Tokens t = tokenize(sqliteText);
+    Typing typing(db);
+    bool changed = false;
+    for (size_t i = 0; i < t.size(); ++i)
+        changed = collateMoment(t, i, typing) || changed;
+    return changed ? joined(t) : sqliteText;
+}
 
 std::string withHostTypes(sqlite3* db, const std::string& sqliteText)
 {

@@ -15,4 +15,9 @@ namespace kvhost {
 // its names could no longer be typed); the text itself when none is in it.
 std::string withHostTypes(sqlite3* db, const std::string& sqliteText);
 
+// `sqliteText` with each comparison of a date, time or timestamp made under
+// the moment collation (a stored value and a compared one may be in the
+// host's form or SQLite's); for the text prepared, not the one described.
+std::string withMomentComparisons(sqlite3* db, const std::string& sqliteText);
+
 } // namespace kvhost

@@ -5,6 +5,7 @@
 #include "job.h"
 #include "library_objects.h"
 #include "library_store.h"
+#include "product_library.h"
 #include "refusals.h"
 #include "sqlite_handles.h"
 #include "table_members.h"
@@ -130,7 +131,7 @@ HostCommandOutcome addFileMember(Job& job, const std::string& fileArgument, cons
             found = found || (t.name == file && t.type == "TABLE");
     if (!found)
         return refused("CPF7301", "File " + file + " in library " + library + " not found.");
-    if (!mayUseTable(job, job.objectSettings(), library, file, true))
+    if (refusesProductChange(job, library) || !mayUseTable(job, job.objectSettings(), library, file, true))
         return refused("CPF3203", notAuthorizedToObject(file, library, "*FILE"));
     if (member == file || isAddedMember(job.store(), library, file, member))
         return refused("CPF3204", "Member " + member + " already exists in file " + library + "/" + file + ".");

@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 namespace kvhost {
 
 namespace {
@@ -133,6 +135,27 @@ void setProductValues(Job& job)
     const bool installed = job.store().exists(kProductLibraryName) &&
                            holdsTable(job.store().pathOf(kProductLibraryName), "DBDEF");
     job.values["PVX_INSTALLED"] = {ServerValue::Text, 0, installed ? "1" : "0", 1};
+}
+
+bool mapDemoSqlite(LibraryStore& store, const std::string& file, std::string& why)
+{
+    std::string upperFile = file;
+    for (char& c : upperFile)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SqliteDatabase db;
+    SqliteStatement stmt;
+    const std::string path = store.pathOf(kProductLibraryName);
+    const char* insert = "INSERT INTO JDBCODBC (MAPID, ODBCSRVR, ODBCDBN) VALUES ('DEMOSQL', ?1, ?2)";
+    const bool done = sqlite3_open(path.c_str(), db.out()) == SQLITE_OK &&
+                      sqlite3_exec(db, "DELETE FROM JDBCODBC WHERE MAPID = 'DEMOSQL'", nullptr, nullptr, nullptr) ==
+                          SQLITE_OK &&
+                      sqlite3_prepare_v2(db, insert, -1, stmt.out(), nullptr) == SQLITE_OK &&
+                      sqlite3_bind_text(stmt, 1, file.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                      sqlite3_bind_text(stmt, 2, upperFile.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                      sqlite3_step(stmt) == SQLITE_DONE;
+    if (!done)
+        why = path + ": the demo's SQLite source cannot be mapped";
+    return done;
 }
 
 bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std::vector<std::string>& users,

@@ -21,6 +21,10 @@ bool changesProductObjects(const Job& job);
 bool refusesProductChange(const Job& job, const std::string& library);
 // APPLICATION ("ADMIN" for the administration clients) and PVX_INSTALLED.
 void setProductValues(Job& job);
+// The demo's SQLite data source of that database file in the product
+// library's JDBCODBC (mapping id DEMOSQL): its server and database as the
+// data engine reads a SQLite data source's (the file, the file upper-cased).
+bool mapDemoSqlite(LibraryStore& store, const std::string& file, std::string& why);
 // The demo's product library, groups and applications, once per data folder.
 bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std::vector<std::string>& users,
                        std::string& why);
