@@ -24,6 +24,7 @@ set(KV_COMPILE_ALONE
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
   Kvcomp/sql/builder/pages/KvlSortPage.cpp
+  Kvcomp/sql/files/tests/DataFileTexts.cpp
   Kvcomp/sql/data/controls/DulCatalogInfoListBox.cpp
   Kvcomp/sql/data/controls/DulCatalogInfoListCtrl.cpp
   Kvcomp/sql/data/controls/DulOwnerDrawComboBox.cpp

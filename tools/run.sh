@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command: builds the suite optimised and without sanitizers (in
-# build-run/), starts the host stand-in on a free loopback port with its data
-# in the user's state folder (kept across runs), registers the Kestrova ODBC
+# build-run/, in batches of files as the test command does), starts the host
+# stand-in on a free loopback port with its data in the user's state folder
+# (kept across runs), registers the Kestrova ODBC
 # driver with the data source "Kestrova Host Demo" and the SQLite data source
 # "Kestrova Demo" (which holds the demo catalog) in the user's own unixODBC
 # files (never the machine's), and opens the administration console TRBMGR on
@@ -28,7 +29,7 @@ build_optimised() {
   bash tools/install-deps.sh
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF -DKV_UNITY=ON "${launcher[@]}" >/dev/null
   cmake --build build-run -j "$(nproc)" --target KVODBCTC KVODBC KVODBCDLG KVO32ENU KVTCP32 KVINSTHLP kvhost \
     TRBMGR KVA32ENU KVOEMENU kvolapstand kvolapfixture KVRX32 KVD32ENU kvmdlrstand
 }

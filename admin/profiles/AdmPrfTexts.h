@@ -23,6 +23,7 @@ enum : unsigned {
   kAdmPrfNotSecurityAdmin = 7643,
   kAdmPrfDropSupplemental = 7644,
   kAdmPrfLoseSupplemental = 7645,   // question (user names)
+  kAdmPrfJobDescriptionTip = 7650,  // the job description's pick button
   kAdmPrfSaved = 15005,
   kAdmPrfNotSaved = 15006,
   kAdmPrfSaveText = 15011,

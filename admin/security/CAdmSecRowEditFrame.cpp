@@ -24,6 +24,8 @@
 #include <PelPropsSheets.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -36,7 +38,7 @@
 
 namespace {
 
-constexpr UINT kRowTitle = 9063, kPrintTitle = 9062, kSaving = 9038, kReading = 9039, kNoDetails = 15015;
+constexpr UINT kRowTitle = 9063, kPrintTitle = 9062, kTablesLabel = 9064, kSaving = 9038, kReading = 9039, kNoDetails = 15015;
 
 // The changed variant of a profile image.
 UINT RowChangedImage(UINT image) {
@@ -93,7 +95,12 @@ CAdmSecRowEditView::CAdmSecRowEditView(QWidget* parent) : CAdmFormView(parent) {
   m_list->setObjectName(QString::number(IDC_LIST));
   m_list->Create(this);
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  layout->addWidget(m_tables);
+  auto* tables = new QHBoxLayout;
+  auto* label = new QLabel(KvResources::LoadString(kTablesLabel), this);
+  label->setBuddy(m_tables);
+  tables->addWidget(label);
+  tables->addWidget(m_tables, 1);
+  layout->addLayout(tables);
   layout->addWidget(m_header);
   layout->addWidget(m_list, 1);
 }

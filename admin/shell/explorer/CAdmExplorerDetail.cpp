@@ -27,6 +27,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <unordered_map>
@@ -48,6 +49,10 @@ CString SourceName(const CString& connectionName) {
 KvlNotExpandedListItem::KvlNotExpandedListItem() : KvlStringListItem("", kAdmNotExpandedKind) {}
 
 KvlBackupLevelListItem::KvlBackupLevelListItem() : KvlStringListItem("", kAdmBackupLevelKind) {}
+
+void CAdmExplorerListCtrl::RemovePopUpItems(QMenu& menu) {
+  if (auto* main = dynamic_cast<PelMainFrame*>(MenuOwner())) main->UpdateCommandUI(menu.actions());
+}
 
 bool CAdmExplorerListCtrl::event(QEvent* e) {
   if (auto* message = KvWindowMessage::From(e)) {

@@ -94,6 +94,8 @@ public:
   // Expands a node as the user does (a data source connects first); false
   // when it stays closed.
   bool ExpandNode(const QModelIndex& node);
+  // Each entry enabled as the main frame's command update says.
+  void RemovePopUpItems(QMenu& menu) override;
 
 protected:
   bool event(QEvent* event) override;
@@ -121,6 +123,7 @@ private:
 class PEL_EXPORT CAdmExplorerListCtrl : public KvlListView {
 public:
   explicit CAdmExplorerListCtrl(QWidget* parent) : KvlListView(parent) {}
+  void RemovePopUpItems(QMenu& menu) override;
 
 protected:
   bool event(QEvent* event) override;

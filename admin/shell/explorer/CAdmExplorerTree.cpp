@@ -21,6 +21,7 @@
 #include <KvlWinApp.h>
 
 #include <QApplication>
+#include <QMenu>
 
 #include <functional>
 
@@ -338,4 +339,8 @@ void CAdmExplorerTreeView::OnRowsChanged(void* list) {
     }
   };
   walk(QModelIndex());
+}
+
+void CAdmExplorerTreeView::RemovePopUpItems(QMenu& menu) {
+  if (auto* main = dynamic_cast<PelMainFrame*>(MenuOwner())) main->UpdateCommandUI(menu.actions());
 }

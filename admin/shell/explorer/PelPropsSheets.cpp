@@ -310,6 +310,7 @@ PelPropsListPage::PelPropsListPage(int nameControl, const CString& name, const C
   auto* row = new QHBoxLayout;
   auto* pattern = KvControl<QComboBox>(this, IDC_PATTERN);
   pattern->setEditable(true);
+  row->addWidget(KvControl<QLabel>(this, IDC_PATTERN_LABEL));
   row->addWidget(pattern, 1);
   auto* list = KvControl<QPushButton>(this, IDC_LIST_BUTTON);
   row->addWidget(list);

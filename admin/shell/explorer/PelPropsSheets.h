@@ -38,7 +38,7 @@ class KvlListCtrl;
 // sheet of the first selected row.
 class PEL_EXPORT PelPropsListPage : public CPropertyPage {
 public:
-  enum : int { IDC_PATTERN = 2506, IDC_LIST_BUTTON = 2509, IDC_LIST = 2508, IDC_PROPERTIES = 2535 };
+  enum : int { IDC_PATTERN_LABEL = 3506, IDC_PATTERN = 2506, IDC_LIST_BUTTON = 2509, IDC_LIST = 2508, IDC_PROPERTIES = 2535 };
   // With an empty table the page lists the library's tables, else the table's columns.
   PelPropsListPage(int nameControl, const CString& name, const CString& library, const CString& table);
   BOOL OnInitDialog() override;

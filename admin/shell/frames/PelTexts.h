@@ -37,6 +37,7 @@ enum : unsigned {
   kPelCommandFailed = 61705,
   kPelWaitClip = 16944,
   kPelWaitClipSmall = 16945,
+  kPelSearchLabel = 2006,  // the label of a list's search field
 };
 
 // Menus the frames share: the common ones and the two every child appends.

@@ -1,8 +1,16 @@
 #include "PelListSearch.h"
 
+#include "PelTexts.h"
+
+#include <KvDialogCore.h>
 #include <KvQtString.h>
+#include <KvResourceModule.h>
 #include <KvlListCtrl.h>
 #include <KvlWinApp.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <vector>
 
@@ -47,4 +55,15 @@ int PelListSelectNextByPrefix(KvlListCtrl& list, const char* text) {
   }
   KvlWinApp::App()->EndWaitCursor();
   return found;
+}
+
+QLineEdit* PelAddSearchField(QBoxLayout* layout, QWidget* parent, int editId) {
+  auto* edit = KvControl<QLineEdit>(parent, editId);
+  auto* label = new QLabel(KvResources::LoadString(kPelSearchLabel), parent);
+  label->setBuddy(edit);
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(edit, 1);
+  layout->addLayout(row);
+  return edit;
 }

@@ -73,7 +73,8 @@ int PelServerCleanupDlg::RunCheck(bool deleteOrphans) {
   CStringArray errors;
   if (m_datasource.Attach()) {
     done = m_datasource.ExecuteSQL(sql) ? 1 : 0;
-    errors.Append(m_datasource.GetErrors());
+    // The connection keeps the errors of its last failed statement: only a failure here has any.
+    if (!done) errors.Append(m_datasource.GetErrors());
     m_datasource.Release();
   }
   QApplication::restoreOverrideCursor();

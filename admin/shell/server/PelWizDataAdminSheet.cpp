@@ -2,6 +2,7 @@
 
 #include "PelConnect.h"
 #include "PelListLoad.h"
+#include "PelListSearch.h"
 #include "PelListUtils.h"
 #include "PelMessageListDlg.h"
 #include "PelPropsSheets.h"
@@ -59,8 +60,7 @@ PelWizDataAdminPage::PelWizDataAdminPage()
   auto* prompt = KvControl<QLabel>(this, IDC_PROMPT);
   prompt->setWordWrap(true);
   layout->addWidget(prompt);
-  auto* search = KvControl<QLineEdit>(this, IDC_SEARCH);
-  layout->addWidget(search);
+  QLineEdit* search = PelAddSearchField(layout, this, IDC_SEARCH);
   auto* lists = new QHBoxLayout;
   lists->addWidget(m_profiles, 1);
   auto* moves = new QVBoxLayout;
@@ -268,7 +268,6 @@ PelWizDataAdminSheet::PelWizDataAdminSheet(QWidget* parent, KvlDatasourceListIte
   m_page.m_pSheet = this;
   m_datasourcePage.m_pDatasourceItem = item;
   if (asWizard) {
-    m_bWithDatasourcePage = 1;
     m_adminDatasourcePage.m_strPrompt = KvToCString(KvResources::LoadString(kAdmPrompt));
     m_adminDatasourcePage.m_nBitmapId = kAdmPicture;
     m_adminDatasourcePage.m_pDatasourceItem = item;

@@ -2,6 +2,7 @@
 
 #include "CAdmExplorerFrame.h"
 #include "PelListLoad.h"
+#include "PelListSearch.h"
 #include "PelListUtils.h"
 #include "PelPropsSheets.h"
 #include "PelTreeSelect.h"
@@ -51,8 +52,7 @@ PelWizChoicePage::PelWizChoicePage(UINT templateId, const Ids& ids, bool multipl
     prompt->setWordWrap(true);
     column->addWidget(prompt);
   }
-  auto* edit = KvControl<QLineEdit>(this, ids.edit);
-  column->addWidget(edit);
+  QLineEdit* edit = PelAddSearchField(column, this, ids.edit);
   column->addWidget(m_list, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(KvControl<QPushButton>(this, ids.properties));

@@ -57,8 +57,7 @@ PelWizPickPage::PelWizPickPage(UINT templateId, const Ids& ids, bool sortChosen)
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
   }
-  auto* edit = KvControl<QLineEdit>(this, ids.edit);
-  layout->addWidget(edit);
+  QLineEdit* edit = PelAddSearchField(layout, this, ids.edit);
   auto* lists = new QHBoxLayout;
   lists->addWidget(m_available, 1);
   auto* moves = new QVBoxLayout;

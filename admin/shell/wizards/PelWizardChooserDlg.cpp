@@ -1,6 +1,5 @@
 #include "PelWizardChooserDlg.h"
 
-#include "PelEntryPoints.h"
 #include "PelMainFrame.h"
 #include "PelProfile.h"
 
@@ -63,19 +62,28 @@ void PelWizardChooserDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_KEEP_OPEN, m_bKeepOpen);
 }
 
+PelEntryPoints::Wizard PelWizardChooserDlg::ChosenWizard() const {
+  const bool known = m_nWizard >= 0 && m_nWizard < kPelWizardCount;
+  return known ? PelEntries().wizards[m_nWizard] : nullptr;
+}
+
 void PelWizardChooserDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  m_pDatasourceItem = m_pMainFrame != nullptr ? m_pMainFrame->m_pDatasourceItem : nullptr;
-  const bool known = m_nWizard >= 0 && m_nWizard < kPelWizardCount;
-  PelEntryPoints::Wizard wizard = known ? PelEntries().wizards[m_nWizard] : nullptr;
-  if (wizard == nullptr) {
+  if (ChosenWizard() == nullptr) {
     AfxMessageBox(kNotAvailable, MB_OK);
     return;
   }
-  wizard(this, &m_pDatasourceItem, m_pExplorerFrame);
-  // A wizard with a data-source page hid the chooser while it ran.
-  if (m_bKeepOpen == 0)
-    EndDialog(IDOK);
-  else
-    show();
+  EndDialog(IDOK);
+}
+
+// A wizard run inside the chooser's modal loop would leave the chooser modal
+// but hidden when it is not kept open, and every later window inside it.
+INT_PTR PelWizardChooserDlg::DoModal() {
+  for (;;) {
+    const INT_PTR result = PelDialog::DoModal();
+    if (result != IDOK) return result;
+    m_pDatasourceItem = m_pMainFrame != nullptr ? m_pMainFrame->m_pDatasourceItem : nullptr;
+    ChosenWizard()(this, &m_pDatasourceItem, m_pExplorerFrame);
+    if (m_bKeepOpen == 0) return result;
+  }
 }

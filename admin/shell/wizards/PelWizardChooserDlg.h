@@ -1,7 +1,9 @@
 #pragma once
 // The wizard chooser (template 153): five wizards by radio button, a box to
-// keep the chooser open, the last choice kept in the profile.
+// keep the chooser open, the last choice kept in the profile. The chosen
+// wizard runs once the chooser has closed; kept open, it shows again after.
 #include "PelDialog.h"
+#include "PelEntryPoints.h"
 
 class CAdmExplorerFrame;
 class KvlDatasourceListItem;
@@ -14,7 +16,11 @@ public:
   explicit PelWizardChooserDlg(PelMainFrame* parent);
   // Writes the choice and the box back, whichever way the chooser ended.
   ~PelWizardChooserDlg() override;
+  // Runs the chooser and each wizard chosen with OK, until one is chosen
+  // without the keep-open box or the chooser is cancelled.
+  INT_PTR DoModal() override;
   BOOL OnInitDialog() override;
+  // Ends the chooser with IDOK when the chosen wizard is built.
   void OnOK() override;
 
   int m_bKeepOpen = 0;
@@ -25,6 +31,9 @@ public:
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+  PelEntryPoints::Wizard ChosenWizard() const;
 };
 
 // The stored decimal number of a key; 0 for text that is not one.

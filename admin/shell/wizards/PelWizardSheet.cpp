@@ -5,7 +5,7 @@
 #include <KvlDatasourceListItem.h>
 
 PelWizardSheet::PelWizardSheet(QWidget* parent, UINT captionId, int withDatasourcePage)
-    : PelDataPropertySheet("", parent, 0), m_bWithDatasourcePage(withDatasourcePage), m_nCaptionId(captionId) {
+    : PelDataPropertySheet("", parent, 0), m_nCaptionId(captionId) {
   if (withDatasourcePage != 0) {
     AddPage(&m_datasourcePage);
     m_psh.dwFlags |= PSH_WIZARD;
@@ -26,8 +26,5 @@ void PelWizardSheet::GetDatasource(KvlDatasource& datasource) const {
 BOOL PelWizardSheet::OnInitDialog() {
   const BOOL result = PelDataPropertySheet::OnInitDialog();
   SetTitleId(0);
-  // The chooser that started the wizard steps aside and shows itself again
-  // afterwards. QWidget's own hide: a dialog's would end the chooser's modal run.
-  if (m_bWithDatasourcePage != 0 && parentWidget() != nullptr) parentWidget()->QWidget::setVisible(false);
   return result;
 }

@@ -27,6 +27,5 @@ public:
 
 protected:
   CAdmExplorerFrame* m_pExplorerFrame = nullptr;
-  int m_bWithDatasourcePage;
   UINT m_nCaptionId;
 };

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -48,6 +49,18 @@ struct Driver {
             dlclose(lib);
     }
 
+    // Every record of the environment, one a line.
+    std::string envTexts(SQLHENV env)
+    {
+        std::string all;
+        SQLCHAR state[6], text[2048];
+        SQLINTEGER native;
+        SQLSMALLINT len;
+        for (SQLSMALLINT i = 1; diagRec(SQL_HANDLE_ENV, env, i, state, &native, text, sizeof text, &len) == SQL_SUCCESS; ++i)
+            all += std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text) + "\n";
+        return all;
+    }
+
     std::string lastEnvText(SQLHENV env)
     {
         std::string last;
@@ -61,6 +74,31 @@ struct Driver {
 };
 
 std::string product() { return std::string(KV_OJDBC_PRODUCT); }
+
+// A copy of the product folder whose OJStatement class names one member
+// otherwise (a name of the same length, so the class stays whole): the Java
+// side then lacks that member.
+std::string productRenaming(const std::string& member, const std::string& other)
+{
+    char tmpl[] = "/tmp/kvojdbc-member-XXXXXX";
+    std::string folder = mkdtemp(tmpl);
+    std::string setup = "mkdir -p '" + folder + "/bin' && cp -r '" + product() + "/proddata' '" + folder + "/' && ln -s '" +
+                        product() + "/bin/KVOJDBC.so' '" + folder + "/bin/KVOJDBC.so' && ln -s '" + product() +
+                        "/bin/KVOJDBCBOX.so' '" + folder + "/bin/KVOJDBCBOX.so' && ln -s '" + product() + "/lib' '" +
+                        folder + "/lib'";
+    EXPECT_EQ(std::system(setup.c_str()), 0);
+    const std::string path = folder + "/proddata/classes/com/kestrovacorp/ojdbc/OJStatement.class";
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string was = std::string(1, char(member.size() >> 8)) + char(member.size() & 0xFF) + member;
+    const size_t at = bytes.find(was);
+    EXPECT_NE(at, std::string::npos) << member;
+    if (at != std::string::npos)
+        bytes.replace(at + 2, member.size(), other);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return folder;
+}
 
 // A private odbcinst.ini naming the driver at path.
 std::string registerDriver(const std::string& path)
@@ -192,4 +230,33 @@ TEST(JoinedVm, DriverJoinsTheProgramsVmAndSurvivesReload)
         freeHandle(SQL_HANDLE_DBC, dbc);
     }
     std::system(("rm -rf '" + ini + "'").c_str());
+}
+
+// The method table stops at the first member the Java side lacks and names
+// it; the field table is looked up all the same, so a missing method is the
+// only report. A missing field is reported after every method was found.
+void expectOnlyReport(const std::string& member, const std::string& other, const std::string& report)
+{
+    const std::string folder = productRenaming(member, other);
+    const std::string ini = registerDriver(folder + "/bin/KVOJDBC.so");
+    Driver d(folder + "/bin/KVOJDBC.so");
+    ASSERT_TRUE(d.alloc) << dlerror();
+    SQLHENV env = nullptr;
+    EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &env), SQL_ERROR);
+    EXPECT_EQ(d.envTexts(env), "08001 [Kestrova Corporation][Kestrova ODBC New][Kestrova ODBC New]" + report + "\n");
+    std::system(("rm -rf '" + folder + "' '" + ini + "'").c_str());
+}
+
+TEST(MissingMethod, TheLastMethodRowIsNamedAndTheFieldsAreStillFound)
+{
+    expectOnlyReport("freshDiagRec", "freshDiagRex",
+                     "initFunctionTable() failed - Unable to find instance method 'freshDiagRec' with method "
+                     "signature '(Ljava/lang/String;ILjava/lang/String;)V' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
+}
+
+TEST(MissingField, AMissingFieldIsNamedAfterEveryMethodWasFound)
+{
+    expectOnlyReport("block", "blocx",
+                     "initFunctionTable() failed - Unable to find instance field 'block' with field signature "
+                     "'Lcom/kestrovacorp/ojdbc/Block;' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
 }

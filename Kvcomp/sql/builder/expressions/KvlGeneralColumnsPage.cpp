@@ -1,6 +1,8 @@
 // KvlGeneralColumnsPage: the names of the result column an assistant edits.
 #include "KvlGeneralColumnsPage.h"
 
+#include "BuilderTexts.h"
+
 #include "DulAssistant.h"
 #include "DulDataSource.h"
 #include "DulDataSourceReference.h"
@@ -82,6 +84,9 @@ KvlGeneralColumnsPage::KvlGeneralColumnsPage(KvlDialogAttributes& attributes, Du
     grid->addWidget(label(IDC_HEADINGS_LABEL, m_headings[0]), 5, 0);
     for (int i = 0; i < 3; ++i)
         grid->addWidget(m_headings[i], 5 + i, 1);
+    // The headings' label stands beside the first line only.
+    m_headings[1]->setAccessibleName(KvToQString(builder_texts::Text(builder_texts::kHeading2Name)));
+    m_headings[2]->setAccessibleName(KvToQString(builder_texts::Text(builder_texts::kHeading3Name)));
     grid->setRowStretch(1, 1);
     for (QLineEdit* edit : {m_name, m_systemName, m_description, m_headings[0], m_headings[1], m_headings[2]})
         connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(TRUE); });

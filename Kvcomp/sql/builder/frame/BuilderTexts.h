@@ -12,6 +12,8 @@ const unsigned kNameHeading = 16847, kDescriptionHeading = 16818;
 const unsigned kTypeHeading = 16845, kSizeHeading = 16859, kScaleHeading = 16828;
 // The title of the expression dialog that edits a join condition.
 const unsigned kJoinExpressionTitle = 18021;
+// The names of fields whose label stands beside another control.
+const unsigned kHeading2Name = 18640, kHeading3Name = 18641, kRowCountName = 18642;
 
 // The host string of the id (empty when the program has none).
 CString Text(unsigned id);

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // The picture a token names: #BMP("NAME") is the program's bitmap NAME.
@@ -355,8 +357,9 @@ void SetListHeading(KvlGrid& grid, const CUIntArray& headingIds, const CString& 
     for (int c = 0; c < count; ++c)
         headings << KvToQString(KvlLoadResourceString(headingIds[c]));
     grid.setHorizontalHeaderLabels(headings);
+    // A column is never narrower than its heading, which would be cut.
     for (int c = 0; c < count; ++c)
-        grid.setColumnWidth(c, static_cast<int>(widths[c]));
+        grid.setColumnWidth(c, std::max(static_cast<int>(widths[c]), grid.horizontalHeader()->sectionSizeHint(c)));
 }
 
 void StoreColumnWidths(const KvlGrid& grid, const CString& key, int count)

@@ -119,7 +119,7 @@ void KvlPropertySheet::PostWizardButtons(int activeIndex)
         [this, activeIndex] {
             if (!IsWizard() || m_allPages.empty() || activeIndex < 0)
                 return;
-            const DWORD back = activeIndex > 0 ? PSWIZB_BACK : 0;
+            const DWORD back = activeIndex > 0 ? DWORD(PSWIZB_BACK) : DWORD(0);
             if (GetPage(activeIndex) == m_allPages.back()) {
                 SetWizardButtons(PSWIZB_FINISH | back);
                 return;

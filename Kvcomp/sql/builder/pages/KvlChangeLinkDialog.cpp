@@ -237,6 +237,8 @@ void KvlChangeLinkDialog::ArrangeFields()
     m_host->setVisible(m_display == HostSystem);
     m_pcFile->setVisible(m_display == PcFile);
     m_browse->setVisible(m_display == PcFile);
+    if (auto* label = GetDlgItem<QLabel>(IDC_QUALIFIER_LABEL))
+        label->setBuddy(m_display == PcFile ? static_cast<QWidget*>(m_pcFile) : m_qualifier);
     m_form->setRowVisible(m_owner, m_display != PcFile);
     m_form->setRowVisible(m_member, members);
     adjustSize();

@@ -21,6 +21,7 @@
 #include "KvlSubQuery.h"
 
 #include <CDataExchange.h>
+#include <KvQtString.h>
 #include <KvWindowMessage.h>
 #include <KvWnd.h>
 #include <KvlListCtrl.h>
@@ -77,6 +78,8 @@ KvlSortPage::KvlSortPage(KvlDialogAttributes& attributes, DulSelectStatement& st
     auto* none = KvControl<QRadioButton>(this, IDC_NO_LIMIT);
     auto* limit = KvControl<QRadioButton>(this, IDC_LIMIT);
     auto* count = KvControl<QLineEdit>(this, IDC_ROW_COUNT);
+    // The radio button beside it names the count: the field takes that name.
+    count->setAccessibleName(KvToQString(builder_texts::Text(builder_texts::kRowCountName)));
     for (QWidget* control : std::initializer_list<QWidget*>{group, none, limit, count})
         control->hide();
     count->setEnabled(false);

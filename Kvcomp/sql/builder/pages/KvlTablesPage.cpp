@@ -352,14 +352,15 @@ void KvlTablesPage::GetListItemText(int table)
         return;
     m_grid->insertRow(table);
     const DulTableReferenceCore& reference = *(*alias)->TableReference().operator->();
-    CString description, qualified;
-    (*alias)->GetListBoxFormatText(description);
+    CString name, qualified;
+    (*alias)->GetListBoxFormatText(name);
     DulSqlError error;
     reference.GetUserSuppliedName(qualified, error, DulTableReferenceCore::SqlNameFormat);
     m_grid->LockUpdates(true);
     m_grid->ShowJoinType(table, from.GetJoinTypeAt(table));
-    m_grid->SetStaticCell(table, 1, KvToQString(reference.Description()));
-    m_grid->SetStaticCell(table, 2, KvToQString(description));
+    // Name: the name the query knows the table by; Description: the table's description.
+    m_grid->SetStaticCell(table, 1, KvToQString(name));
+    m_grid->SetStaticCell(table, 2, KvToQString(reference.Description()));
     m_grid->SetStaticCell(table, 3, KvToQString(qualified));
     m_grid->LockUpdates(false);
 }
@@ -376,6 +377,7 @@ void KvlTablesPage::ShowControls()
     show(IDC_DATABASE, own);
     GetDlgItem(IDC_DATABASE)->setEnabled(false);
     show(IDC_PATH, pc);
+    GetDlgItem<QLabel>(IDC_QUALIFIER_LABEL)->setBuddy(pc ? static_cast<QWidget*>(m_path) : m_qualifierBox);
     show(IDC_QUALIFIER, m_sourceKind == OtherOdbcSource);
     show(IDC_OWNER, !pc);
     show(IDC_TABLE_LABEL, !pc);

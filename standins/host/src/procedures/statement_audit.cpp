@@ -74,7 +74,7 @@ std::tm hostClock(const Job& job)
 
 std::string timestamp(const std::tm& when)
 {
-    char text[32];
+    char text[96];  // room for any int in each field, which the compiler cannot rule out
     std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d.%02d.%02d.000000", when.tm_year + 1900, when.tm_mon + 1,
                   when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
     return text;
@@ -121,7 +121,7 @@ void refuse(ReplyMessage& reply, uint32_t request, const std::string& text)
 std::optional<std::string> clockValue(const Job& job, const std::string& name)
 {
     const std::tm when = hostClock(job);
-    char text[16];
+    char text[64];  // room for any int in each field, which the compiler cannot rule out
     if (name == "QDATE")
         std::snprintf(text, sizeof text, "%d%02d%02d%02d", when.tm_year >= 100 ? 1 : 0, when.tm_year % 100,
                       when.tm_mon + 1, when.tm_mday);
