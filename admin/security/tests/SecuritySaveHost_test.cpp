@@ -56,6 +56,14 @@ protected:
     s_host = new kvtest::HostDataSource(KV_SOURCE_DIR, "/tmp/admsec-save", kDsn,
                                         {"--demo-catalog", "--user", "DEMO:SECRET1", "--user", "TESTER:SECRET1",
                                          "--special-authority", "DEMO:*SECADM"});
+    if (!s_host->ready()) return;
+    // Made before any explorer lists the library: a list read once is not
+    // read again for a later test's explorer.
+    for (const char* sql :
+         {"CREATE TABLE KVDEMO.WAREHOUSES1 (ID INTEGER NOT NULL, PLACE VARCHAR(20), SECRETCODE1 CHAR(4))",
+          "INSERT INTO KVDEMO.WAREHOUSES1 VALUES (1, 'North', 'A1')",
+          "INSERT INTO KVDEMO.WAREHOUSES1 VALUES (2, 'South', 'B2')"})
+      EXPECT_EQ("", Admin(sql)) << sql;
   }
   static void TearDownTestSuite() { delete s_host; }
   void SetUp() override {
@@ -103,6 +111,16 @@ protected:
     CAdmSecRowEditFrame::OpenEditor(items, m_main, frame, true, true);
     EXPECT_NE(nullptr, frame);
     return frame;
+  }
+  // The column's item in the detail list of the table's node.
+  KvlListItem* Column(const char* table, const char* column) {
+    HostOpen(m_explorer, HostNode(m_explorer, QString("All Libraries/KVDEMO/") + table));
+    KvlListCtrl* list = m_explorer->DetailList();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      if (QString(list->GetListItem(row)->GetString()).section('\t', 0, 0).trimmed() == column)
+        return list->GetListItem(row);
+    ADD_FAILURE() << "no column " << column << " in " << HostDetailTexts(m_explorer).join(",").toStdString();
+    return nullptr;
   }
   // The profiles the editor's list shows.
   static QStringList Profiles(CAdmSecEditFrame* frame) {
@@ -202,6 +220,32 @@ TEST_F(SecuritySave, AfterASaveTheEditorShowsWhatTheHostHoldsWithAnotherConsoles
   EXPECT_TRUE(data->GetLevel("CUSTOMERS/KVDEMO", "TESTER", level));
   EXPECT_EQ(kAdmSecManage, level);
   EXPECT_FALSE(frame->IsModified());
+}
+
+// The catalog gives the names the host made for an 11-character table and
+// column (WAREHOUSES1, made with the suite): the editors secure them and
+// give the table a row rule by them.
+TEST_F(SecuritySave, ATableAndColumnNamedLongerThanASystemNameAreSecuredAndGivenARowRule) {
+  CStringArray tester;
+  tester.Add("TESTER");
+  CAdmSecEditFrame* table = OpenSecurity({"WAREHOUSES1"});
+  ASSERT_NE(nullptr, table);
+  table->AddProfiles(tester, kAdmSecRead);
+  EXPECT_TRUE(table->Save()) << m_messages.join("\n").toStdString();
+  KvlListItemArray columns;
+  columns.Add(Column("WAREHOUSES1", "SECRETCODE1"));
+  CAdmSecEditFrame* column = nullptr;
+  CAdmSecEditFrame::OpenEditor(columns, m_main, column, true, true);
+  ASSERT_NE(nullptr, column);
+  column->AddProfiles(tester, kAdmSecExclude);
+  EXPECT_TRUE(column->Save()) << m_messages.join("\n").toStdString();
+  CAdmSecRowEditFrame* rows = OpenRows({"WAREHOUSES1"});
+  ASSERT_NE(nullptr, rows);
+  const CString key = CAdmSecRowEditFrame::TableKey(rows->GetTables().at(0));
+  ASSERT_TRUE(rows->SetProfileRule(key, "TESTER", "ID = 1"));
+  EXPECT_TRUE(rows->SaveChanges()) << m_messages.join("\n").toStdString();
+  EXPECT_EQ("1|North\n", Tester("SELECT ID, PLACE FROM KVDEMO.WAREHOUSES1 ORDER BY ID"));
+  EXPECT_EQ("[42501]", Tester("SELECT SECRETCODE1 FROM KVDEMO.WAREHOUSES1"));
 }
 
 }  // namespace secsave

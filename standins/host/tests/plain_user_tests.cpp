@@ -252,6 +252,20 @@ TEST_F(PlainUser, ViewsSubSelectsAndUnionsReadOnlyTheRowsTheRuleLets)
         EXPECT_EQ(plain->read(c.sql), c.want) << c.sql;
 }
 
+// A rule on the row id key alone (INTEGER PRIMARY KEY): reads of the key
+// only, of no column and counts give PLAIN's row, as other columns do.
+TEST_F(PlainUser, ARuleOnTheKeyAloneRestrictsReadsOfTheKeyAndCounts)
+{
+    for (const char* sql : {"CREATE TABLE SEC.K (ID INTEGER PRIMARY KEY, A VARCHAR(10))",
+                            "INSERT INTO SEC.K VALUES (1, 'MINE')", "INSERT INTO SEC.K VALUES (2, 'THEIRS')"})
+        ASSERT_NE(admin->change(sql).rfind("SQL", 0), 0u) << sql;
+    ASSERT_EQ(admin->code(admin->call("SP_UPDATE_ROWPRIV", {kNull, kNull, "K", "SEC", kNull, "ID = 1", "PLAIN"})), 0);
+    for (const char* sql : {"SELECT ID FROM SEC.K", "SELECT 1 FROM SEC.K", "SELECT A FROM SEC.K",
+                            "SELECT COUNT(*) FROM SEC.K HAVING COUNT(*) = 1", "SELECT L.ID FROM SEC.K K, SEC.K L",
+                            "SELECT ID FROM SEC.T WHERE EXISTS (SELECT 1 FROM SEC.K WHERE K.ID = T.ID)"})
+        EXPECT_EQ(plain->read(sql), "1") << sql;
+}
+
 // A parse tree the client made is no guide to what the statement reads or
 // changes: the statement's own text is restricted.
 TEST_F(PlainUser, AClientsParseTreeCoveringPartOfTheTextRestrictsNothingLess)

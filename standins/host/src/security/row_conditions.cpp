@@ -233,7 +233,10 @@ std::optional<std::string> Restrictor::ruleTable(const SchemaObject& table)
     if (!body)
         return std::nullopt;
     const std::string name = job_.restrictionName(table.library, upper(table.name));
-    definitions_.push_back(quotedName(name) + " AS (" + *body + ")");
+    // An OFFSET keeps SQLite from flattening the body into the statement:
+    // flattened, a read that uses no column of the table but its row id
+    // (a count, the INTEGER PRIMARY KEY) is asked for with no restriction named.
+    definitions_.push_back(quotedName(name) + " AS (" + *body + " LIMIT -1 OFFSET 0)");
     out_->restricted.emplace_back(table.library, upper(table.name));
     if (columns != "*")
         narrowed_.insert(key);
