@@ -72,7 +72,7 @@ static const KvResMenuItem frameMenu[] = {
     {1, 32817, "&Options..."},
     {0, 0, "&Help"},
     {1, 57667, "&Help Topics"},
-    {1, 32823, "Need &Assistance..."},
+    {1, 32823, "&Need Assistance..."},
     {1, 0, nullptr},
     {1, 57664, "&About Ostrane..."},
 };
