@@ -38,7 +38,7 @@ public:
     bool GetAliasTables(CStringArray& tables);
     bool IsTimeDimension(const char* dimension, bool& isTime);
     bool GetTimeSeriesMembers(EssbaseMemberList& members);
-    bool QueryMembers(const char* specification, EssbaseMemberList& members);
+    bool QueryMembers(const char* memberQuery, EssbaseMemberList& members);
     bool GetSubstitutionVariables(const char* server, const char* application, const char* database,
                                   EssbaseSubstitutionVariableList& variables);
     bool RunReport(const char* script, EssbaseLineTable& lines);

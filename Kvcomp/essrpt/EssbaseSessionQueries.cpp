@@ -105,12 +105,12 @@ bool EssbaseSession::GetTimeSeriesMembers(EssbaseMemberList& members)
     return m_nErrorClass == kEssClassNone;
 }
 
-bool EssbaseSession::QueryMembers(const char* specification, EssbaseMemberList& members)
+bool EssbaseSession::QueryMembers(const char* memberQuery, EssbaseMemberList& members)
 {
     if (!RequireLogin())
         return false;
     const CString query = CString("<NEWLINESEPARATED <FORMAT {MBRNAMES ALTNAMES LEVELNUMBERS} ") +
-                          EssText(specification) + " ";
+                          EssText(memberQuery) + " ";
     EssbaseLineTable lines;
     if (EssApiEntries().queryDatabaseMembers(m_hContext, query) != 0 || !ReadOutput(lines)) {
         RecordFailure();

@@ -143,7 +143,7 @@ TEST_F(EssSessionTest, MemberQueriesAnswerNameAliasAndLevel)
 {
     LoginToSample();
     const struct {
-        const char* specification;
+        const char* memberQuery;
         std::vector<std::string> members;
     } cases[] = {
         {"", {"Measures||2", "Year||2", "Market||2", "Scenario||1"}},
@@ -158,9 +158,9 @@ TEST_F(EssSessionTest, MemberQueriesAnswerNameAliasAndLevel)
          {"Qtr1|Quarter 1|1", "Qtr2|Quarter 2|1", "Jan|January|0", "Feb||0", "Mar||0", "Apr||0", "May||0"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.specification);
+        SCOPED_TRACE(c.memberQuery);
         EssbaseMemberList members;
-        EXPECT_TRUE(m_session.QueryMembers(c.specification, members)) << m_session.GetPendingMessage();
+        EXPECT_TRUE(m_session.QueryMembers(c.memberQuery, members)) << m_session.GetPendingMessage();
         EXPECT_EQ(Members(members), c.members);
     }
     EXPECT_EQ(Folder().Calls()[1],
