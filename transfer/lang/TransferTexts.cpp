@@ -20,6 +20,11 @@ static const KvResString transferStrings[] = {
     {59139, "SCRL"},
     {61470, "Unable to connect to Kestrova Server version  %s.\r\nThis version of Ostrane %s  requires Kestrova Server "
             "version %s or Greater.    "},
+    {16912, "A timeout has occurred while saving this distribution.  Do you want to continue waiting?"},
+    {16925, "'%s' is not a name the host accepts in a command. Nothing was run."},
+    {16926, "The stored value in %s (%s), column %ld, is longer than its field and was not loaded:\n%s"},
+    {16927, "No object id is left for a new object."},
+    {16929, "A stored value in %s (%s), column %ld, could not be read:\n%s"},
     {61530, "Unable to initialize '%s'."},
     // Commands: the status bar's text, then the button's tip.
     {32775, "Choose the control server that keeps the definitions\nControl Server"},
