@@ -1,0 +1,222 @@
+// Catalog objects on the host stand-in: new ids, attributes and names kept
+// as given, rename and remove, refusals that store nothing, lying rows and
+// host commands that take only system names.
+#include "CCatalogObject.h"
+#include "HostTransfer.h"
+#include "RunLog.h"
+
+#include <DulConnection.h>
+
+namespace {
+
+class HostCatalogObject : public HostTransfer {
+protected:
+  static void SetUpTestSuite() { StartStandIn({"--user", "PLAIN:SECRET2"}); }
+
+  void SetUp() override {
+    HostTransfer::SetUp();
+    if (IsSkipped()) return;
+    m_log = s_folder + "/catalog.log";
+  }
+  void TearDown() override {
+    EndLog();
+    HostTransfer::TearDown();
+  }
+  void Connect(const char* user = "ADMIN", const char* password = "SECRET1") {
+    ASSERT_TRUE(StartConnected("Transfer Control", user, password));
+    m_connection = m_app->GetControlConnection();
+    TakeMessages();
+    // After the start, which sets up the log as the options say.
+    ASSERT_TRUE(StartLog(TRUE, m_log.c_str()));
+  }
+  // The whole save as a caller does it: rolled back when a step fails.
+  bool SaveObject(CCatalogObject& object) {
+    if (!object.BeginSave(m_connection)) return false;
+    if (!object.Save()) {
+      object.RollbackSave(m_connection);
+      return false;
+    }
+    return object.CommitSave(m_connection) != FALSE;
+  }
+  // The object's rows in every table that holds rows of it.
+  static std::vector<std::string> RowsOf(long id) {
+    std::vector<std::string> rows;
+    const std::string key = std::to_string(id);
+    for (const std::string& sql :
+         {"SELECT 'OBINST', OBJECTNAME FROM KESTROVA.OBINST WHERE OBJECTID = " + key,
+          "SELECT 'OBATR', KEYWORD FROM KESTROVA.OBATR WHERE OBJECTID = " + key,
+          "SELECT 'OBORG', SERIAL FROM KESTROVA.OBORG WHERE OBJECTID = " + key,
+          "SELECT 'JOBSCHED', JOB_NAME FROM KESTROVA.JOBSCHED WHERE OBJECTID = " + key})
+      for (const std::string& row : HostRows(sql)) rows.push_back(row);
+    return rows;
+  }
+  std::string Log() {
+    EndLog();
+    const std::string text = ReadTextFile(m_log);
+    StartLog(TRUE, m_log.c_str());
+    return text;
+  }
+
+  DulConnection* m_connection = nullptr;
+  std::string m_log;
+};
+
+TEST_F(HostCatalogObject, NewObjectsTakeOneOnAnEmptyCatalogThenTheHighestPlusOne) {
+  ASSERT_TRUE(RunOnHost("DELETE FROM KESTROVA.OBINST"));
+  Connect();
+  CCatalogObject set;
+  set.m_nType = CCatalogObject::DistributionSet;
+  set.m_strName = "Nightly";
+  ASSERT_TRUE(SaveObject(set)) << Log();
+  EXPECT_EQ(set.m_nObjectId, 1);
+  EXPECT_EQ(set.m_nFlags, CCatalogObject::Enabled);
+  CCatalogObject plan;
+  plan.m_nType = CCatalogObject::BuildPlan;
+  ASSERT_TRUE(SaveObject(plan)) << Log();
+  EXPECT_EQ(plan.m_nObjectId, 2);
+  EXPECT_EQ(HostRows("SELECT OBJECTID, TYPE, OBJECTNAME, ENABLED FROM KESTROVA.OBINST ORDER BY 1"),
+            (std::vector<std::string>{"1|2|Nightly|1", "2|6|Essbase Build Plan 2|1"}));
+  EXPECT_EQ(HostRows("SELECT CONTAINER_ID, OBJECTID, SERIAL FROM KESTROVA.OBORG"),
+            (std::vector<std::string>{"NULL|1|Y"}));
+  EXPECT_EQ(HostRows("SELECT OBJECTID, SCHEDULE_ENTRY, JOB_NAME FROM KESTROVA.JOBSCHED"),
+            (std::vector<std::string>{"1|      |KVFRNT    "}));
+  EXPECT_EQ(Log().find("ERROR"), std::string::npos);
+}
+
+TEST_F(HostCatalogObject, NamesAttributesAndVersionComeBackAsGiven) {
+  Connect();
+  CCatalogObject object;
+  object.m_strName = "x'; DROP TABLE OBINST --";
+  object.m_dVersion = 3.15;
+  object.m_mapAttributes.SetAt("JOBD_LIBRARY", "It's");
+  object.m_mapAttributes.SetAt("SRC_DBMS_NAME", "a'); DROP TABLE T --");
+  object.m_mapAttributes.SetAt("TGT_DBMS_NAME", "tab\there");
+  ASSERT_TRUE(SaveObject(object)) << Log();
+  for (double version : {3.15, 123.0}) {
+    std::unique_ptr<CCatalogObject> read(CCatalogObject::LoadObject(m_connection, object.m_nObjectId));
+    EXPECT_EQ(read->m_strName, object.m_strName);
+    EXPECT_EQ(read->m_nFlags, CCatalogObject::Enabled);
+    EXPECT_EQ(read->m_dVersion, object.m_dVersion);
+    EXPECT_EQ(read->m_mapAttributes.GetCount(), 7);
+    for (const char* keyword : {"ERRORTERM", "JOBD_NAME", "JOBD_LIBRARY", "SRC_DBMS_NAME", "TGT_DBMS_NAME"})
+      EXPECT_EQ(read->Attribute(keyword), object.Attribute(keyword)) << keyword;
+    // A later save keeps the version whole.
+    read->m_dVersion = version;
+    ASSERT_TRUE(SaveObject(*read)) << Log();
+    object.m_dVersion = version;
+  }
+  std::unique_ptr<CCatalogObject> last(CCatalogObject::LoadObject(m_connection, object.m_nObjectId));
+  EXPECT_EQ(last->m_dVersion, 123.0);
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{});
+}
+
+TEST_F(HostCatalogObject, RenameTakesTheNameAtOnceAndRemoveLeavesNoRow) {
+  Connect();
+  CCatalogObject set;
+  set.m_nType = CCatalogObject::DistributionSet;
+  set.m_strName = "Before";
+  ASSERT_TRUE(SaveObject(set)) << Log();
+  ASSERT_TRUE(set.Rename(m_connection, "After 'it'"));
+  EXPECT_EQ(set.m_strName, "After 'it'");
+  EXPECT_TRUE(set.m_nFlags & CCatalogObject::InstanceChanged);
+  EXPECT_EQ(HostRows("SELECT OBJECTNAME FROM KESTROVA.OBINST WHERE OBJECTID = " + std::to_string(set.m_nObjectId)),
+            std::vector<std::string>{"After 'it'"});
+  // A name the host's column does not take: the host's message, the name kept.
+  EXPECT_FALSE(set.Rename(m_connection, CString(std::string(129, 'N').c_str())));
+  EXPECT_EQ(set.m_strName, "After 'it'");
+  const std::vector<QString> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("[Kestrova][KVODBC][Host]")) << messages[0].toStdString();
+
+  ASSERT_EQ(RowsOf(set.m_nObjectId).size(), 7u);
+  EXPECT_TRUE(set.Remove(m_connection));
+  EXPECT_EQ(RowsOf(set.m_nObjectId), std::vector<std::string>{});
+}
+
+TEST_F(HostCatalogObject, ObjectsAreListedByTheirUpperCasedName) {
+  ASSERT_TRUE(RunOnHost("DELETE FROM KESTROVA.OBINST WHERE TYPE = 2"));
+  Connect();
+  for (const char* name : {"beta", "Alpha", "GAMMA"}) {
+    CCatalogObject set;
+    set.m_nType = CCatalogObject::DistributionSet;
+    set.m_strName = name;
+    ASSERT_TRUE(SaveObject(set)) << Log();
+  }
+  CStringArray names;
+  CDWordArray ids;
+  ASSERT_TRUE(CCatalogObject::LoadObjectList(m_connection, names, ids, CCatalogObject::DistributionSet));
+  ASSERT_EQ(names.GetSize(), 3);
+  EXPECT_EQ(names[0] + "," + names[1] + "," + names[2], "Alpha,beta,GAMMA");
+  EXPECT_EQ(ids[2], ids[0] + 1);
+}
+
+TEST_F(HostCatalogObject, APlainUsersSaveIsRefusedAndTheObjectStaysNew) {
+  const std::vector<std::string> before = HostRows("SELECT COUNT(*) FROM KESTROVA.OBINST");
+  Connect("PLAIN", "SECRET2");
+  CCatalogObject set;
+  set.m_nType = CCatalogObject::DistributionSet;
+  set.m_strName = "Refused";
+  EXPECT_FALSE(SaveObject(set));
+  EXPECT_EQ(set.m_nObjectId, -1);
+  EXPECT_EQ(set.m_nFlags, CCatalogObject::Enabled | CCatalogObject::New);
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM KESTROVA.OBINST"), before);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Not authorized to object OBINST in KESTROVA"), std::string::npos) << log;
+}
+
+TEST_F(HostCatalogObject, TheHighestIdAtTheTopOfItsRangeFailsANewSave) {
+  ASSERT_TRUE(RunOnHost("INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME) VALUES (2147483647, 1, 'Top')"));
+  Connect();
+  CCatalogObject object;
+  object.m_strName = "Wrapped";
+  EXPECT_FALSE(SaveObject(object));
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{"No object id is left for a new object."});
+  EXPECT_EQ(HostRows("SELECT OBJECTID FROM KESTROVA.OBINST WHERE OBJECTNAME = 'Wrapped'"),
+            std::vector<std::string>{});
+  ASSERT_TRUE(RunOnHost("DELETE FROM KESTROVA.OBINST WHERE OBJECTID = 2147483647"));
+}
+
+TEST_F(HostCatalogObject, AStoredValueLongerThanItsFieldFailsTheLoadNamingIt) {
+  Connect();
+  CCatalogObject object;
+  object.m_strName = "Lying";
+  ASSERT_TRUE(SaveObject(object)) << Log();
+  const std::string id = std::to_string(object.m_nObjectId);
+  ASSERT_TRUE(RunOnHost("INSERT INTO KESTROVA.OBATR VALUES (" + id + ", NULL, 'KEYWORD_OF_21_LETTERS', 'x')"));
+  CCatalogObject read;
+  read.m_nFlags &= ~CCatalogObject::New;
+  read.m_nObjectId = object.m_nObjectId;
+  EXPECT_FALSE(read.Load(m_connection));
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{QString("The stored value in OBATR (OBJECTID = %1), column 1, is "
+                                                         "longer than its field and was not loaded:\nKEYWORD_OF_21_"
+                                                         "LETTERS").arg(id.c_str())});
+}
+
+TEST_F(HostCatalogObject, HostCommandsTakeOnlySystemNamesElseNothingRuns) {
+  Connect();
+  struct {
+    const char* jobName;
+    const char* jobd;
+    const char* library;
+    const char* refused;
+  } cases[] = {
+      {"X) OBJID(5", "*USRPRF", "", "X) OBJID(5"},
+      {"KVFRNT", "Q/J B", "", "Q/J B"},
+      {"KVFRNT", "QBATCH", "K'X", "K'X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    CCatalogObject set;
+    set.m_nType = CCatalogObject::DistributionSet;
+    set.m_nObjectId = 5;
+    set.m_strJobName = c.jobName;
+    set.m_mapAttributes.SetAt("JOBD_NAME", c.jobd);
+    set.m_mapAttributes.SetAt("JOBD_LIBRARY", c.library);
+    EXPECT_FALSE(CCatalogObject::Submit(m_connection, &set));
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{QString("'%1' is not a name the host accepts in a command. "
+                                                           "Nothing was run.").arg(c.refused)});
+  }
+  EXPECT_EQ(Log().find("sp_execute_command"), std::string::npos);
+}
+
+}  // namespace
