@@ -9,11 +9,11 @@ using namespace kvhost_test;
 
 namespace {
 
-constexpr const char* kQuery = "SELECT ID FROM KVDEMO.IDS ORDER BY ID DESC FOR UPDATE OF ID";
+constexpr const char* kUpdateQuery = "SELECT ID FROM KVDEMO.IDS ORDER BY ID DESC FOR UPDATE OF ID";
 
-class Session {
+class LockSession {
 public:
-    explicit Session(uint16_t port) : c(port) { c.exchange(request(15, next++, initializeBody("tester"))); }
+    explicit LockSession(uint16_t port) : c(port) { c.exchange(request(15, next++, initializeBody("tester"))); }
     std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
     SqlEntry run(const std::string& sql)
     {
@@ -24,7 +24,7 @@ public:
     // Prepares and opens the update cursor as statement 1.
     SqlEntry openCursor()
     {
-        SqlEntry p = sqlEntries(send(19, Body().u16(1).text(kQuery).u16(0).u16(2)).back()).at(0);
+        SqlEntry p = sqlEntries(send(19, Body().u16(1).text(kUpdateQuery).u16(0).u16(2)).back()).at(0);
         return p.sqlcode < 0 ? p : sqlEntries(send(20, Body().u16(1).u16(4).u16(0)).back()).at(0);
     }
     // The first ID one fetch gives, or the SQLCODE of its refusal.
@@ -45,7 +45,7 @@ public:
 struct UpdateLocks : ::testing::Test {
     void SetUp() override
     {
-        Session setup(host.port());
+        LockSession setup(host.port());
         ASSERT_EQ(setup.run("CREATE TABLE KVDEMO.IDS (ID INTEGER NOT NULL)").sqlcode, 0);
         ASSERT_EQ(setup.run("INSERT INTO KVDEMO.IDS VALUES (1)").sqlcode, 0);
     }
@@ -57,7 +57,7 @@ struct UpdateLocks : ::testing::Test {
 
 TEST_F(UpdateLocks, AFetchWaitsForTheHolderAndSeesWhatItCommitted)
 {
-    Session holder(host.port()), waiter(host.port());
+    LockSession holder(host.port()), waiter(host.port());
     holder.holdWork();
     waiter.holdWork();
     ASSERT_EQ(holder.openCursor().sqlcode, 0);
@@ -85,15 +85,15 @@ TEST_F(UpdateLocks, AFetchWaitsForTheHolderAndSeesWhatItCommitted)
 
 TEST_F(UpdateLocks, NoLockOutlivesItsJobOrAStatementWithoutHeldWork)
 {
-    Session other(host.port());
+    LockSession other(host.port());
     {
-        Session gone(host.port());
+        LockSession gone(host.port());
         gone.holdWork();
         ASSERT_EQ(gone.openCursor().sqlcode, 0);
         ASSERT_EQ(gone.fetchId(), 1);
     }
     // The server ends the job once it sees the connection gone.
-    Session plain(host.port());
+    LockSession plain(host.port());
     ASSERT_EQ(plain.openCursor().sqlcode, 0);
     int32_t id = -913;
     for (int tries = 0; tries < 50 && id == -913; ++tries)
