@@ -69,8 +69,12 @@ BOOL CCatalogObject::Rename(DulConnection* connection, const CString& name) {
 
 BOOL CCatalogObject::Remove(DulConnection* connection) {
   if (m_nFlags & New) return TRUE;
-  if (m_nType == DistributionSet) RemoveScheduleEntry(m_strScheduleEntry, m_strJobName, connection);
-  return RemoveObject(m_nObjectId, connection);
+  CString stored;
+  if (!RemoveRows(m_nObjectId, connection, stored)) return FALSE;
+  // An entry the set holds beside the one its job row named goes too.
+  if (m_nType == DistributionSet && m_strScheduleEntry != stored)
+    RemoveScheduleEntry(m_strScheduleEntry, m_strJobName, connection);
+  return TRUE;
 }
 
 CCatalogObject* CCatalogObject::LoadObject(DulConnection* connection, long id) {

@@ -27,8 +27,9 @@ public:
   // failed or a stored value did not fit: the object is then partly read.
   virtual BOOL Load(DulConnection* connection);
   // Between BeginSave and CommitSave or RollbackSave: writes the object's
-  // rows, allocating the id of a new one.
+  // rows, allocating the id of a new one; a set's schedule as of today.
   virtual BOOL Save();
+  BOOL SaveOn(const CalendarDay& today);
   BOOL BeginSave(DulConnection* connection);
   BOOL CommitSave(DulConnection* connection);
   // Also takes back what the scheduler kept of the save and leaves the
@@ -37,10 +38,6 @@ public:
   BOOL Remove(DulConnection* connection);
   // Renames the stored object at once; the host's message when refused.
   BOOL Rename(DulConnection* connection, const CString& name);
-  // Puts the object on the host's job schedule as of today; the new entry
-  // becomes m_strScheduleEntry. Part of Save for sets.
-  BOOL SaveSchedule(const CalendarDay& today);
-
   // The schedule's frequency, date and days texts as of today; FALSE when
   // the object has no schedule to send.
   BOOL ScheduleTexts(const CalendarDay& today, CString& frequency, CString& date, CString& days) const;
@@ -86,13 +83,18 @@ protected:
   BOOL LoadJob(DulStatement* statement);
   BOOL LoadSchedule(DulStatement* statement);
   BOOL ReadScheduleRows(DulStatement* statement);
-  // The save steps on m_pStmt (and m_pIdStmt).
+  // The save steps on m_pStmt (and m_pIdStmt). SaveSchedule puts the object
+  // on the host's job schedule as of today; the new entry becomes
+  // m_strScheduleEntry.
   BOOL CreateInstance();
+  BOOL SaveSchedule(const CalendarDay& today);
   BOOL FetchHighestId(long& highest);
   BOOL SaveInstance();
   BOOL SaveJob();
   BOOL SaveAttributes();
   void FreeSaveStatements(DulConnection* connection);
+  // RemoveObject, giving the schedule entry the job row named.
+  static BOOL RemoveRows(long id, DulConnection* connection, CString& entry);
 
 private:
   // What a rolled-back save gives back.

@@ -61,12 +61,14 @@ void CCatalogObject::FreeSaveStatements(DulConnection* connection) {
   m_pIdStmt = m_pStmt = nullptr;
 }
 
-BOOL CCatalogObject::Save() {
+BOOL CCatalogObject::Save() { return SaveOn(CalendarDay::Today()); }
+
+BOOL CCatalogObject::SaveOn(const CalendarDay& today) {
   if (m_pStmt == nullptr || m_pIdStmt == nullptr) return FALSE;
   if ((m_nFlags & New) && !CreateInstance()) return FALSE;
   if (!SaveInstance()) return FALSE;
   if (HasJob()) {
-    if (m_strScheduleEntry != kNoEntry && !SaveSchedule(CalendarDay::Today())) return FALSE;
+    if (m_strScheduleEntry != kNoEntry && !SaveSchedule(today)) return FALSE;
     if (!SaveJob()) return FALSE;
   }
   if (!SaveAttributes()) return FALSE;

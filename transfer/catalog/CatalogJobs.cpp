@@ -141,12 +141,17 @@ BOOL DeleteObjectRows(DulStatement* statement, long id) {
 }  // namespace
 
 BOOL CCatalogObject::RemoveObject(long id, DulConnection* connection) {
+  CString entry;
+  return RemoveRows(id, connection, entry);
+}
+
+BOOL CCatalogObject::RemoveRows(long id, DulConnection* connection, CString& entry) {
   CString text;
   text.Format("Removing object %ld...\n", id);
   LogText(text);
   DulStatement* statement = nullptr;
   if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return FALSE;
-  CString entry, jobName;
+  CString jobName;
   BOOL removed = BeginTrans(connection);
   if (removed) {
     ReadJobRow(statement, id, entry, jobName);

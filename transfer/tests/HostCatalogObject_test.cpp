@@ -16,7 +16,7 @@ protected:
   void SetUp() override {
     HostTransfer::SetUp();
     if (IsSkipped()) return;
-    m_log = s_folder + "/catalog.log";
+    m_log = s_folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
   }
   void TearDown() override {
     EndLog();
@@ -37,6 +37,18 @@ protected:
       return false;
     }
     return object.CommitSave(m_connection) != FALSE;
+  }
+  bool SaveObjectOn(CCatalogObject& object, const CalendarDay& today) {
+    if (!object.BeginSave(m_connection)) return false;
+    if (!object.SaveOn(today)) {
+      object.RollbackSave(m_connection);
+      return false;
+    }
+    return object.CommitSave(m_connection) != FALSE;
+  }
+  // The host's rows of a schedule entry of the editor's job.
+  static std::vector<std::string> ScheduleRows(const CString& entry) {
+    return HostRows("{call sp_rtv_job_schedule('KVFRNT    ', '" + std::string(entry) + "')}");
   }
   // The object's rows in every table that holds rows of it.
   static std::vector<std::string> RowsOf(long id) {
@@ -217,6 +229,102 @@ TEST_F(HostCatalogObject, HostCommandsTakeOnlySystemNamesElseNothingRuns) {
                                                            "Nothing was run.").arg(c.refused)});
   }
   EXPECT_EQ(Log().find("sp_execute_command"), std::string::npos);
+}
+
+struct ScheduleCase {
+  const char* name;
+  int frequency, days, monthlyKind, dayOfMonth;
+  CalendarDay today;
+  const char* onceDate;
+  const char* storedDate;  // column 4 of the host's schedule row
+};
+
+const ScheduleCase kHostSchedules[] = {
+    {"weekly all", 1, 0x7F, 0, 0, {2026, 6, 1}, "", "*NONE"},
+    {"weekly none", 1, 0, 0, 0, {2026, 6, 1}, "", "*NONE"},
+    {"weekly Tuesday and Saturday", 1, 2 | 32, 0, 0, {2026, 6, 1}, "", "*NONE"},
+    {"once", 0, 0, 0, 0, {2026, 6, 1}, "2027-03-04", "2027-03-04"},
+    {"monthly first", 2, 0, 0, 0, {2026, 6, 1}, "", "*MONTHSTR"},
+    {"monthly last", 2, 0, 1, 0, {2026, 6, 1}, "", "*MONTHEND"},
+    {"day 10 on 15 December", 2, 0, 2, 10, {2026, 12, 15}, "", "2027-01-10"},
+    {"day 10 on the 10th", 2, 0, 2, 10, {2026, 12, 10}, "", "2026-12-10"},
+    {"day 31 on 15 April", 2, 0, 2, 31, {2027, 4, 15}, "", "2027-05-31"},
+};
+
+TEST_F(HostCatalogObject, SchedulesAreSavedReadBackAndRemovedWithTheirSet) {
+  Connect();
+  for (const ScheduleCase& c : kHostSchedules) {
+    SCOPED_TRACE(c.name);
+    CCatalogObject set;
+    set.m_nType = CCatalogObject::DistributionSet;
+    set.m_strName = c.name;
+    set.m_nFrequency = c.frequency;
+    set.m_nDays = c.days;
+    set.m_nMonthlyKind = c.monthlyKind;
+    set.m_nDayOfMonth = c.dayOfMonth;
+    set.m_strOnceDate = c.onceDate;
+    set.m_strTime = "10:30:00";
+    ASSERT_TRUE(SaveObjectOn(set, c.today)) << Log();
+    const CString entry = set.m_strScheduleEntry;
+    const std::vector<std::string> rows = ScheduleRows(entry);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(0, 2), "S|");
+    EXPECT_NE(rows[1].find("|" + std::string(c.storedDate)), std::string::npos) << rows[1];
+
+    std::unique_ptr<CCatalogObject> read(CCatalogObject::LoadObject(m_connection, set.m_nObjectId));
+    EXPECT_EQ(read->m_strScheduleEntry, entry);
+    EXPECT_EQ(read->m_nFrequency, c.frequency);
+    EXPECT_EQ(read->m_nDays, c.days);
+    EXPECT_EQ(read->m_strTime, "10:30:00");
+    if (c.frequency == CCatalogObject::Once) EXPECT_EQ(read->m_strOnceDate, c.onceDate);
+    if (c.frequency == CCatalogObject::Monthly) {
+      EXPECT_EQ(read->m_nMonthlyKind, c.monthlyKind);
+      EXPECT_EQ(read->m_nDayOfMonth, c.dayOfMonth);
+    }
+    EXPECT_TRUE(read->Remove(m_connection));
+    EXPECT_EQ(ScheduleRows(entry), std::vector<std::string>{});
+    EXPECT_EQ(RowsOf(set.m_nObjectId), std::vector<std::string>{});
+  }
+  const std::string log = Log();
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+TEST_F(HostCatalogObject, ARolledBackSaveTakesItsNewScheduleEntryBack) {
+  Connect();
+  CCatalogObject set;
+  set.m_nType = CCatalogObject::DistributionSet;
+  set.m_strName = "Weekly";
+  set.m_nFrequency = CCatalogObject::Weekly;
+  set.m_nDays = 1;
+  ASSERT_TRUE(SaveObject(set)) << Log();
+  const CString stored = set.m_strScheduleEntry;
+  // The attribute insert after the schedule call fails: the host's column
+  // takes no keyword that long.
+  set.m_mapAttributes.SetAt(CString(std::string(31, 'K').c_str()), "x");
+  EXPECT_FALSE(SaveObject(set));
+  EXPECT_EQ(set.m_strScheduleEntry, stored);
+  CString next;
+  next.Format("%06d", atoi(stored) + 1);
+  EXPECT_EQ(ScheduleRows(next), std::vector<std::string>{});
+  EXPECT_EQ(ScheduleRows(stored).size(), 3u);
+  EXPECT_EQ(HostRows("SELECT SCHEDULE_ENTRY FROM KESTROVA.JOBSCHED WHERE OBJECTID = " +
+                     std::to_string(set.m_nObjectId)),
+            std::vector<std::string>{std::string(stored)});
+}
+
+TEST_F(HostCatalogObject, RunningASetReachesTheHostAsOneSbmrx) {
+  Connect();
+  CCatalogObject set;
+  set.m_nType = CCatalogObject::DistributionSet;
+  set.m_strName = "Run now";
+  set.m_strScheduleEntry = CCatalogObject::kNoEntry;
+  ASSERT_TRUE(SaveObject(set)) << Log();
+  ASSERT_TRUE(CCatalogObject::RunObject(m_connection, set.m_nObjectId)) << Log();
+  std::vector<std::string> commands;
+  for (const std::string& call : HostRows("{call SP_PROCEDURE_CALLS}"))
+    if (call.find("|SP_EXECUTE_COMMAND|") != std::string::npos) commands.push_back(call.substr(call.rfind('|') + 1));
+  EXPECT_EQ(commands, std::vector<std::string>{"'KESTROVA/SBMRX OBJNAME(*OBJID) OBJID(" +
+                                               std::to_string(set.m_nObjectId) + ") JOBNAME(KVFRNT) JOBD(*USRPRF)'"});
 }
 
 }  // namespace
