@@ -6,12 +6,75 @@
 #include "RunLog.h"
 
 #include <DulConnection.h>
+#include <mfc/KvHooks.h>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
+// Another editor's save under way: a job of its own holding the id cursor
+// of the object table until it commits.
+class HeldIdCursor {
+public:
+  HeldIdCursor() {
+    SQLAllocEnv(&m_env);
+    SQLAllocConnect(m_env, &m_dbc);
+    const std::string connect = "DSN=Transfer Source;UID=ADMIN;PWD=SECRET1";
+    m_locked = SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0,
+                                              nullptr, SQL_DRIVER_NOPROMPT)) &&
+               // The driver's security check off, as the editor has it.
+               SQL_SUCCEEDED(SQLSetConnectOption(m_dbc, 1616, 1)) &&
+               SQL_SUCCEEDED(SQLSetConnectOption(m_dbc, SQL_AUTOCOMMIT, 0)) &&
+               SQL_SUCCEEDED(SQLAllocStmt(m_dbc, &m_cursor)) &&
+               Run(m_cursor, "select OBJECTID from KESTROVA.OBINST order by OBJECTID desc for update of TYPE") &&
+               SQL_SUCCEEDED(SQLFetch(m_cursor)) &&
+               SQL_SUCCEEDED(SQLGetData(m_cursor, 1, SQL_C_LONG, &m_highest, 0, nullptr));
+  }
+  ~HeldIdCursor() {
+    SQLFreeStmt(m_cursor, SQL_DROP);
+    SQLDisconnect(m_dbc);
+    SQLFreeConnect(m_dbc);
+    SQLFreeEnv(m_env);
+  }
+  bool Locked() const { return m_locked; }
+  SQLINTEGER Highest() const { return m_highest; }
+  // Stores its own object with the next id and commits, letting the lock go.
+  bool CommitNext() {
+    SQLHSTMT insert = SQL_NULL_HSTMT;
+    const std::string sql = "insert into KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME) values (" +
+                            std::to_string(m_highest + 1) + ", 1, 'Other editor')";
+    const bool done = SQL_SUCCEEDED(SQLAllocStmt(m_dbc, &insert)) && Run(insert, sql);
+    SQLFreeStmt(insert, SQL_DROP);
+    // As an editor's save ends: the id cursor closed, then the commit.
+    SQLFreeStmt(m_cursor, SQL_CLOSE);
+    return done && SQL_SUCCEEDED(SQLTransact(SQL_NULL_HENV, m_dbc, SQL_COMMIT));
+  }
+
+private:
+  static bool Run(SQLHSTMT statement, const std::string& sql) {
+    return SQL_SUCCEEDED(SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS));
+  }
+
+  SQLHENV m_env = SQL_NULL_HENV;
+  SQLHDBC m_dbc = SQL_NULL_HDBC;
+  SQLHSTMT m_cursor = SQL_NULL_HSTMT;
+  SQLINTEGER m_highest = 0;
+  bool m_locked = false;
+};
+
+HeldIdCursor* g_held = nullptr;
+std::vector<std::string> g_questions;
+
+// Asked whether to go on waiting: the other editor commits, then Yes.
+int CommitThenWait(LPCTSTR text, UINT, UINT) {
+  g_questions.push_back(text);
+  return g_held->CommitNext() ? IDYES : IDNO;
+}
+
 class HostCatalogObject : public HostTransfer {
 protected:
-  static void SetUpTestSuite() { StartStandIn({"--user", "PLAIN:SECRET2"}); }
+  static void SetUpTestSuite() { StartStandIn({"--user", "PLAIN:SECRET2", "--lock-wait", "0.3"}); }
 
   void SetUp() override {
     HostTransfer::SetUp();
@@ -325,6 +388,33 @@ TEST_F(HostCatalogObject, RunningASetReachesTheHostAsOneSbmrx) {
     if (call.find("|SP_EXECUTE_COMMAND|") != std::string::npos) commands.push_back(call.substr(call.rfind('|') + 1));
   EXPECT_EQ(commands, std::vector<std::string>{"'KESTROVA/SBMRX OBJNAME(*OBJID) OBJID(" +
                                                std::to_string(set.m_nObjectId) + ") JOBNAME(KVFRNT) JOBD(*USRPRF)'"});
+}
+
+TEST_F(HostCatalogObject, ASaveWaitingForAnotherEditorsIdLockAsksWhetherToWait) {
+  Connect();
+  HeldIdCursor held;
+  ASSERT_TRUE(held.Locked());
+  CCatalogObject declined;
+  AnswerMessages({IDNO});
+  EXPECT_FALSE(SaveObject(declined));
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{"A timeout has occurred while saving this distribution.  Do you "
+                                                 "want to continue waiting?"});
+  EXPECT_EQ(declined.m_nObjectId, -1);
+  EXPECT_TRUE(declined.m_nFlags & CCatalogObject::New);
+
+  g_held = &held;
+  const KvMessageBoxHandler previous = KvSetMessageBoxHandler(&CommitThenWait);
+  CCatalogObject waited;
+  waited.m_strName = "Waited";
+  const bool saved = SaveObject(waited);
+  KvSetMessageBoxHandler(previous);
+  g_held = nullptr;
+  ASSERT_TRUE(saved) << Log();
+  EXPECT_EQ(g_questions.size(), 1u);
+  EXPECT_EQ(waited.m_nObjectId, held.Highest() + 2);
+  EXPECT_EQ(HostRows("SELECT OBJECTNAME FROM KESTROVA.OBINST WHERE OBJECTID > " + std::to_string(held.Highest()) +
+                     " ORDER BY OBJECTID"),
+            (std::vector<std::string>{"Other editor", "Waited"}));
 }
 
 }  // namespace
