@@ -29,6 +29,14 @@ CString PaddedText(const CString& text, int width) {
   return padded;
 }
 
+CString LeftCharacters(const CString& text, int count) {
+  int bytes = 0;
+  for (int seen = 0; bytes < text.GetLength(); ++bytes) {
+    if ((static_cast<unsigned char>(text[bytes]) & 0xC0) != 0x80 && seen++ == count) break;
+  }
+  return text.Left(bytes);
+}
+
 int CharacterCount(const CString& text) {
   int count = 0;
   for (int i = 0; i < text.GetLength(); ++i)

@@ -28,6 +28,8 @@ BOOL ReadStoredDouble(DulStatement* statement, long column, const StoredRow& row
 CString NumberText(double value);
 // The text with blanks added up to width characters.
 CString PaddedText(const CString& text, int width);
+// The first count characters of a UTF-8 text, never half a character.
+CString LeftCharacters(const CString& text, int count);
 // Characters of a UTF-8 text.
 int CharacterCount(const CString& text);
 // Success, success with information, or no (more) rows.

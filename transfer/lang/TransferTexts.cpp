@@ -21,10 +21,23 @@ static const KvResString transferStrings[] = {
     {61470, "Unable to connect to Kestrova Server version  %s.\r\nThis version of Ostrane %s  requires Kestrova Server "
             "version %s or Greater.    "},
     {16912, "A timeout has occurred while saving this distribution.  Do you want to continue waiting?"},
+    {16915, "Clear Data"},
+    {16916, "All Data"},
+    {16917, "Upper-Level Blocks"},
+    {16918, "Non-Input Blocks"},
+    {16919, "SQL Dimension Build"},
+    {16920, "Data File Dimension Build"},
+    {16921, "File Data Load"},
+    {16922, "SQL Data Load"},
+    {16923, "Calc Script"},
+    {16924, " Continue on Error"},
     {16925, "'%s' is not a name the host accepts in a command. Nothing was run."},
     {16926, "The stored value in %s (%s), column %ld, is longer than its field and was not loaded:\n%s"},
     {16927, "No object id is left for a new object."},
+    {16928, "The stored password %s of build plan %ld could not be deciphered and is left empty."},
     {16929, "A stored value in %s (%s), column %ld, could not be read:\n%s"},
+    {61521, "The value specified for the password is invalid.\r\nPasswords must start with an alphabetic character "
+            "(A-Z) followed by alphabetic characters A-Z and numbers 0-9."},
     {61530, "Unable to initialize '%s'."},
     // Commands: the status bar's text, then the button's tip.
     {32775, "Choose the control server that keeps the definitions\nControl Server"},
