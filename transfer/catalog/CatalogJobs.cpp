@@ -64,7 +64,7 @@ BOOL CCatalogObject::SaveSchedule(const CalendarDay& today) {
   command.Format("%s/STRRX OBJNAME(*OBJID) OBJID(%ld) JOBNAME(%s)", (LPCTSTR)host, m_nObjectId,
                  (LPCTSTR)m_strJobName);
   const bool ownQueue = jobd.IsEmpty() || jobd.CompareNoCase("*USRPRF") == 0;
-  for (const CString& value : {CString(), command, m_strName.Left(50), PaddedText(jobd, 10) + jobdLibrary, frequency,
+  for (const CString& value : {CString(), command, LeftCharacters(m_strName, 50), PaddedText(jobd, 10) + jobdLibrary, frequency,
                                date, days, CString(), m_strTime, CString(), CString(),
                                ownQueue ? "KVRXJOBQ  " + PaddedText(host, 10) : CString("*JOBD")})
     CatalogSql::AppendSqlValue(list, value);

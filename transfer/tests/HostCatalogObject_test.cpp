@@ -8,6 +8,8 @@
 #include <DulConnection.h>
 #include <mfc/KvHooks.h>
 
+#include <clocale>
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -96,8 +98,19 @@ TEST_F(HostCatalogObject, NewObjectsTakeOneOnAnEmptyCatalogThenTheHighestPlusOne
   EXPECT_EQ(Log().find("ERROR"), std::string::npos);
 }
 
+// Numbers written the same under a locale with a decimal comma.
+class GermanNumbers {
+public:
+  GermanNumbers() : m_previous(setlocale(LC_NUMERIC, nullptr)) { setlocale(LC_NUMERIC, "de_DE.utf8"); }
+  ~GermanNumbers() { setlocale(LC_NUMERIC, m_previous.c_str()); }
+
+private:
+  std::string m_previous;
+};
+
 TEST_F(HostCatalogObject, NamesAttributesAndVersionComeBackAsGiven) {
   Connect();
+  GermanNumbers numbers;
   CCatalogObject object;
   object.m_strName = "x'; DROP TABLE OBINST --";
   object.m_dVersion = 3.15;
