@@ -19,12 +19,8 @@ def check(cond, what):
 
 
 for target in ("DSN=OJH2;UID=sa", "DRIVER={Kestrova ODBC New};URL={jdbc:h2:mem:c};UID=sa"):
+    # pyodbc's own settings: statements, names and texts through the wide calls.
     cn = pyodbc.connect(target, autocommit=True)
-    # The bridge takes standard UTF-8 through its narrow entry points; the
-    # Driver Manager's own wide-to-narrow mapping would lose the text.
-    cn.setencoding(encoding="utf-8")
-    cn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8")
-    cn.setdecoding(pyodbc.SQL_WMETADATA, encoding="utf-8", ctype=pyodbc.SQL_CHAR)
     cur = cn.cursor()
     cur.execute("DROP TABLE IF EXISTS T")
     cur.execute("CREATE TABLE T(I INT, S VARCHAR(50), D DOUBLE, DT DATE, TS TIMESTAMP, B VARBINARY(8), N DECIMAL(10,2),"
