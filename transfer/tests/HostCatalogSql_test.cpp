@@ -84,6 +84,33 @@ TEST_F(HostCatalogSql, ARollbackRightAfterAnInsertTakesItBack) {
   EXPECT_EQ(rows, 0);
 }
 
+// The schedule procedures take the editor's call texts through the driver:
+// the entry comes back as six digits and reads back as saved.
+TEST_F(HostCatalogSql, AScheduleEntryIsMadeReadAndRemovedByTheEditorsCalls) {
+  ASSERT_TRUE(DulSucceeded(m_statement->ExecuteDirect(
+      "{call sp_schedule_job( 'KVFRNT', NULL, 'KESTROVA/STRRX OBJNAME(*OBJID) OBJID(5) JOBNAME(KVFRNT)', 'It''s a set',"
+      " '*USRPRF   ', '*WEEKLY', '*NONE', '*MON      *SUN      ', NULL, '*CURRENT', NULL, NULL, 'KVRXJOBQ  KESTROVA' )}",
+      0)));
+  ASSERT_EQ(m_statement->Fetch(0), Success);
+  CString entry;
+  int isNull = 0;
+  ASSERT_TRUE(DulSucceeded(m_statement->GetData(1, entry, 7, isNull)));
+  EXPECT_EQ(entry.GetLength(), 6);
+  m_statement->CloseCursor();
+  ASSERT_TRUE(DulSucceeded(m_statement->ExecuteDirect("{call sp_rtv_job_schedule( 'KVFRNT    ', '" + entry + "' )}", 0)));
+  CString code, days, frequency;
+  while (m_statement->Fetch(0) == Success) {
+    m_statement->GetData(1, code, 2, isNull);
+    if (code != "S") continue;
+    m_statement->GetData(5, days, 71, isNull);
+    m_statement->GetData(7, frequency, 11, isNull);
+  }
+  m_statement->CloseCursor();
+  EXPECT_EQ(days, "*MON      *SUN      ");
+  EXPECT_EQ(frequency, "*WEEKLY");
+  EXPECT_TRUE(DulSucceeded(m_statement->ExecuteDirect("{call sp_remove_job_schedule('KVFRNT    ', '" + entry + "')}", 0)));
+}
+
 // A fetch that waits for a row another job holds and is then refused
 // leaves no statement of the control connection executing: the next
 // transaction still ends.
