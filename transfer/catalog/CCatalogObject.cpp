@@ -54,7 +54,7 @@ void CCatalogObject::ReadScheduleRow(const CString& frequency, const CString& da
 
 BOOL CCatalogObject::Rename(DulConnection* connection, const CString& name) {
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return FALSE;
+  if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
   CString sql;
   sql.Format("update OBINST set OBJECTNAME = %s where OBJECTID = %ld", (LPCTSTR)CatalogSql::SqlValue(name), m_nObjectId);
   BOOL renamed = BeginTrans(connection) && DulSucceeded(ExecuteSql(statement, sql));

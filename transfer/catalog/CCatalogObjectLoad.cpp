@@ -35,7 +35,7 @@ int NextRow(DulStatement* statement) {
 BOOL CCatalogObject::Load(DulConnection* connection) {
   if (m_nFlags & New) return TRUE;
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return FALSE;
+  if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
   BOOL loaded = LoadInstance(statement);
   if (loaded) loaded = LoadExecution(statement);
   loaded = LoadAttributes(statement) && loaded;
@@ -147,7 +147,7 @@ BOOL CCatalogObject::ReadScheduleRows(DulStatement* statement) {
 
 BOOL CCatalogObject::LoadObjectList(DulConnection* connection, CStringArray& names, CDWordArray& ids, int type) {
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return FALSE;
+  if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
   CString sql;
   sql.Format("select OBJECTID, OBJECTNAME, TRANSLATE(OBJECTNAME) from OBINST where TYPE = %d order by 3 asc", type);
   BOOL read = Query(statement, "Loading object list...\n", sql);

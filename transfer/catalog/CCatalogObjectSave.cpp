@@ -23,8 +23,8 @@ constexpr UINT kIdsExhausted = 16927;
 
 BOOL CCatalogObject::BeginSave(DulConnection* connection) {
   if (!BeginTrans(connection)) return FALSE;
-  if (DulSucceeded(AllocateCatalogStatement(connection, m_pIdStmt)) &&
-      DulSucceeded(AllocateCatalogStatement(connection, m_pStmt))) {
+  if (DulSucceeded(connection->AllocateStatement(m_pIdStmt)) &&
+      DulSucceeded(connection->AllocateStatement(m_pStmt))) {
     m_beforeSave = {m_nObjectId, m_nFlags, m_strName, m_strScheduleEntry};
     m_newEntry.Empty();
     return TRUE;

@@ -33,7 +33,7 @@ CString Deciphered(const CString& stored, const char* keyword, long planId) {
 BOOL CEssbaseBuildPlan::LoadBuildPlan(DulConnection* connection) {
   LogText("Loading Essbase event set...\n");
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return FALSE;
+  if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
   CString sql;
   // Only a build plan other than the set itself is the set's plan: removing
   // the plan removes the object the row names.

@@ -93,7 +93,7 @@ BOOL CCatalogObject::Submit(DulConnection* connection, CCatalogObject* object) {
   command.Format("%s/SBMRX OBJNAME(*OBJID) OBJID(%ld) JOBNAME(%s) JOBD(%s)", (LPCTSTR)host, object->m_nObjectId,
                  (LPCTSTR)object->m_strJobName, (LPCTSTR)(library.IsEmpty() ? jobd : library + "/" + jobd));
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return FALSE;
+  if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
   const BOOL submitted =
       DulSucceeded(ExecuteSql(statement, "{call sp_execute_command( " + CatalogSql::Quoted(command) + " )}"));
   connection->FreeStatement(statement);
@@ -103,7 +103,7 @@ BOOL CCatalogObject::Submit(DulConnection* connection, CCatalogObject* object) {
 BOOL CCatalogObject::RemoveScheduleEntry(const CString& entry, const CString& jobName, DulConnection* connection) {
   LogText("Removing schedule entry...\n");
   DulStatement* statement = nullptr;
-  if (IsBlankEntry(entry) || !DulSucceeded(AllocateCatalogStatement(connection, statement))) return TRUE;
+  if (IsBlankEntry(entry) || !DulSucceeded(connection->AllocateStatement(statement))) return TRUE;
   const CString job = jobName.IsEmpty() ? CString("NULL") : CatalogSql::Quoted(PaddedText(jobName, 10));
   ExecuteSql(statement, "{call sp_remove_job_schedule(" + job + ", " + CatalogSql::SqlValue(entry) + ")}");
   connection->FreeStatement(statement);
@@ -150,7 +150,7 @@ BOOL CCatalogObject::RemoveRows(long id, DulConnection* connection, CString& ent
   text.Format("Removing object %ld...\n", id);
   LogText(text);
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return FALSE;
+  if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
   CString jobName;
   BOOL removed = BeginTrans(connection);
   if (removed) {

@@ -36,7 +36,7 @@ void Tell(UINT id, const char* argument) {
 // Runs the statement on a statement of its own; the result is not read.
 void RunOnce(DulConnection* connection, const CString& sql) {
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(connection, statement))) return;
+  if (!DulSucceeded(connection->AllocateStatement(statement))) return;
   ExecuteSql(statement, sql);
   connection->FreeStatement(statement);
 }
@@ -131,7 +131,7 @@ void CTransferApp::SetDriverOptions() {
 // data sources of its server and database.
 void CTransferApp::ReadMappingTable() {
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(AllocateCatalogStatement(m_pControlConnection, statement))) return;
+  if (!DulSucceeded(m_pControlConnection->AllocateStatement(statement))) return;
   if (DulSucceeded(ExecuteSql(statement, "select ODBCSRVR, MAPID,ODBCDBN from JDBCODBC"))) {
     while (DulSucceeded(statement->Fetch(0))) {
       CString server, mappingId, database;

@@ -72,7 +72,7 @@ BOOL VerifyDataSource(const char* name, CString& remoteDatabase, CString& mappin
   DulDataSource* dataSource = nullptr;
   DulStatement* statement = nullptr;
   if (control == nullptr || !DulSucceeded(app->GetDataSourceManager()->DataSource(CString(name), dataSource)) ||
-      !DulSucceeded(AllocateCatalogStatement(control, statement)))
+      !DulSucceeded(control->AllocateStatement(statement)))
     return Refuse(kCannotVerify, name);
   CString product;
   dataSource->DbmsProductName(product);

@@ -3,7 +3,6 @@
 #include "RunLog.h"
 #include "SqlValues.h"
 
-#include <DulConnection.h>
 #include <DulDataEngineError.h>
 #include <DulStatement.h>
 #include <mfc/KvHooks.h>
@@ -29,12 +28,6 @@ DataEngineReturnStatus ExecuteSql(DulStatement* statement, const CString& sql, c
     statement->StatementError().Message(text);
     LogText("ERROR: " + Masked(sql, hidden) + "\n" + Masked(text, hidden) + "\n");
   }
-  return status;
-}
-
-DataEngineReturnStatus AllocateCatalogStatement(DulConnection* connection, DulStatement*& statement) {
-  const DataEngineReturnStatus status = connection->AllocateStatement(statement);
-  if (DulSucceeded(status)) statement->SetAsynchronousAttribute(0);
   return status;
 }
 

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-class DulConnection;
 class DulDataEngineError;
 class DulStatement;
 
@@ -16,12 +15,6 @@ class DulStatement;
 // not) is logged as '****' wherever its literal shows.
 DataEngineReturnStatus ExecuteSql(DulStatement* statement, const CString& sql,
                                   const std::vector<CString>& hidden = {});
-
-// A statement of the control connection, run synchronously: unixODBC keeps
-// a statement whose asynchronous fetch ended without a row in its
-// asynchronous state, and then refuses every commit and rollback of the
-// connection ("Function sequence error") until it disconnects.
-DataEngineReturnStatus AllocateCatalogStatement(DulConnection* connection, DulStatement*& statement);
 
 // Shows the error's text in a message box, or the text of its message id
 // when the text is empty; nothing when both are empty.
