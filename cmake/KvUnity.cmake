@@ -19,75 +19,79 @@ set(KV_COMPILE_ALONE
   Kvcomp/dinf/KvlDatasourceListItem.cpp
   Kvcomp/dinf/KvlFolianServerList.cpp
   Kvcomp/oem/KvOemMenus.cpp
-  Kvcomp/sql/builder/KvlDataSourcePage.cpp
+  Kvcomp/sql/builder/pages/KvlDataSourcePage.cpp
   Kvcomp/sql/builder/tests/BuilderMessages_test.cpp
   Kvcomp/sql/builder/tests/QueryBuilderWindows_test.cpp
   Kvcomp/sql/builder/tests/BuilderWindows.cpp
-  Kvcomp/sql/builder/KvlSortPage.cpp
-  Kvcomp/sql/data/DulCatalogInfoListBox.cpp
-  Kvcomp/sql/data/DulCatalogInfoListCtrl.cpp
-  Kvcomp/sql/data/DulDataArchiveOld.cpp
-  Kvcomp/sql/data/DulDateMaskParse.cpp
-  Kvcomp/sql/data/DulDecimalScan.cpp
-  Kvcomp/sql/data/DulEditMask.cpp
-  Kvcomp/sql/data/DulEditMaskDateTime.cpp
-  Kvcomp/sql/data/DulEditMaskManager.cpp
-  Kvcomp/sql/data/DulEditMaskNumericFormat.cpp
-  Kvcomp/sql/data/DulIntegerColumn.cpp
-  Kvcomp/sql/data/DulIntegerData.cpp
-  Kvcomp/sql/data/DulMemoryBufferArchive.cpp
-  Kvcomp/sql/data/DulOwnerDrawListBox.cpp
+  Kvcomp/sql/builder/pages/KvlSortPage.cpp
+  Kvcomp/sql/files/tests/DataFileTexts.cpp
+  Kvcomp/sql/data/controls/DulCatalogInfoListBox.cpp
+  Kvcomp/sql/data/controls/DulCatalogInfoListCtrl.cpp
+  Kvcomp/sql/data/controls/DulOwnerDrawComboBox.cpp
+  Kvcomp/sql/data/controls/DulOwnerDrawListBox.cpp
+  Kvcomp/sql/data/formats/DulDateMaskParse.cpp
+  Kvcomp/sql/data/formats/DulEditMask.cpp
+  Kvcomp/sql/data/formats/DulEditMaskDateTime.cpp
+  Kvcomp/sql/data/formats/DulEditMaskManager.cpp
+  Kvcomp/sql/data/formats/DulEditMaskNumericFormat.cpp
+  Kvcomp/sql/data/formats/DulPageSetupInfo.cpp
+  Kvcomp/sql/data/values/DulDataArchiveOld.cpp
+  Kvcomp/sql/data/values/DulDecimalScan.cpp
+  Kvcomp/sql/data/values/DulIntegerColumn.cpp
+  Kvcomp/sql/data/values/DulIntegerData.cpp
+  Kvcomp/sql/data/values/DulMemoryBufferArchive.cpp
   Kvcomp/sql/data/tests/FormatMaskSharing_test.cpp
   Kvcomp/sql/documents/KvlImportQueryObjectLists.cpp
   Kvcomp/sql/documents/KvlSelectQueryObject.cpp
   Kvcomp/sql/documents/KvlSerializeSelectRecovery.cpp
   Kvcomp/sql/documents/tests/QueryDocumentFixtures_test.cpp
-  Kvcomp/sql/engine/DulCatalogInfoSearch.cpp
-  Kvcomp/sql/engine/DulOdbcDataSourceOperatorLists.cpp
+  Kvcomp/sql/engine/catalog/DulCatalogInfoSearch.cpp
+  Kvcomp/sql/engine/sources/DulOdbcDataSourceOperatorLists.cpp
   Kvcomp/sql/engine/tests/CatalogInfo_test.cpp
   Kvcomp/sql/engine/tests/DulError_test.cpp
   Kvcomp/sql/files/DulBiffOutput.cpp
   Kvcomp/sql/files/DulFileDataDialog.cpp
   Kvcomp/sql/files/DulWksOutput.cpp
   Kvcomp/sql/files/tests/DulWksFile_test.cpp
-  Kvcomp/sql/object/DulAssistant.cpp
-  Kvcomp/sql/object/DulCaseAssistant.cpp
-  Kvcomp/sql/object/DulCaseText.cpp
-  Kvcomp/sql/object/DulColumnReferenceParts.cpp
-  Kvcomp/sql/object/DulColumnReferenceResolve.cpp
-  Kvcomp/sql/object/DulColumnReferenceTexts.cpp
-  Kvcomp/sql/object/DulConditionClauseJoins.cpp
-  Kvcomp/sql/object/DulConditionClauseSubqueries.cpp
-  Kvcomp/sql/object/DulConditionClauseText.cpp
-  Kvcomp/sql/object/DulConditionClauseValidate.cpp
-  Kvcomp/sql/object/DulDataSourceInfo.cpp
-  Kvcomp/sql/object/DulDataSourceReference.cpp
-  Kvcomp/sql/object/DulFromClauseAlias.cpp
-  Kvcomp/sql/object/DulFromClauseText.cpp
-  Kvcomp/sql/object/DulJoin.cpp
-  Kvcomp/sql/object/DulJoinList.cpp
-  Kvcomp/sql/object/DulJoinListQueue.cpp
-  Kvcomp/sql/object/DulPredicate.cpp
-  Kvcomp/sql/object/DulPredicateEditRoutines.cpp
-  Kvcomp/sql/object/DulPredicateElements.cpp
-  Kvcomp/sql/object/DulPredicateLentTree.cpp
-  Kvcomp/sql/object/DulPredicateValidate.cpp
-  Kvcomp/sql/object/DulResultColumnReferences.cpp
-  Kvcomp/sql/object/DulSelectClauseArchive.cpp
-  Kvcomp/sql/object/DulSelectClauseText.cpp
-  Kvcomp/sql/object/DulSelectStatementText.cpp
-  Kvcomp/sql/object/DulSelectStatementValidate.cpp
-  Kvcomp/sql/object/DulSortColumn.cpp
-  Kvcomp/sql/object/DulSortColumnText.cpp
-  Kvcomp/sql/object/DulSqlObjectFunctions.cpp
-  Kvcomp/sql/object/DulSqlObjectLiteralValidate.cpp
-  Kvcomp/sql/object/DulSqlObjectResolve.cpp
-  Kvcomp/sql/object/DulSqlObjectTree.cpp
-  Kvcomp/sql/object/DulSqlObjectVariables.cpp
-  Kvcomp/sql/object/DulTableReferenceValidate.cpp
-  Kvcomp/sql/object/KvlSubQueryValidate.cpp
-  Kvcomp/sql/object/SelectItemNames.cpp
-  Kvcomp/sql/object/SqlCatalogNames.cpp
+  Kvcomp/sql/object/clauses/DulFromClauseAlias.cpp
+  Kvcomp/sql/object/clauses/DulFromClauseText.cpp
+  Kvcomp/sql/object/clauses/DulJoin.cpp
+  Kvcomp/sql/object/clauses/DulJoinList.cpp
+  Kvcomp/sql/object/clauses/DulJoinListQueue.cpp
+  Kvcomp/sql/object/clauses/DulSelectClauseArchive.cpp
+  Kvcomp/sql/object/clauses/DulSelectClauseText.cpp
+  Kvcomp/sql/object/clauses/DulSortColumn.cpp
+  Kvcomp/sql/object/clauses/DulSortColumnText.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseJoins.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseSubqueries.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseText.cpp
+  Kvcomp/sql/object/conditions/DulConditionClauseValidate.cpp
+  Kvcomp/sql/object/conditions/DulPredicate.cpp
+  Kvcomp/sql/object/conditions/DulPredicateEditRoutines.cpp
+  Kvcomp/sql/object/conditions/DulPredicateElements.cpp
+  Kvcomp/sql/object/conditions/DulPredicateLentTree.cpp
+  Kvcomp/sql/object/conditions/DulPredicateValidate.cpp
+  Kvcomp/sql/object/core/DulSqlObjectFunctions.cpp
+  Kvcomp/sql/object/core/DulSqlObjectLiteralValidate.cpp
+  Kvcomp/sql/object/core/DulSqlObjectResolve.cpp
+  Kvcomp/sql/object/core/DulSqlObjectTree.cpp
+  Kvcomp/sql/object/core/DulSqlObjectVariables.cpp
+  Kvcomp/sql/object/expressions/DulAssistant.cpp
+  Kvcomp/sql/object/expressions/DulCaseAssistant.cpp
+  Kvcomp/sql/object/expressions/DulCaseText.cpp
+  Kvcomp/sql/object/expressions/DulResultColumnReferences.cpp
+  Kvcomp/sql/object/references/DulColumnReferenceParts.cpp
+  Kvcomp/sql/object/references/DulColumnReferenceResolve.cpp
+  Kvcomp/sql/object/references/DulColumnReferenceTexts.cpp
+  Kvcomp/sql/object/references/DulDataSourceInfo.cpp
+  Kvcomp/sql/object/references/DulDataSourceReference.cpp
+  Kvcomp/sql/object/references/DulTableReferenceValidate.cpp
+  Kvcomp/sql/object/references/SqlCatalogNames.cpp
+  Kvcomp/sql/object/references/SqlNames.cpp
+  Kvcomp/sql/object/statement/DulSelectStatementText.cpp
+  Kvcomp/sql/object/statement/DulSelectStatementValidate.cpp
+  Kvcomp/sql/object/statement/KvlSubQueryValidate.cpp
+  Kvcomp/sql/object/statement/SelectItemNames.cpp
   Kvcomp/sql/object/tests/DulPreParser_test.cpp
   Kvcomp/sql/object/tests/DulSqlObjectFunctions_test.cpp
   Kvcomp/sql/object/tests/DulSqlObjectLiterals_test.cpp
@@ -148,12 +152,13 @@ set(KV_COMPILE_ALONE
   admin/olap/tests/EssFixture.cpp
   admin/olap/tests/OlapFormats_test.cpp
   admin/olap/tests/OlapUserAccess_test.cpp
-  admin/shell/CAdmExplorerCommands.cpp
-  admin/shell/CAdmExplorerDetail.cpp
-  admin/shell/PelDataSheets.cpp
-  admin/shell/PelSelectObjectDlg.cpp
-  admin/shell/PelServerPages.cpp
-  admin/shell/PelWizChoicePages.cpp
+  admin/shell/explorer/CAdmExplorerCommands.cpp
+  admin/shell/explorer/CAdmExplorerDetail.cpp
+  admin/shell/explorer/PelFavoriteChooserDlg.cpp
+  admin/shell/frames/PelDataSheets.cpp
+  admin/shell/server/PelServerPages.cpp
+  admin/shell/wizards/PelSelectObjectDlg.cpp
+  admin/shell/wizards/PelWizChoicePages.cpp
   admin/tests/Explorer_test.cpp
   admin/tests/host/Explorer_test.cpp
   admin/tests/host/SelectDialogs_test.cpp
@@ -162,23 +167,27 @@ set(KV_COMPILE_ALONE
   admin/tests/host/Wizard_test.cpp
   admin/tests/host/DataAdmin_test.cpp
   platform/mfc/src/CFileException.cpp
-  standins/host/src/application_authorities.cpp
-  standins/host/src/catalog_columns.cpp
-  standins/host/src/catalog_keys.cpp
-  standins/host/src/catalog_reply.cpp
-  standins/host/src/catalog_routines.cpp
-  standins/host/src/catalog_tables.cpp
-  standins/host/src/column_values.cpp
-  standins/host/src/host_dates.cpp
-  standins/host/src/host_functions.cpp
+  standins/host/src/catalog/catalog_columns.cpp
+  standins/host/src/catalog/catalog_keys.cpp
+  standins/host/src/catalog/catalog_reply.cpp
+  standins/host/src/catalog/catalog_routines.cpp
+  standins/host/src/catalog/catalog_tables.cpp
+  standins/host/src/functions/host_dates.cpp
+  standins/host/src/functions/host_functions.cpp
   standins/host/src/host_options.cpp
-  standins/host/src/job.cpp
-  standins/host/src/job_status.cpp
-  standins/host/src/library_procedures.cpp
-  standins/host/src/library_statements.cpp
-  standins/host/src/profile_store.cpp
-  standins/host/src/table_members.cpp
-  standins/host/src/write_checks.cpp
+  standins/host/src/jobs/job.cpp
+  standins/host/src/jobs/library_statements.cpp
+  standins/host/src/procedures/application_authorities.cpp
+  standins/host/src/procedures/column_values.cpp
+  standins/host/src/procedures/job_status.cpp
+  standins/host/src/procedures/library_procedures.cpp
+  standins/host/src/procedures/statement_audit.cpp
+  standins/host/src/security/profile_store.cpp
+  standins/host/src/sql/quantified_comparisons.cpp
+  standins/host/src/sql/select_list.cpp
+  standins/host/src/sql/table_members.cpp
+  standins/host/src/sql/write_checks.cpp
+  standins/host/src/store/user_spaces.cpp
   standins/host/tests/catalog_tests.cpp
   standins/host/tests/sandbox_tests.cpp
   standins/host/tests/statement_tests.cpp

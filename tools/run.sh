@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command: builds the suite optimised and without sanitizers (in
-# build-run/), starts the host stand-in on a free loopback port with its data
-# in the user's state folder (kept across runs), registers the Kestrova ODBC
+# build-run/, in batches of files as the test command does), starts the host
+# stand-in on a free loopback port with its data in the user's state folder
+# (kept across runs), registers the Kestrova ODBC
 # driver with the data source "Kestrova Host Demo" and the SQLite data source
 # "Kestrova Demo" (which holds the demo catalog) in the user's own unixODBC
 # files (never the machine's), and opens the administration console TRBMGR on
@@ -9,7 +10,12 @@
 # "localhost". The stand-in stops when this script ends.
 #   bash tools/run.sh            as above; with no display, TRBMGR is shown under Xvfb for a
 #                                picture and, at a terminal, the stand-in runs until Enter
-#   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources (offscreen) and ends
+#   bash tools/run.sh --transfer the same set-up, with the transfer editor KVRX32 in place of
+#                                TRBMGR: "Kestrova Host Demo" offered as control server, the
+#                                SQLite "Kestrova Demo" mapped on the host so that it verifies
+#                                as a source; with no display, shown under Xvfb for a picture
+#   bash tools/run.sh --check    the same set-up; KVODBCTC lists its data sources (offscreen), TRBMGR
+#                                and KVRX32 start and end offscreen
 # KV_RUN_BUILD names a build folder to use as it is, without building.
 # KV_DEMO_USER and KV_DEMO_PASSWORD name the stand-in's demo sign-on (DEMO, DEMO1).
 set -euo pipefail
@@ -23,9 +29,9 @@ build_optimised() {
   bash tools/install-deps.sh
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF -DKV_UNITY=ON "${launcher[@]}" >/dev/null
   cmake --build build-run -j "$(nproc)" --target KVODBCTC KVODBC KVODBCDLG KVO32ENU KVTCP32 KVINSTHLP kvhost \
-    TRBMGR KVA32ENU KVOEMENU kvolapstand kvolapfixture
+    TRBMGR KVA32ENU KVOEMENU kvolapstand kvolapfixture KVRX32 KVD32ENU kvmdlrstand
 }
 
 if [ -n "${KV_RUN_BUILD:-}" ]; then
@@ -41,10 +47,15 @@ mkdir -p "$state" "$odbc"
 chmod 0700 "$state" "$odbc"
 export ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini
 touch "$odbc/odbcinst.ini" "$odbc/odbc.ini"
+demo_db=$state/demo.db
+# The transfer editor binds the analysis data services from its own folder;
+# their stand-in serves until the library exists.
+ln -sf "$bin/kvmdlrstand.so" "$bin/KVMDLR32.so"
 
 # The stand-in's first line names its port; it runs until this script ends.
 # The demo user has security-administrator authority: the console shows what an administrator sees.
-coproc HOST { exec "$bin/kvhost" --data "$state/host-demo" --demo-catalog --user-file - \
+# The host maps the SQLite demo source in its data-source mapping table (JDBCODBC).
+coproc HOST { exec "$bin/kvhost" --data "$state/host-demo" --demo-catalog --demo-sqlite "$demo_db" --user-file - \
   --special-authority "$user:*ALLOBJ *SECADM" <<<"$user:$password"; }
 host_pid=$HOST_PID
 trap 'kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true' EXIT
@@ -62,7 +73,6 @@ if ! grep -q '^\[SQLite3\]' "$odbc/odbcinst.ini"; then
   printf '[SQLite3]\nDescription=SQLite3 ODBC driver\nDriver=%s\n' "$sqlite_driver" > "$odbc/sqlite.tmpl"
   odbcinst -i -d -f "$odbc/sqlite.tmpl" >/dev/null
 fi
-demo_db=$state/demo.db
 if [ ! -f "$demo_db" ]; then
   sqlite3 "$demo_db" "CREATE TABLE items (id INTEGER, name VARCHAR(20), note VARCHAR(40));
     INSERT INTO items VALUES (1, 'b', 'first'), (2, 'A', NULL), (3, 'c', 'third');"
@@ -106,6 +116,12 @@ if [ "$mode" = "--check" ]; then
   [ -s "$picture" ] || { echo "run: TRBMGR showed nothing" >&2; exit 1; }
   rm -f "$picture"
   echo "TRBMGR started and ended"
+  # The transfer editor the same way: its control-server dialog over its main frame, then Cancel.
+  QT_QPA_PLATFORM=offscreen without_qt_notice "$bin/KVRX32" --screenshot "$picture" ||
+    { echo "run: KVRX32 did not start" >&2; exit 1; }
+  [ -s "$picture" ] || { echo "run: KVRX32 showed nothing" >&2; exit 1; }
+  rm -f "$picture"
+  echo "KVRX32 started and ended"
   exit 0
 fi
 
@@ -115,16 +131,23 @@ tell_sign_on() {
   echo "$1: ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini isql -v 'Kestrova Host Demo' $user $password"
 }
 
+program=TRBMGR
+opening="Opening the explorer's \"Kestrova Host Demo\" shows the driver's sign-on"
+if [ "$mode" = "--transfer" ]; then
+  program=KVRX32
+  opening="Choosing \"Kestrova Host Demo\" as control server shows the driver's sign-on"
+fi
 if [ -n "${DISPLAY:-}" ]; then
-  echo "Opening the explorer's \"Kestrova Host Demo\" shows the driver's sign-on: user $user, password $password."
-  tell_sign_on "While TRBMGR is open, from isql"
-  without_qt_notice "$bin/TRBMGR"
+  echo "$opening: user $user, password $password."
+  tell_sign_on "While $program is open, from isql"
+  without_qt_notice "$bin/$program"
   exit
 fi
-shot=$top/build-run/trbmgr.png
-[ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/trbmgr.png
-without_qt_notice xvfb-run -a -s "-screen 0 1280x900x24" "$bin/TRBMGR" --screenshot "$shot"
-echo "No display: TRBMGR was shown under Xvfb; its picture is $shot"
+picture_name=$(tr '[:upper:]' '[:lower:]' <<<"$program").png
+shot=$top/build-run/$picture_name
+[ -n "${KV_RUN_BUILD:-}" ] && shot=$KV_RUN_BUILD/$picture_name
+without_qt_notice xvfb-run -a -s "-screen 0 1280x900x24" "$bin/$program" --screenshot "$shot"
+echo "No display: $program was shown under Xvfb; its picture is $shot"
 if [ -t 0 ]; then
   tell_sign_on "Until you press Enter, from isql"
   read -r _ || true

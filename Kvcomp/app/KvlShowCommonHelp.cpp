@@ -46,6 +46,12 @@ void KvlShowCommonHelp(QWidget* window, DWORD id) {
   // The topic travels as the address's fragment, which help pages carry as anchors.
   QUrl url = QUrl::fromLocalFile(file);
   url.setFragment(QString::number(id + HID_BASE_COMMAND));
-  if (!QFileInfo(file).isFile() || !QDesktopServices::openUrl(url))
+  // No help file is installed with the suite yet: that is said, not reported as a failure.
+  if (!QFileInfo(file).isFile()) {
+    CString text;
+    text.LoadString(KV_IDS_NO_HELP_FILE);
+    AfxMessageBox(KvToCString(KvToQString(text).arg(file)), MB_OK | MB_ICONINFORMATION);
+  } else if (!QDesktopServices::openUrl(url)) {
     AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_OK | MB_ICONSTOP);
+  }
 }

@@ -24,6 +24,7 @@ public:
   const std::map<UINT, UINT>& PopupMenus() const { return m_popupMenus; }
   // Where popup commands go; null: the application's main window.
   void SetMenuOwner(QObject* owner) { m_menuOwner = owner; }
+  QObject* MenuOwner() const { return m_menuOwner; }
   void EnableTips(int enable) { m_tip.Enable(enable); }
   KvlListItemTip& Tip() { return m_tip; }
 

@@ -7,6 +7,7 @@
 #include <nettle/sha2.h>
 #include <sqlext.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,23 @@ void KvlDatabase::BuildConnectString(CString& out, const char* dataSource, const
     KvlBuildConnectString(out, dataSource, application, applicationVersion, user, password, extra);
 }
 
+// The Driver Manager answers a longer name with a syntax error of the
+// connect string, which says nothing of the name: the refusal says it.
+BOOL KvlDatabase::RefuseLongDataSourceName(const char* dataSource)
+{
+    if (dataSource == nullptr || std::strlen(dataSource) <= SQL_MAX_DSN_LENGTH)
+        return FALSE;
+    CString text;
+    text.Format(KVL_IDS_DSN_TOO_LONG, dataSource, SQL_MAX_DSN_LENGTH);
+    m_strErrors.Add("E - State:IM012,Native:0,Origin:\n" + text);
+    m_nRetCode = SQL_ERROR;
+    return TRUE;
+}
+
 BOOL KvlDatabase::Connect(const char* dataSource, const char* application, const char* applicationVersion,
                           const char* user, const char* password, const char* extra)
 {
-    if (!AllocConnect())
+    if (RefuseLongDataSourceName(dataSource) || !AllocConnect())
         return FALSE;
     m_tConnectTime = time(nullptr);
 

@@ -6,6 +6,9 @@
 
 #include <ctime>
 
+// The text that says a data source name is longer than ODBC allows (name, most characters).
+enum : UINT { KVL_IDS_DSN_TOO_LONG = 0xF117 };
+
 class KvlDatabase
 {
 public:
@@ -27,6 +30,8 @@ public:
     BOOL GetVariable(const char* name, CString& value);
     BOOL NativeSql(const char* sql, CString& native);
     void GetOdbcErrors();
+    // A data source name longer than ODBC allows: its refusal in the errors, TRUE.
+    BOOL RefuseLongDataSourceName(const char* dataSource);
 
     // Who is connected where, as a digest: cached results of equal
     // identities are shared, and no password is kept in clear.

@@ -109,7 +109,9 @@ QLayout* COdbcOkFormView::BuildSourceColumn()
     const int charWidth = DialogUnits::AverageCharWidth(m_sources->fontMetrics());
     m_sources->setMinimumWidth(DialogUnits::ToPixels(kActiveStop + 40, charWidth));
     auto* application = new QHBoxLayout;
-    application->addWidget(KvControl<QLabel>(this, IDC_APPLICATION_LABEL));
+    auto* label = KvControl<QLabel>(this, IDC_APPLICATION_LABEL);
+    label->setBuddy(m_application);
+    application->addWidget(label);
     application->addWidget(m_application);
     auto* column = new QVBoxLayout;
     column->addWidget(BuildHeadings());

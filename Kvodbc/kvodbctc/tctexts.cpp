@@ -67,7 +67,7 @@ constexpr DialogText kDialogTexts[] = {
     {101, 10, "&Help"},
     {101, 11, "&Edit Info..."},
     {101, 102, "&Close"},
-    {101, 103, "Application:"},
+    {101, 103, "A&pplication:"},
     {101, 106, "Optimized"},
     {101, 107, "Active"},
     {101, 108, "Data Sources"},

@@ -54,6 +54,8 @@ private:
   // screen there), as long as the user has not moved it.
   void PlaceAtRow();
   void UpdateButtons();
+  // Next or Previous after a step towards +1 or -1, by where the row is; OK for one row.
+  void SetDefaultButton(int towards);
   void ReadControls();
   void WriteControls();
   // The headings text's check: at most three lines of 30 characters.

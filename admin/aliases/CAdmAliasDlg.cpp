@@ -85,7 +85,20 @@ BOOL CAdmAliasDlg::OnInitDialog() {
   m_descriptionEdit->setMaxLength(kAdmAliasMaxDescription);
   WriteControls();
   UpdateButtons();
+  SetDefaultButton(1);
   return TRUE;
+}
+
+// Enter goes on through the rows the way the user went, turns back at the
+// end, and is OK where there is no other row (or a new alias).
+void CAdmAliasDlg::SetDefaultButton(int towards) {
+  const int rows = m_pList->GetItemCount();
+  int id = IDOK;
+  if (m_row >= 0 && rows > 1) {
+    const bool atEnd = towards > 0 ? m_row + 1 >= rows : m_row <= 0;
+    id = (towards > 0) != atEnd ? IDC_NEXT : IDC_PREVIOUS;
+  }
+  GetDlgItem<QPushButton>(id)->setDefault(true);
 }
 
 void CAdmAliasDlg::Load(bool updateControls) {
@@ -221,6 +234,7 @@ void CAdmAliasDlg::Move(int step) {
   }
   m_aliasEdit->setFocus();
   m_aliasEdit->selectAll();
+  SetDefaultButton(step);
 }
 
 void CAdmAliasDlg::PlaceAtRow() {

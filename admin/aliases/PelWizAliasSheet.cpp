@@ -86,7 +86,7 @@ LRESULT PelWizAlsTypePage::OnWizardNext() {
   if (m_type == 0) return 0;
   PelWizAlsTblSelectLibPage& library = m_pSheet->m_tblLibPage;
   library.m_nBackPage = IDD;
-  library.m_nNextPage = m_type == 1 ? PelWizTableSelectPage::IDD : PelWizColSelectParentsPage::IDD;
+  library.m_nNextPage = m_type == 1 ? int(PelWizTableSelectPage::IDD) : int(PelWizColSelectParentsPage::IDD);
   library.m_nBitmapId = m_type == 1 ? 4211 : 4212;
   library.m_strPrompt = AdmAliasText(m_type == 1 ? kPickTablesLibrary : kPickColumnsLibrary);
   library.m_pLibrary = nullptr;
@@ -119,7 +119,7 @@ LRESULT PelWizAlsTableSelectPage::OnWizardNext() {
   KvlListItemArray items;
   ChosenItems(Chosen(), items);
   return m_pSheet->OpenEditor(items, AdmAliasKind::kTable, PelWizTableSelectPage::IDD)
-             ? PelWizAlsEditPage::IDD
+             ? int(PelWizAlsEditPage::IDD)
              : -1;
 }
 BOOL PelWizAlsTableSelectPage::OnQueryCancel() { return m_pSheet->CanClose() == 1; }
@@ -146,7 +146,7 @@ LRESULT PelWizAlsColSelectPage::OnWizardNext() {
   KvlListItemArray items;
   ChosenItems(Chosen(), items);
   return m_pSheet->OpenEditor(items, AdmAliasKind::kColumn, PelWizColSelectPage::IDD)
-             ? PelWizAlsEditPage::IDD
+             ? int(PelWizAlsEditPage::IDD)
              : -1;
 }
 BOOL PelWizAlsColSelectPage::OnQueryCancel() { return m_pSheet->CanClose() == 1; }

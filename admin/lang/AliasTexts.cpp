@@ -145,7 +145,7 @@ static const KvResMenuItem editorMenu[] = {
     {1, 4804, "Column &Attributes..."},
     {1, 0, nullptr},
     {1, 15843, "&Undo Changes"},
-    {1, 15844, "Undo &All Changes"},
+    {1, 15844, "Undo A&ll Changes"},
     {1, 0, nullptr},
     {1, 4813, "&Properties"},
 };
@@ -167,9 +167,9 @@ static const KvResMenu menus[] = {
 // The dialogs; a label's id is its control's plus 1000.
 static const KvResControlText viewControls[] = {{4512, "Aliases"}};
 static const KvResControlText aliasControls[] = {
-    {5501, "&Alias:"}, {5502, "&Description:"}, {5503, "Language:"}, {4505, "&Next"}, {4506, "&Previous"}};
+    {5501, "&Alias:"}, {5502, "&Description:"}, {5503, "Lan&guage:"}, {4505, "&Next"}, {4506, "&Previous"}};
 static const KvResControlText columnControls[] = {
-    {5501, "&Alias:"}, {5502, "&Description:"}, {5503, "Language:"}, {4505, "&Next"}, {4506, "&Previous"},
+    {5501, "&Alias:"}, {5502, "&Description:"}, {5503, "Lan&guage:"}, {4505, "&Next"}, {4506, "&Previous"},
     {5510, "&Headings:"}, {4508, "Allow in &joins"}, {4509, "Allow value &lists"}};
 static const KvResControlText showControls[] = {
     {15519, "&Add..."}, {4514, "&Edit..."}, {15518, "&Delete"}, {8, "&Close"}};
@@ -178,14 +178,14 @@ static const KvResControlText attributeControls[] = {
 static const KvResControlText exportControls[] = {
     {5524, "&File:"}, {4525, "&Browse..."}, {4811, "&Append to the file"}, {4810, "Write column &headings"}};
 static const KvResControlText fileImportControls[] = {
-    {16500, "&File:"}, {15501, "&Browse..."}, {15504, "&View"}, {15502, "&Open the editors"}, {15503, "&Skip the first line"},
+    {16500, "&File:"}, {15501, "Bro&wse..."}, {15504, "&View"}, {15502, "&Open the editors"}, {15503, "&Skip the first line"},
     {10549, "Sample &rows:"}, {9548, "&Preview"}};
 static const KvResControlText importFinishControls[] = {
     {15505, "&Libraries"}, {15506, "&Tables"}, {15507, "&Columns"}, {15510, "&Keep the editors open"},
     {4514, "&Edit..."}, {4516, "&Details..."}};
 static const KvResControlText wizTypeControls[] = {{4519, "&Libraries"}, {4520, "&Tables"}, {4521, "&Columns"}};
 static const KvResControlText wizEditControls[] = {
-    {15510, "&Keep the editor open"}, {4514, "&Edit..."}, {4516, "&Details..."}, {4522, "&Delete"}, {15545, "&Undo"}};
+    {15510, "&Keep the editor open"}, {4514, "&Edit..."}, {4516, "De&tails..."}, {4522, "&Delete"}, {15545, "&Undo"}};
 static const KvResDialog dialogs[] = {
     {4214, "Object Kind", wizTypeControls, KV_COUNT(wizTypeControls)},
     {4215, "Aliases", wizEditControls, KV_COUNT(wizEditControls)},

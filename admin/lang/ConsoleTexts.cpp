@@ -196,10 +196,10 @@ static const KvResMenuItem commonMenu[] = {
     {2, 15836, "Create &Group..."},
     {2, 15837, "&Change..."},
     {2, 15882, "&Delete..."},
-    {1, 15821, "Import &Aliases..."},
+    {1, 15821, "Import A&liases..."},
     {1, 15822, "Import &Security..."},
     {1, 0, nullptr},
-    {1, 15838, "&Preferences..."},
+    {1, 15838, "Pre&ferences..."},
 };
 
 static const KvResMenuItem reportsMenu[] = {
@@ -241,7 +241,7 @@ static const KvResMenuItem explorerMenu[] = {
     {1, 57607, "&Print..."},
     {1, 57609, "Print Pre&view"},
     {1, 0, nullptr},
-    {1, 57602, "&Close"},
+    {1, 57602, "C&lose"},
     {1, 15842, "Close &All"},
     {0, 0, "&View"},
     {1, 3820, "&List"},
@@ -267,10 +267,10 @@ static const KvResMenuItem datasourcePopup[] = {
     {1, 3800, "&Connect"},     {1, 3801, "&Disconnect"},
     {1, 0, nullptr},           {1, 3803, "&Refresh"},
     {1, 3804, "Re&set"},       {1, 0, nullptr},
-    {1, 15879, "Server &Options..."},
+    {1, 15879, "Server Op&tions..."},
     {1, 15825, "Data &Administrator Wizard..."},
     {1, 15867, "Catalog Clea&n-up..."},
-    {1, 15894, "SQL Statement A&udit..."},
+    {1, 15894, "SQL Statement Aud&it..."},
     {1, 18002, "&JDBC Data Sources..."},
     {1, 0, nullptr},           {1, 15853, "New &User Profile..."},
     {1, 15854, "New &Group Profile..."},
@@ -380,7 +380,7 @@ static const KvResMenuItem securityEditorMenu[] = {
     {1, 9805, "&Add Profiles..."}, {1, 9806, "&Delete"},    {1, 0, nullptr},
     {1, 15843, "&Undo"},       {1, 15844, "Undo A&ll"},     {0, 0, "&Authority"},
     {1, 9801, "&Read"},        {1, 9802, "&Manage"},        {1, 9803, "E&xclude"},
-    {1, 0, nullptr},           {1, 9804, "De&tails..."},    {1, 15846, "&Properties..."},
+    {1, 0, nullptr},           {1, 9804, "&Details..."},    {1, 15846, "&Properties..."},
     {1, 9800, "&Toggle Button"}};
 static const KvResMenuItem securityEditorToolbar[] = {
     {0, 15845, "Save"}, {0, 9805, "Add Profiles"}, {0, 9806, "Delete"}, {0, 9801, "Read"},
@@ -490,13 +490,14 @@ static const KvResControlText reportServerControls[] = {
     {3658, "&Port:"},
     {3659, "Server kind"},
     {3648, "Scheduled and &dynamic"},
-    {3649, "&Scheduled"},
+    {3649, "S&cheduled"},
     {3651, "D&edicated"},
     {3650, "P&ooled"},
     {3652, "D&ynamic"},
     {3522, "&Save"},
 };
-static const KvResControlText propsListControls[] = {{2509, "&List"}, {2535, "&Properties..."}};
+static const KvResControlText propsListControls[] = {
+    {3506, "&Names like:"}, {2509, "&List"}, {2535, "&Properties..."}};
 static const KvResControlText propsUsersControls[] = {{3529, "Number of users:"}, {2535, "&Properties..."}};
 static const KvResControlText addPromptControls[] = {
     {1503, "&Always show this prompt when an editor opens on an empty list"},

@@ -32,6 +32,8 @@ static const KvResString strings[] = {
     {7029, "The profile was saved, but its group members could not all be changed."},
     {7034, "The user is a member of group %1, and a group profile cannot have a group. Make it a group profile all the same?"},
     {7035, "Make a Group Profile"},
+    {7039, "The groups of %1 on the server are no longer those this sheet read: another console may have "
+           "changed them. Nothing was saved. Open the profile again to change its groups."},
     {7036, "%1 is a user profile. Make it a group profile, so that it can be this user's group?"},
     {7037, "The value of %1 is not valid: use a name of letters, digits and $ # @ _, a special value beginning with *, or a number in the field's range."},
     {7038, "The value of %1 is not valid: a password is *NONE or up to its field's length of letters, digits and $ # @ _."},
@@ -152,6 +154,16 @@ static const KvResString strings[] = {
     {7632, "QSYS"},
     {7633, "Select a User Profile"},
     {7634, "Select a Group Profile"},
+    // The titles of the library selections of the Job, Local and Workstation pages.
+    {7635, "Select the Library of the Job Description"},
+    {7636, "Select the Current Library"},
+    {7637, "Select the Library of the Message Queue"},
+    {7638, "Select the Library of the Output Queue"},
+    {7639, "Select the Library of the Sort Sequence"},
+    {7640, "Select the Library of the Initial Program"},
+    {7641, "Select the Library of the Initial Menu"},
+    {7642, "Select the Library of the Attention Program"},
+    {7650, "Select a Job Description of the Job Description's Library"},
     // Group membership.
     {7026, "Users were moved between the groups and the moves are not saved yet. Save them before closing?"},
     {7027, "Messages of the group membership changes"},
@@ -509,7 +521,7 @@ static const KvResString strings[] = {
     {29943, "1144"},
 };
 static const KvResControlText generalControls[] = {
-    {7501, "Choose a &group..."},
+    {7501, "Choose a gro&up..."},
     {16516, "&Name:"},
     {7563, "(a new profile)"},
     {15517, "Ot&her profile..."},
@@ -518,7 +530,7 @@ static const KvResControlText generalControls[] = {
     {8510, "&Owner of new objects:"},
     {8511, "Group &authority:"},
     {8512, "A&ccounting code:"},
-    {8513, "A&ssistance level:"},
+    {8513, "Ass&istance level:"},
     {8514, "&Limit device sessions:"},
 };
 static const KvResControlText privilegesControls[] = {
@@ -546,20 +558,26 @@ static const KvResControlText jobControls[] = {
     {8529, "Message &queue:"},
     {8530, "Message queue li&brary:"},
     {8531, "&Delivery:"},
-    {8532, "&Severity:"},
+    {8532, "Se&verity:"},
     {8533, "P&rint device:"},
     {8534, "&Output queue:"},
     {8535, "Output queue l&ibrary:"},
+    {7564, "..."},
+    {7565, "..."},
+    {7569, "..."},
+    {7571, "..."},
+    {7572, "..."},
 };
 static const KvResControlText localControls[] = {
     {16516, "&Name:"},
     {7563, "(a new profile)"},
     {15517, "Ot&her profile..."},
-    {8536, "&Sort sequence:"},
+    {8536, "S&ort sequence:"},
     {8537, "Sort sequence &library:"},
     {8538, "L&anguage:"},
     {8539, "&Country:"},
-    {8540, "C&CSID:"},
+    {8540, "CCS&ID:"},
+    {7579, "..."},
 };
 static const KvResControlText workstationControls[] = {
     {16516, "&Name:"},
@@ -576,6 +594,9 @@ static const KvResControlText workstationControls[] = {
     {8549, "&Keyboard buffering:"},
     {8550, "User &options:"},
     {8551, "Special &environment:"},
+    {7576, "..."},
+    {7577, "..."},
+    {7578, "..."},
 };
 
 static const KvResControlText deleteControls[] = {
@@ -592,7 +613,7 @@ static const KvResControlText membersControls[] = {
     {7501, "&Other group..."},
     {15519, "<< &Add"},
     {15518, "&Remove >>"},
-    {15521, "P&roperties..."},
+    {15521, "Prop&erties..."},
     {7583, "&Properties..."},
 };
 static const KvResControlText groupPageControls[] = {
@@ -600,12 +621,12 @@ static const KvResControlText groupPageControls[] = {
     {7563, "(a new profile)"},
     {15517, "Ot&her profile..."},
     {8504, "&Group profile:"},
-    {7501, "Choose a &group..."},
-    {8557, "&Supplemental groups:"},
+    {7501, "Choose a gro&up..."},
+    {8557, "Supp&lemental groups:"},
     {8556, "A&vailable groups:"},
     {15519, "<< &Add"},
     {15518, "&Remove >>"},
-    {15521, "P&roperties..."},
+    {15521, "Prop&erties..."},
     {7561, "&Properties..."},
 };
 static const KvResControlText groupMembersControls[] = {
@@ -614,20 +635,20 @@ static const KvResControlText groupMembersControls[] = {
     {15519, "&Move >>"},
     {15518, "<< M&ove"},
     {15521, "&Properties..."},
-    {7587, "P&roperties..."},
+    {7587, "Prop&erties..."},
 };
 
 static const KvResControlText quickChangeControls[] = {
     {16531, "Data source:"},
     {16516, "&Profile:"},
-    {15517, "&Browse..."},
+    {15517, "Bro&wse..."},
 };
 static const KvResControlText quickCreateControls[] = {
     {16531, "Data source:"},
     {7591, "A &new profile with the default values"},
     {7592, "A &copy of the values of another profile:"},
     {16516, "&Profile:"},
-    {15517, "&Browse..."},
+    {15517, "Bro&wse..."},
 };
 static const KvResControlText quickDeleteControls[] = {
     {16531, "Data source:"},

@@ -26,7 +26,7 @@ static const KvResString strings[] = {
     {8021, "A time limit is empty, *SYSVAL, *NOMAX or a whole number of minutes from 1 to 999."},
     {8022, "A job priority is empty, *SAME or a whole number from 1 to 99."},
     {8023, "Manage Query Resources"},
-    {8024, "Choose the query application whose resources you manage."},
+    {8024, "Manage the Query Resources of an Application"},
     {8025, "Add Profiles"},
     {8026, "Saving Query Resources"},
     {8027, "Select the Library of the Batch Results"},
@@ -107,7 +107,7 @@ static const KvResMenuItem editorMenu[] = {
     {1, 8808, "&Verify\tCtrl+K"},
     {1, 0, nullptr},
     {1, 15843, "&Undo Changes\tCtrl+Z"},
-    {1, 15844, "Undo &All Changes"},
+    {1, 15844, "Undo A&ll Changes"},
     {1, 0, nullptr},
     {1, 15846, "&Properties\tAlt+Enter"},
 };
@@ -133,15 +133,15 @@ static const KvResControlText generalControls[] = {
 static const KvResControlText limitsControls[] = {
     {15512, "&Verify"}, {9504, "Query types allowed"}, {8504, "Query type &1"}, {8505, "Query type &2"},
     {8506, "Query types 1 &and 2"}, {9507, "&Interactive time limit (minutes):"},
-    {9508, "Interactive &priority:"}, {9509, "&Batch time limit (minutes):"}, {9510, "Batch p&riority:"}};
+    {9508, "Interactive &priority:"}, {9509, "Batch &time limit (minutes):"}, {9510, "Batch p&riority:"}};
 static const KvResControlText batchControls[] = {
     {15512, "&Verify"}, {8511, "Batch results &filed"}, {9512, "Results &library:"},
-    {9513, "Results &authority:"}, {9514, "&Job description:"}, {9516, "Job description li&brary:"},
+    {9513, "Results &authority:"}, {9514, "&Job description:"}, {9516, "Job description librar&y:"},
     {15523, "Browse results l&ibraries..."}, {8517, "Browse job description lib&raries..."},
     {8515, "Browse job &descriptions..."}};
 static const KvResControlText optionsControls[] = {
-    {15512, "&Verify"}, {8518, "Save to &diskette"}, {8519, "&Print"}, {8520, "Change the &viewer"},
-    {8521, "&Link"}, {8538, "View database &names"}};
+    {15512, "&Verify"}, {8518, "Save to &diskette"}, {8519, "&Print"}, {8520, "Change the vie&wer"},
+    {8521, "&Link"}, {8538, "View database na&mes"}};
 static const KvResControlText addFinishControls[] = {
     {15524, "Start with the &default settings"}, {15525, "&Copy the settings of the selected profiles"}};
 // The wizard's pages.
@@ -153,17 +153,20 @@ static const KvResControlText wizTypeControls[] = {
 static const KvResControlText wizInterControls[] = {
     {9507, "&Interactive time limit (minutes):"}, {9508, "Interactive &priority:"}, {15512, "&Verify"}};
 static const KvResControlText wizBatchLimitControls[] = {
-    {9509, "&Batch time limit (minutes):"}, {9510, "Batch p&riority:"}, {15512, "&Verify"}};
+    {9509, "Batch &time limit (minutes):"}, {9510, "Batch p&riority:"}, {15512, "&Verify"}};
 static const KvResControlText wizResultsControls[] = {
     {8511, "Batch results &filed"}, {9512, "Results &library:"}, {9513, "Results &authority:"}, {15512, "&Verify"},
     {15523, "Browse results l&ibraries..."}};
-static const KvResControlText wizJobControls[] = {{9514, "&Job description:"}, {9516, "Job description li&brary:"},
+static const KvResControlText wizJobControls[] = {{9514, "&Job description:"}, {9516, "Job description librar&y:"},
                                                   {15512, "&Verify"}, {8515, "Browse job &descriptions..."},
                                                   {8517, "Browse job description lib&raries..."}};
 static const KvResControlText wizOptionsControls[] = {
-    {8518, "Save to &diskette"}, {8519, "&Print"}, {8520, "Change the &viewer"}, {8521, "&Link"},
-    {8538, "View database &names"}};
+    {8518, "Save to &diskette"}, {8519, "&Print"}, {8520, "Change the vie&wer"}, {8521, "&Link"},
+    {8538, "View database na&mes"}};
 static const KvResControlText wizFinishControls[] = {{15532, "&Keep the editor open to review the settings"}};
+
+static const KvResControlText manageApplicationControls[] = {
+    {8521, "&Choose the query application whose resources you manage:"}};
 
 static const KvResDialog dialogs[] = {
     {8202, "General", generalControls, KV_COUNT(generalControls)},
@@ -171,7 +174,7 @@ static const KvResDialog dialogs[] = {
     {8203, "Batch", batchControls, KV_COUNT(batchControls)},
     {8204, "Options", optionsControls, KV_COUNT(optionsControls)},
     {8205, "Settings", addFinishControls, KV_COUNT(addFinishControls)},
-    {8200, "Application"},
+    {8200, "Application", manageApplicationControls, KV_COUNT(manageApplicationControls)},
     {8213, "Application"},
     {8206, "Access", wizModeControls, KV_COUNT(wizModeControls)},
     {8218, "Query Types", wizTypeControls, KV_COUNT(wizTypeControls)},

@@ -15,6 +15,7 @@ static const KvResString strings[] = {
     {9039, "Reading the row privileges..."},
     {9062, "Row Security of %1"},
     {9063, "Row Security Editor -"},
+    {9064, "&Table:"},
     {15015, "No details are kept for the selected rows."},
     {9040, "The rule is longer than 1024 characters."},
     {9041, "The rule holds a control character (a tab or line break, for example)."},
@@ -60,7 +61,7 @@ static const KvResMenuItem rowEditorMenu[] = {
     {1, 57602, "&Close"}, {0, 0, "&Edit"},           {1, 9805, "&Add Row Privileges..."},
     {1, 9806, "&Delete"}, {1, 9807, "&Change Rule..."}, {1, 0, nullptr},
     {1, 15843, "&Undo"},  {1, 15844, "Undo A&ll"},   {1, 0, nullptr},
-    {1, 9808, "De&tails..."}, {1, 15846, "&Properties..."}, {1, 9800, "Show All &Profiles"}};
+    {1, 9808, "De&tails..."}, {1, 15846, "&Properties..."}, {1, 9800, "Show All Pro&files"}};
 static const KvResMenuItem rowEditorToolbar[] = {
     {0, 15845, "Save"}, {0, 9805, "Add Row Privileges"}, {0, 9806, "Delete"}, {0, 9807, "Change Rule"}};
 

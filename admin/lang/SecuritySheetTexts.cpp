@@ -44,17 +44,17 @@ static const KvResString strings[] = {
 };
 
 static const KvResControlText libraryControls[] = {
-    {13514, "&Library:"}, {3507, "&Browse..."}, {3509, "&Add"}, {3510, "&Remove"}};
+    {13514, "&Library:"}, {3507, "Bro&wse..."}, {3509, "&Add"}, {3510, "&Remove"}};
 static const KvResControlText tableControls[] = {
-    {13514, "&Library:"}, {3507, "&Browse..."}, {13516, "&Table:"}, {3515, "B&rowse..."}, {3509, "&Add"},
+    {13514, "&Library:"}, {3507, "Bro&wse..."}, {13516, "&Table:"}, {3515, "Brows&e..."}, {3509, "&Add"},
     {3510, "&Remove"}};
 static const KvResControlText columnControls[] = {
-    {13514, "&Library:"}, {3507, "&Browse..."}, {13516, "&Table:"}, {3515, "B&rowse..."}, {13519, "&Column:"},
+    {13514, "&Library:"}, {3507, "Bro&wse..."}, {13516, "&Table:"}, {3515, "Brows&e..."}, {13519, "&Column:"},
     {3518, "Br&owse..."}, {3509, "&Add"}, {3510, "&Remove"}};
 static const KvResControlText applicationControls[] = {{3509, "&Add >"}, {3510, "< &Remove"}};
 
 static const KvResControlText fileControls[] = {
-    {25500, "&File:"}, {15501, "&Browse..."}, {15504, "&View"}, {19549, "Sample &rows:"}, {9548, "Show a &Sample"},
+    {25500, "&File:"}, {15501, "Bro&wse..."}, {15504, "&View"}, {19549, "Sample &rows:"}, {9548, "Show a Sa&mple"},
     {15503, "The first line is a &header"}, {15502, "&Show the editors"}};
 static const KvResControlText reviewControls[] = {
     {15505, "&Libraries"}, {15506, "&Tables"}, {15507, "&Columns"}, {9515, "&Row Rules"},

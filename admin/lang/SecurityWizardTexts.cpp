@@ -18,7 +18,7 @@ static const KvResString strings[] = {
 };
 
 static const KvResControlText kindControls[] = {
-    {9517, "&Libraries"}, {9518, "&Tables"}, {9519, "&Columns"}, {9520, "&Rows of a table"}, {9521, "&Applications"}};
+    {9516, "Which objects do you want to secure?"}, {9517, "&Libraries"}, {9518, "&Tables"}, {9519, "&Columns"}, {9520, "&Rows of a table"}, {9521, "&Applications"}};
 static const KvResControlText authorityControls[] = {
     {16528, "Data source:"}, {16527, "Library:"}, {16529, "Table:"}, {9518, "&Read"}, {9519, "&Manage"},
     {9520, "&Exclude"}, {15532, "&Keep the editor open to review the changes"}};
@@ -26,7 +26,8 @@ static const KvResControlText applicationControls[] = {
     {15529, "&Add >>"}, {15518, "<< &Remove"}, {15521, "&Properties..."}, {15522, "Re&fresh"}};
 static const KvResControlText tableControls[] = {{15540, "&Properties..."}, {15536, "Re&fresh"}};
 static const KvResControlText ruleControls[] = {
-    {16531, "Data source:"}, {16527, "Library:"}, {16535, "Table:"}, {15512, "&Test"}, {15514, "&Columns..."},
+    {16531, "Data source:"}, {16527, "Library:"}, {16535, "Table:"},
+    {10516, "&Rule, the condition a row must meet to be seen:"}, {15512, "&Test"}, {15514, "&Columns..."},
     {15515, "&Operators..."}, {15532, "&Keep the editor open to review the changes"}};
 
 static const KvResDialog dialogs[] = {

@@ -35,15 +35,15 @@ static const KvResString strings[] = {
 };
 
 static const KvResControlText memberAliasControls[] = {
-    {3625, "&Members:"}, {3626, "&Aliases of the member:"}, {3607, "&Add..."}, {3608, "&Drop"}, {1, "&Close"}};
+    {3625, "&Members:"}, {3626, "A&liases of the member:"}, {3607, "&Add..."}, {3608, "&Drop"}, {1, "&Close"}};
 static const KvResControlText addMemberAliasControls[] = {
     {3615, "Alias &name:"}, {3616, "Alias &library:"}, {3607, "&Browse..."}, {1, "&Create"}};
 static const KvResControlText mappingControls[] = {
-    {3509, "&Add..."}, {3617, "&Change..."}, {3510, "&Delete"}, {1, "&Close"}};
+    {3509, "&Add..."}, {3617, "C&hange..."}, {3510, "&Delete"}, {1, "&Close"}};
 static const KvResControlText mappingEditControls[] = {
-    {3643, "Local ODBC data source:"}, {3636, "&Read ODBC Information"}, {3644, "ODBC &server name:"},
+    {3643, "&Local ODBC data source:"}, {3636, "&Read ODBC Information"}, {3644, "ODBC ser&ver name:"},
     {3645, "ODBC &database name:"}, {3646, "Remote &host:"}, {3647, "Remote &port:"},
-    {3639, "Read Remote Data &Sources"}, {3660, "Remote data sources:"}, {3661, "Properties:"}, {3522, "&Save"}};
+    {3639, "Read Remote Data S&ources"}, {3660, "Remote data sources:"}, {3661, "Properties:"}, {3522, "&Save"}};
 static const KvResControlText stringListControls[] = {{1, "&Close"}};
 
 static const KvResDialog dialogs[] = {

@@ -14,6 +14,7 @@ static const KvResString strings[] = {
     {2005, "Select Tables"},
     {2007, "No job description matches %1."},
     {2008, "Select the Library of the Job Description"},
+    {2006, "S&earch:"},
     // The selection dialogs' empty results; the ids below 15003 are the SQL
     // variables' texts, which this module holds too.
     {15070, "No column matches %1."},
@@ -110,7 +111,7 @@ static const KvResControlText serverSecurityControls[] = {
     {4527, "New files"},     {3527, "Public authority *A&LL"}, {3565, "Public authority *E&XCLUDE"}};
 static const KvResControlText serverAllObjectControls[] = {
     {4556, "Users of all-object authority"},
-    {3556, "&Bypass the product's security"},
+    {3556, "B&ypass the product's security"},
     {3506, "&Are held to the product's security"}};
 static const KvResControlText serverLibraryAccessControls[] = {
     {4528, "Libraries users may reach"}, {3528, "&All libraries"}, {3506, "Only their &library list"}};

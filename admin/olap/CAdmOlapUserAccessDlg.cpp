@@ -12,12 +12,15 @@
 #include <KvlProfileList.h>
 #include <KvlProfileManager.h>
 #include <KvlSqlNames.h>
+#include <KvResourceModule.h>
 #include <PelListUtils.h>
 #include <PelPropsSheets.h>
+#include <PelTexts.h>
 
 #include <mfc/KvHooks.h>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,7 +43,12 @@ CAdmOlapUserAccessDlg::CAdmOlapUserAccessDlg(const KvlDatasource& datasource, QW
   layout->addWidget(KvControl<QLabel>(this, IDC_MODE), 0, 0, 1, 2);
   m_pFilter = KvControl<QLineEdit>(this, IDC_FILTER);
   m_pFilter->setMaxLength(10);
-  layout->addWidget(m_pFilter, 1, 0);
+  auto* search = new QHBoxLayout;
+  auto* label = new QLabel(KvResources::LoadString(kPelSearchLabel), this);
+  label->setBuddy(m_pFilter);
+  search->addWidget(label);
+  search->addWidget(m_pFilter, 1);
+  layout->addLayout(search, 1, 0);
   m_pCandidates = new KvlListCtrl(this);
   m_pCandidates->setObjectName(QString::number(IDC_CANDIDATES));
   m_pCandidates->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -140,11 +140,12 @@ private:
       if (m_p.modes.promote) m_text.Add("SUPGRPPRF", "*NONE");
       return TRUE;
     }
+    // The list replaces the host's whole list: a change sends it only when the user changed it.
+    if (!create && !m_p.ReplacesSupplementalGroups()) return TRUE;
     if (AdmPrfIsNoGroup(m_p.pages[kPrfGroup])) {
       m_text.Add("SUPGRPPRF", "*NONE");
       return TRUE;
     }
-    if (!create && !AdmPrfItemSetsDiffer(m_p.supplementalRead, m_p.supplementalEdited)) return TRUE;
     CString names;
     for (int i = 0; i < m_p.supplementalEdited.GetSize(); ++i) {
       const CString group = AdmPrfItemName(m_p.supplementalEdited.GetAt(i));

@@ -87,6 +87,12 @@ BOOL AdmPrfProfile::IsModified() const {
   return AdmPrfItemSetsDiffer(supplementalRead, supplementalEdited) != 0;
 }
 
+BOOL AdmPrfProfile::ReplacesSupplementalGroups() const {
+  if (!modes.existing || modes.group) return FALSE;
+  const bool groupRemoved = AdmPrfIsNoGroup(pages[kPrfGroup]) && AdmPrfGroupChanged(record[kPrfGroup], pages[kPrfGroup]);
+  return groupRemoved || AdmPrfItemSetsDiffer(supplementalRead, supplementalEdited);
+}
+
 void AdmPrfProfile::AcceptPageValues() {
   if (pageName.Compare(name) != 0) name = pageName;
   for (int value = 0; value < kPrfValueCount; ++value) {

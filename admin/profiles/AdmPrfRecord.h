@@ -52,4 +52,7 @@ struct AdmPrfProfile {
   // keyword in refused when a value is not one value of its parameter.
   BOOL BuildCommand(CString& command, CString& refused) const;
   void AcceptPageValues();
+  // Whether the change of an existing user sends the whole supplemental list,
+  // which replaces the host's: the list was edited, or the group taken away.
+  BOOL ReplacesSupplementalGroups() const;
 };

@@ -19,9 +19,11 @@ enum : unsigned {
   kAdmPrfPromoteInGroup = 7034,    // question (group name)
   kAdmPrfPromoteCaption = 7035,
   kAdmPrfGroupIsUser = 7036,        // question (group name)
+  kAdmPrfNewerOnHost = 7039,        // the groups changed on the host (profile name)
   kAdmPrfNotSecurityAdmin = 7643,
   kAdmPrfDropSupplemental = 7644,
   kAdmPrfLoseSupplemental = 7645,   // question (user names)
+  kAdmPrfJobDescriptionTip = 7650,  // the job description's pick button
   kAdmPrfSaved = 15005,
   kAdmPrfNotSaved = 15006,
   kAdmPrfSaveText = 15011,

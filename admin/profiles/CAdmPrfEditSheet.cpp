@@ -1,5 +1,6 @@
 #include "CAdmPrfEditSheet.h"
 
+#include "AdmPrfHostMemberships.h"
 #include "AdmPrfMemberLists.h"
 #include "AdmPrfTexts.h"
 
@@ -246,6 +247,14 @@ BOOL CAdmPrfEditSheet::ApplyMembership(int& memberCount, int& otherCount) {
   return result;
 }
 
+BOOL CAdmPrfEditSheet::MembershipsAsShown() {
+  if (m_datasource.IsKestrovaDemoDatasource()) return TRUE;
+  KvlDatabase* database = m_datasource.GetConnection()->GetConnectionObject();
+  AdmPrfMemberships host;
+  return database != nullptr && AdmPrfReadMemberships(*database, m_profile.name, host) &&
+         AdmPrfMembershipsAsRead(host, m_profile);
+}
+
 BOOL CAdmPrfEditSheet::Execute(const CString& command, CStringArray& messages) {
   if (command.IsEmpty() || m_datasource.IsKestrovaDemoDatasource()) return TRUE;
   KvlDatabase* database = m_datasource.GetConnection()->GetConnectionObject();
@@ -345,7 +354,10 @@ BOOL CAdmPrfEditSheet::Save() {
   }
   BeginBusy();
   CStringArray messages;
-  BOOL executed = m_datasource.Attach() && Execute(command, messages);
+  const BOOL attached = m_datasource.Attach();
+  // A whole supplemental list must not replace groups another console gave since the sheet read them.
+  const BOOL current = attached && (!p.ReplacesSupplementalGroups() || MembershipsAsShown());
+  BOOL executed = current && Execute(command, messages);
   BOOL members = TRUE;
   if (executed) {
     const CString oldGroup = p.record[kPrfGroup];
@@ -360,7 +372,9 @@ BOOL CAdmPrfEditSheet::Save() {
     PelGetApp()->NotifyMainFrames(reinterpret_cast<LPARAM>(m_pDatasourceItem));
   }
   EndBusy();
-  if (!executed) {
+  if (attached && !current) {
+    AfxMessageBox(Format(kAdmPrfNewerOnHost, p.name), MB_OK | MB_ICONEXCLAMATION);
+  } else if (!executed) {
     AfxMessageBox(kAdmPrfNotSaved, MB_OK | MB_ICONEXCLAMATION);
   } else if (members) {
     AfxMessageBox(kAdmPrfSaved, MB_OK | MB_ICONINFORMATION);

@@ -51,6 +51,8 @@ public:
 
 private:
   void OnSave();
+  // Whether the host, read again, holds the group and supplemental groups the sheet showed.
+  BOOL MembershipsAsShown();
   // The command and the cache; FALSE when the host refused.
   BOOL Execute(const CString& command, CStringArray& messages);
   void UpdateCache(const CString& oldGroup, BOOL groupIsUser, int memberCount, int otherCount);

@@ -6,8 +6,10 @@
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
+#include <KvlListItem.h>
 #include <KvlProfileList.h>
 #include <PelListUtils.h>
+#include <PelSelectDialogs.h>
 
 #include <mfc/KvHooks.h>
 
@@ -156,18 +158,49 @@ void CAdmPrfValuesPage::Build(const AdmPrfField& field) {
     QObject::connect(combo, &QComboBox::currentTextChanged, this, [this, field] { Take(field); });
     control = combo;
   }
-  Form()->addRow(KvControl<QLabel>(this, field.id + kAdmPrfLabelOffset), control);
+  auto* label = KvControl<QLabel>(this, field.id + kAdmPrfLabelOffset);
+  label->setBuddy(control);
+  Form()->addRow(label, WithPickButton(field, control));
+}
+
+QWidget* CAdmPrfValuesPage::WithPickButton(const AdmPrfField& field, QWidget* control) {
+  if (field.pick == 0) return control;
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(control, 1);
+  auto* button = KvControl<QPushButton>(row, field.pick);
+  // The button's text is short: its tip and accessible name say what it picks.
+  const QString what = field.pickTitle != 0 ? KvResources::LoadString(field.pickTitle)
+                                            : KvResources::LoadString(kAdmPrfJobDescriptionTip);
+  button->setToolTip(what);
+  button->setAccessibleName(what);
+  layout->addWidget(button);
+  QObject::connect(button, &QPushButton::clicked, this, [this, field] { Pick(field); });
+  return row;
+}
+
+void CAdmPrfValuesPage::Pick(const AdmPrfField& field) {
+  CString name;
+  if (field.pickTitle == 0) {
+    PelSelectJobDescriptionDlg select(&m_sheet.Datasource(), this);
+    select.m_strLibrary = m_sheet.Profile().pages[kPrfJobdLibrary];
+    if (select.DoModal() != IDOK || select.m_result.GetSize() == 0) return;
+    name = select.m_result[0]->GetString();
+  } else {
+    PelSelectLibraryDlg select(&m_sheet.Datasource(), this);
+    select.m_strCaption = KvToCString(KvResources::LoadString(field.pickTitle));
+    if (select.DoModal() != IDOK || select.m_result.GetSize() == 0) return;
+    // The command takes the library's system name.
+    select.m_result[0]->GetField(7L, name);
+  }
+  name.TrimRight();
+  GetDlgItem<QComboBox>(field.id)->setEditText(KvToQString(name));
 }
 
 CString& CAdmPrfValuesPage::ValueOf(const AdmPrfField& field) {
   AdmPrfProfile& profile = m_sheet.Profile();
   return field.value < 0 ? profile.authority : profile.pages[field.value];
-}
-
-QWidget* CAdmPrfValuesPage::Control(int value) const {
-  for (const AdmPrfField& field : m_fields)
-    if (field.value == value) return GetDlgItem(field.id);
-  return nullptr;
 }
 
 // A change goes into the page value at once, trimmed.
@@ -194,8 +227,12 @@ void CAdmPrfValuesPage::EnableLibraries() {
   for (const AdmPrfField& field : m_fields) {
     const int pair = field.value >= 0 ? AdmPrfPairOfName(field.value) : -1;
     if (pair < 0) continue;
-    if (QWidget* library = Control(field.value + 1))
-      library->setEnabled(!AdmPrfIsSpecialValue(profile.pages[field.value], profile.specials[pair]));
+    const bool needed = !AdmPrfIsSpecialValue(profile.pages[field.value], profile.specials[pair]);
+    for (const AdmPrfField& library : m_fields)
+      if (library.value == field.value + 1) {
+        GetDlgItem(library.id)->setEnabled(needed);
+        if (library.pick != 0) GetDlgItem(library.pick)->setEnabled(needed);
+      }
   }
 }
 
@@ -272,24 +309,24 @@ std::vector<AdmPrfField> AdmPrfPrivilegesFields() {
 
 std::vector<AdmPrfField> AdmPrfJobFields() {
   using F = AdmPrfField;
-  return {{7524, F::kCombo, kPrfJobdName, {7548, 7549}, 10},
-          {7525, F::kCombo, kPrfJobdLibrary, Range(7550, 7552), 10},
-          {7526, F::kCombo, kPrfCurrentLibrary, {7553, 7554}, 10},
+  return {{7524, F::kCombo, kPrfJobdName, {7548, 7549}, 10, 7564},
+          {7525, F::kCombo, kPrfJobdLibrary, Range(7550, 7552), 10, 7565, 7635},
+          {7526, F::kCombo, kPrfCurrentLibrary, {7553, 7554}, 10, 7569, 7636},
           {7527, F::kCombo, kPrfMaxStorage, {7555, 7556}, 10},
           {7528, F::kCombo, kPrfPriorityLimit, {7557}, 1},
           {7529, F::kCombo, kPrfMsgqName, {7558, 7559}, 10},
-          {7530, F::kCombo, kPrfMsgqLibrary, Range(7560, 7562), 10},
+          {7530, F::kCombo, kPrfMsgqLibrary, Range(7560, 7562), 10, 7571, 7637},
           {7531, F::kCombo, kPrfDelivery, Range(7563, 7566), 0},
           {7532, F::kCombo, kPrfSeverity, {7567, 7568}, 2},
           {7533, F::kCombo, kPrfPrintDevice, Range(7569, 7571), 10},
           {7534, F::kCombo, kPrfOutqName, Range(7572, 7574), 10},
-          {7535, F::kCombo, kPrfOutqLibrary, Range(7575, 7577), 10}};
+          {7535, F::kCombo, kPrfOutqLibrary, Range(7575, 7577), 10, 7572, 7638}};
 }
 
 std::vector<AdmPrfField> AdmPrfLocalFields() {
   using F = AdmPrfField;
   return {{7536, F::kCombo, kPrfSortName, Range(7625, 7629), 10},
-          {7537, F::kCombo, kPrfSortLibrary, Range(7630, 7632), 10},
+          {7537, F::kCombo, kPrfSortLibrary, Range(7630, 7632), 10, 7579, 7639},
           {7538, F::kCombo, kPrfLanguage, Range(15400, 15451), 7},
           {7539, F::kCombo, kPrfCountry, Range(29600, 29837), 7},
           {7540, F::kCombo, kPrfCcsid, Range(29900, 29943), 7}};
@@ -298,11 +335,11 @@ std::vector<AdmPrfField> AdmPrfLocalFields() {
 std::vector<AdmPrfField> AdmPrfWorkstationFields() {
   using F = AdmPrfField;
   return {{7541, F::kCombo, kPrfInitialProgramName, {7578, 7579}, 10},
-          {7542, F::kCombo, kPrfInitialProgramLibrary, Range(7580, 7582), 10},
+          {7542, F::kCombo, kPrfInitialProgramLibrary, Range(7580, 7582), 10, 7576, 7640},
           {7543, F::kCombo, kPrfInitialMenuName, {7583, 7584}, 10},
-          {7544, F::kCombo, kPrfInitialMenuLibrary, Range(7585, 7587), 10},
+          {7544, F::kCombo, kPrfInitialMenuLibrary, Range(7585, 7587), 10, 7577, 7641},
           {7545, F::kCombo, kPrfAttentionName, Range(7588, 7591), 10},
-          {7546, F::kCombo, kPrfAttentionLibrary, Range(7592, 7594), 10},
+          {7546, F::kCombo, kPrfAttentionLibrary, Range(7592, 7594), 10, 7578, 7642},
           {7547, F::kList, kPrfLimitCapabilities, Range(7595, 7597), 0},
           {7548, F::kList, kPrfDisplaySignOn, Range(7598, 7600), 0},
           {7549, F::kList, kPrfKeyboardBuffer, Range(7601, 7604), 0},

@@ -44,6 +44,8 @@ struct AdmPrfField {
   int value;                  // AdmPrfValue, or -1 for AUT
   std::vector<unsigned> entries;
   int limit;                  // 0: none
+  int pick = 0;               // the button beside the field that picks its value from the host; 0: none
+  unsigned pickTitle = 0;     // the library dialog's title; 0: the button picks a job description
 };
 
 class CAdmPrfValuesPage : public CAdmPrfBasePage {
@@ -52,10 +54,12 @@ public:
   CAdmPrfValuesPage(UINT templateId, int page, CAdmPrfEditSheet& sheet, std::vector<AdmPrfField> fields);
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  QWidget* Control(int value) const;
 
 private:
   void Build(const AdmPrfField& field);
+  QWidget* WithPickButton(const AdmPrfField& field, QWidget* control);
+  // A library (or a job description of the page's library) from the host's list into the field.
+  void Pick(const AdmPrfField& field);
   void Take(const AdmPrfField& field);
   CString& ValueOf(const AdmPrfField& field);
   void EnableLibraries();

@@ -7,6 +7,7 @@
 #include <KvlConnection.h>
 #include <KvlListCtrl.h>
 #include <KvlProfileManager.h>
+#include <PelListSearch.h>
 #include <PelListUtils.h>
 
 #include <QItemSelectionModel>
@@ -28,8 +29,7 @@ CAdmPrfSelectProfileDlg::CAdmPrfSelectProfileDlg(QWidget* parent) : PelDataDialo
   auto* source = KvControl<QLabel>(this, IDC_SOURCE);
   source->setTextFormat(Qt::PlainText);
   layout->addWidget(source);
-  auto* search = KvControl<QLineEdit>(this, IDC_SEARCH);
-  layout->addWidget(search);
+  QLineEdit* search = PelAddSearchField(layout, this, IDC_SEARCH);
   m_list = KvControl<KvlListCtrl>(this, IDC_LIST);
   layout->addWidget(m_list);
   layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));

@@ -13,6 +13,7 @@
 #include <PelMainFrame.h>
 
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QVBoxLayout>
 
 void AdmResManagedApplications(KvlDatasource& datasource, KvlListItemArray& items) {
@@ -36,6 +37,7 @@ PelManageQueryResourcesPage::PelManageQueryResourcesPage() : CPropertyPage(IDD) 
   auto* layout = new QVBoxLayout(this);
   m_list = KvControl<KvlListCtrl>(this, IDC_APPLICATIONS);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  layout->addWidget(KvControl<QLabel>(this, IDC_PROMPT));
   layout->addWidget(m_list);
   connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
     if (m_list->selectionModel()->hasSelection() && Sheet() != nullptr) Sheet()->PressFinish();

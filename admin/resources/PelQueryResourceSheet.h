@@ -18,7 +18,7 @@ void AdmResManagedApplications(KvlDatasource& datasource, KvlListItemArray& item
 class PelManageQueryResourcesPage : public CPropertyPage {
 public:
   enum : UINT { IDD = 8200 };
-  enum : int { IDC_APPLICATIONS = 8522 };
+  enum : int { IDC_PROMPT = 8521, IDC_APPLICATIONS = 8522 };
   PelManageQueryResourcesPage();
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;

@@ -2,6 +2,7 @@
 
 #include "AdmSecRowCheck.h"
 #include "AdmSecTexts.h"
+#include "AdmSecTransaction.h"
 #include "CAdmSecEditFrame.h"
 #include "CAdmSecRowEditFrame.h"
 
@@ -170,37 +171,25 @@ bool AdmSecImportEditors::IsModified() const {
 
 BOOL AdmSecImportEditors::Save(KvlDatasource& datasource, CStringArray& messages) {
   if (!datasource.Attach()) return FALSE;
-  const bool demo = datasource.IsKestrovaDemoDatasource() != 0;
-  if (!demo) {
-    datasource.EnableTransactions(1);
-    datasource.StartTransaction();
-  }
-  BOOL saved = TRUE;
+  // Every editor is sent, so that the messages tell of each; one failure fails them all.
+  const BOOL begun = AdmSecBeginSave(datasource);
+  BOOL sent = begun;
   for (CAdmSecEditFrame* frame : m_editors)
-    if (frame != nullptr && frame->IsModified()) {
-      saved = frame->SaveChanges() && saved;
+    if (begun && frame != nullptr && frame->IsModified()) {
+      sent = frame->SaveChanges() && sent;
       messages.Append(*frame->GetErrorMessages());
     }
   const bool rows = m_rowEditor != nullptr && m_rowEditor->IsModified();
-  if (rows) {
-    saved = m_rowEditor->SaveAll() && saved;
+  if (begun && rows) {
+    sent = m_rowEditor->SaveAll() && sent;
     messages.Append(*m_rowEditor->GetErrorMessages());
   }
-  if (!demo) {
-    if (saved)
-      datasource.Commit();
-    else
-      datasource.Rollback();
-    datasource.EnableTransactions(0);
-  }
+  const BOOL saved = AdmSecEndSave(datasource, sent, messages);
   datasource.Release();
   if (saved && rows) m_rowEditor->ApplyAll();
   if (saved)
     for (CAdmSecEditFrame* frame : m_editors)
-      if (frame != nullptr && frame->IsModified()) {
-        frame->ApplyChanges();
-        frame->FillProfilesList();
-      }
+      if (frame != nullptr && frame->IsModified()) frame->ShowSaved();
   return saved;
 }
 

@@ -1,6 +1,7 @@
 #include "CAdmSecEditFrame.h"
 
 #include "AdmSecTexts.h"
+#include "AdmSecTransaction.h"
 #include "CAdmSecDialogs.h"
 #include "CAdmSecExportDlg.h"
 
@@ -373,31 +374,14 @@ BOOL CAdmSecEditFrame::Save() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   BeginBusy();
   SetStatusTextId(m_saveTextId);
-  CStringArray names;
-  PelListGetSelectedTexts(*m_pProfiles->m_list, names);
   KvlDatasource datasource(m_pData->GetConnection());
   BOOL saved = FALSE;
   if (datasource.Attach()) {
-    const bool demo = datasource.IsKestrovaDemoDatasource() != 0;
-    if (!demo) {
-      datasource.EnableTransactions(1);
-      datasource.StartTransaction();
-    }
-    saved = m_pData->SaveChanges();
-    if (!demo) {
-      if (saved)
-        datasource.Commit();
-      else
-        datasource.Rollback();
-      datasource.EnableTransactions(0);
-    }
+    const BOOL sent = AdmSecBeginSave(datasource) && m_pData->SaveChanges();
+    saved = AdmSecEndSave(datasource, sent, *m_pData->GetErrorMessages());
     datasource.Release();
   }
-  if (saved) {
-    m_pProfiles->m_list->Model()->Clear();
-    m_pData->ApplyChanges();
-    RebuildList(names);
-  }
+  if (saved) ShowSaved();
   m_pProfiles->m_list->setFocus();
   EndBusy();
   QApplication::restoreOverrideCursor();
@@ -407,6 +391,16 @@ BOOL CAdmSecEditFrame::Save() {
   }
   AfxMessageBox(saved ? kAdmSecSaved : kAdmSecNotSaved, MB_OK | (saved ? MB_ICONINFORMATION : MB_ICONSTOP));
   return saved;
+}
+
+void CAdmSecEditFrame::ShowSaved() {
+  CStringArray names;
+  PelListGetSelectedTexts(*m_pProfiles->m_list, names);
+  m_pProfiles->m_list->Model()->Clear();
+  m_pData->ApplyChanges();
+  // Another console may have changed the same objects: the list shows what the host now holds.
+  if (!m_pData->IsDemoSource()) m_pData->Reread();
+  RebuildList(names);
 }
 
 BOOL CAdmSecEditFrame::SaveChanges() { return m_pData->SaveChanges(); }

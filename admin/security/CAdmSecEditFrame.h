@@ -81,6 +81,8 @@ public:
   // Saves in one transaction with its messages; the save's result.
   BOOL Save();
   BOOL SaveChanges();
+  // Applies the saved changes and shows the objects' rows as the host holds them, selection kept.
+  void ShowSaved();
   BOOL ApplyChanges();
   BOOL RemoveChanges();
   BOOL IsModified();

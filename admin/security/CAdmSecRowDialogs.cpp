@@ -155,7 +155,7 @@ BOOL CAdmSecAddRowSelectTypePage::OnSetActive() {
 
 LRESULT CAdmSecAddRowSelectTypePage::OnWizardNext() {
   m_nChoice = m_new->isChecked() ? 1 : 0;
-  return m_nChoice == 1 ? CAdmSecAddRowNewValuePage::IDD : 0;
+  return m_nChoice == 1 ? int(CAdmSecAddRowNewValuePage::IDD) : 0;
 }
 
 CAdmSecAddRowFromProfilePage::CAdmSecAddRowFromProfilePage(CAdmSecAddRowAuthSheet* sheet)
@@ -197,7 +197,7 @@ BOOL CAdmSecAddRowFromProfilePage::OnSetActive() {
 
 void CAdmSecAddRowFromProfilePage::UpdateButtons() {
   if (m_pSheet->GetActivePage() != this) return;
-  m_pSheet->SetWizardButtons(PSWIZB_BACK | (m_rows->selectionModel()->hasSelection() ? PSWIZB_NEXT : 0));
+  m_pSheet->SetWizardButtons(PSWIZB_BACK | (m_rows->selectionModel()->hasSelection() ? DWORD(PSWIZB_NEXT) : DWORD(0)));
 }
 
 CString CAdmSecAddRowFromProfilePage::ChosenRule() const {
@@ -231,7 +231,7 @@ BOOL CAdmSecAddRowNewValuePage::OnSetActive() {
 }
 
 LRESULT CAdmSecAddRowNewValuePage::OnWizardBack() {
-  return m_pSheet->m_typePage.m_nChoice == 1 ? CAdmSecAddRowSelectTypePage::IDD : 0;
+  return m_pSheet->m_typePage.m_nChoice == 1 ? int(CAdmSecAddRowSelectTypePage::IDD) : 0;
 }
 
 BOOL CAdmSecAddRowNewValuePage::OnWizardFinish() {

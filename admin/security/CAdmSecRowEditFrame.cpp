@@ -2,6 +2,7 @@
 
 #include "AdmSecRules.h"
 #include "AdmSecTexts.h"
+#include "AdmSecTransaction.h"
 #include "CAdmSecExportDlg.h"
 #include "CAdmSecRowDialogs.h"
 
@@ -23,6 +24,8 @@
 #include <PelPropsSheets.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -35,7 +38,7 @@
 
 namespace {
 
-constexpr UINT kRowTitle = 9063, kPrintTitle = 9062, kSaving = 9038, kReading = 9039, kNoDetails = 15015;
+constexpr UINT kRowTitle = 9063, kPrintTitle = 9062, kTablesLabel = 9064, kSaving = 9038, kReading = 9039, kNoDetails = 15015;
 
 // The changed variant of a profile image.
 UINT RowChangedImage(UINT image) {
@@ -92,7 +95,12 @@ CAdmSecRowEditView::CAdmSecRowEditView(QWidget* parent) : CAdmFormView(parent) {
   m_list->setObjectName(QString::number(IDC_LIST));
   m_list->Create(this);
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  layout->addWidget(m_tables);
+  auto* tables = new QHBoxLayout;
+  auto* label = new QLabel(KvResources::LoadString(kTablesLabel), this);
+  label->setBuddy(m_tables);
+  tables->addWidget(label);
+  tables->addWidget(m_tables, 1);
+  layout->addLayout(tables);
   layout->addWidget(m_header);
   layout->addWidget(m_list, 1);
 }
@@ -270,12 +278,12 @@ void CAdmSecRowEditFrame::LoadTableCombo(KvlComboBox& combo, KvlListCtrl& list) 
   if (!m_tables.empty()) FillRowList(m_tables[0], list);
 }
 
-void CAdmSecRowEditFrame::RefillList() {
+void CAdmSecRowEditFrame::RefillList(const std::function<void()>& change) {
   CStringArray names;
   PelListGetSelectedTexts(*m_pView->m_list, names);
   const int top = m_pView->m_list->indexAt(QPoint(0, 0)).row();
   m_pView->m_list->Model()->Clear();
-  m_pData->RebuildItems();
+  change();
   FillRowList(m_pCurrent, *m_pView->m_list);
   if (top >= 0 && top < m_pView->m_list->GetItemCount())
     m_pView->m_list->scrollTo(m_pView->m_list->Model()->index(top, 0), QAbstractItemView::PositionAtTop);
@@ -311,8 +319,13 @@ BOOL CAdmSecRowEditFrame::SaveAll() {
 }
 
 void CAdmSecRowEditFrame::ApplyAll() {
+  // Applying frees rows the list's items show: the list lets go of them first.
+  m_pView->m_list->Model()->Clear();
   for (const auto& [table, data] : m_results)
-    if (data->IsModified()) data->ApplyChanges(-1L);
+    if (data->IsModified()) {
+      data->ApplyChanges(-1L);
+      data->RebuildItems();
+    }
 }
 
 BOOL CAdmSecRowEditFrame::SaveChanges() {
@@ -324,22 +337,11 @@ BOOL CAdmSecRowEditFrame::SaveChanges() {
   KvlDatasource datasource(m_pData->GetConnection());
   BOOL saved = FALSE;
   if (datasource.Attach()) {
-    const bool demo = datasource.IsKestrovaDemoDatasource() != 0;
-    const bool transaction = !demo && datasource.EnableTransactions(1) && datasource.StartTransaction();
-    saved = (demo || transaction) && SaveAll();
-    if (transaction) {
-      if (saved)
-        saved = datasource.Commit();
-      else
-        datasource.Rollback();
-      datasource.EnableTransactions(0);
-    }
+    const BOOL sent = AdmSecBeginSave(datasource) && SaveAll();
+    saved = AdmSecEndSave(datasource, sent, m_messages);
     datasource.Release();
   }
-  if (saved) {
-    ApplyAll();
-    RefillList();
-  }
+  if (saved) RefillList([this] { ApplyAll(); });
   m_pView->m_list->setUpdatesEnabled(true);
   EndBusy();
   QApplication::restoreOverrideCursor();
@@ -353,12 +355,13 @@ BOOL CAdmSecRowEditFrame::SaveChanges() {
 
 void CAdmSecRowEditFrame::UndoAllChanges() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Removing frees added rows the list's items show: the list lets go of them first.
+  m_pView->m_list->Model()->Clear();
   for (const auto& [table, data] : m_results)
     if (data->IsModified()) {
       data->RemoveChanges(-1L);
       data->RebuildItems();
     }
-  m_pView->m_list->Model()->Clear();
   if (m_pData != nullptr) FillRowList(m_pCurrent, *m_pView->m_list);
   QApplication::restoreOverrideCursor();
 }
@@ -459,8 +462,10 @@ void CAdmSecRowEditFrame::UndoSelection() {
 
 void CAdmSecRowEditFrame::UndoTable() {
   if (AfxMessageBox(kAdmSecAskUndo, MB_YESNO) != IDYES) return;
-  m_pData->RemoveChanges(-1L);
-  RefillList();
+  RefillList([this] {
+    m_pData->RemoveChanges(-1L);
+    m_pData->RebuildItems();
+  });
 }
 
 void CAdmSecRowEditFrame::AddPromptCheck() {

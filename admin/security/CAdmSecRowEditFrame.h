@@ -13,6 +13,7 @@
 
 #include <QLabel>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -90,7 +91,9 @@ public:
 
 private:
   std::vector<CAdmSecRowListItem*> SelectedRows() const;
-  void RefillList();
+  // Runs change, which may free the rows the list shows, and fills the list
+  // anew with its selection and first row kept; the list lets go of the rows first.
+  void RefillList(const std::function<void()>& change);
   void DeleteSelection();
   void UndoSelection();
   void UndoTable();

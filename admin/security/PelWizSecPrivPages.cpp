@@ -211,6 +211,7 @@ PelWizSecRowPrivPage::PelWizSecRowPrivPage() : CPropertyPage(IDD) {
   layout->addLayout(header);
   m_rule = KvControl<QLineEdit>(this, IDC_RULE);
   m_rule->setMaxLength(kAdmSecRowRuleLimit);
+  layout->addWidget(KvControl<QLabel>(this, IDC_RULE_LABEL));
   layout->addWidget(m_rule);
   auto* buttons = new QHBoxLayout;
   for (int id : {IDC_COLUMNS, IDC_OPERATORS, IDC_TEST}) {

@@ -21,6 +21,7 @@
 #include <PelWizardChooserDlg.h>
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -59,6 +60,7 @@ void SelectSourceNode(PelWizardSheet* sheet, UINT kind) {
 
 PelWizSecurityTypePage::PelWizSecurityTypePage() : CPropertyPage(IDD), m_kinds(new QButtonGroup(this)) {
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(KvControl<QLabel>(this, IDC_QUESTION));
   for (int kind = kWizSecLibrary; kind <= kWizSecApplication; ++kind) {
     auto* button = KvControl<QRadioButton>(this, IDC_KIND + kind);
     m_kinds->addButton(button, kind);

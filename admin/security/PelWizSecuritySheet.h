@@ -31,7 +31,7 @@ enum PelWizSecKind : int { kWizSecLibrary = 0, kWizSecTable, kWizSecColumn, kWiz
 class PelWizSecurityTypePage : public CPropertyPage {
 public:
   enum : UINT { IDD = 9220 };
-  enum : int { IDC_KIND = 9517 };
+  enum : int { IDC_QUESTION = 9516, IDC_KIND = 9517 };
   PelWizSecurityTypePage();
   // The kind is kept for the next run.
   ~PelWizSecurityTypePage() override;
@@ -144,7 +144,8 @@ class PelWizSecRowPrivPage : public CPropertyPage {
 public:
   enum : UINT { IDD = 9233 };
   enum : int {
-    IDC_SOURCE = 15531, IDC_LIBRARY = 15527, IDC_TABLE = 15535, IDC_RULE = 9516, IDC_PROFILES = 15513,
+    IDC_SOURCE = 15531, IDC_LIBRARY = 15527, IDC_TABLE = 15535, IDC_RULE_LABEL = 10516, IDC_RULE = 9516,
+    IDC_PROFILES = 15513,
     IDC_VIEW = 15532, IDC_TEST = 15512, IDC_COLUMNS = 15514, IDC_OPERATORS = 15515
   };
   PelWizSecRowPrivPage();

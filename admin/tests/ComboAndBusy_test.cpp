@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -65,17 +66,22 @@ TEST_F(Combo, TheDroppedWidthFollowsTheWidestEntryAndShrinksAfterDeletion) {
   EXPECT_EQ(-1, m_combo.DeleteString(7));
 }
 
-// A dialog with one editable combo, to bind it.
+// A dialog with one editable combo, to bind it; on the messages template, whose
+// list and label ids it takes so that the label's text comes from the template.
 class ComboDialog : public PelDataDialog {
 public:
   ComboDialog() : PelDataDialog(1231, nullptr), m_combo(new PelComboBox(this)) {
-    m_combo->setObjectName("1503");
+    auto* label = new QLabel(this);
+    label->setObjectName("1503");
+    label->setBuddy(m_combo);
+    m_combo->setObjectName("1501");
     m_combo->setEditable(true);
     for (const char* entry : {"QSECOFR\tSecurity officer", "QPGMR\tProgrammer"}) m_combo->AddString(entry);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
     layout->addWidget(m_combo);
   }
-  void DoDataExchange(CDataExchange* pDX) override { DDX_PelComboText(pDX, 1503, m_value); }
+  void DoDataExchange(CDataExchange* pDX) override { DDX_PelComboText(pDX, 1501, m_value); }
   PelComboBox* m_combo;
   CString m_value;
 };
@@ -83,6 +89,7 @@ public:
 TEST_F(Combo, CancellingAnOpenDropDownKeepsTheTextShownBeforeIt) {
   for (bool editable : {false, true}) {
     m_combo.setEditable(editable);
+    if (editable) m_combo.lineEdit()->setAccessibleName("Entry");  // the combo is its own window here
     m_combo.setCurrentIndex(1);
     if (editable) m_combo.setEditText("typed");
     const QString before = m_combo.currentText();

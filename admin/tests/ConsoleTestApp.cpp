@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <algorithm>
 
 namespace {
 
@@ -107,15 +107,23 @@ CTrbConsoleApp* ConsoleApp() {
 std::vector<QString> TakeMessageBoxes() { return std::exchange(g_boxes, {}); }
 void SetMessageBoxAnswer(int button) { g_answer = button; }
 
-struct ModalAnswerer::Impl {
+// Forgets a dialog answered before each time it shows again.
+struct ModalAnswerer::Impl : QObject {
   QTimer timer;
-  std::set<QWidget*> seen;
+  std::vector<QPointer<QWidget>> seen;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      std::erase_if(seen, [watched](const QPointer<QWidget>& shown) { return shown.isNull() || shown == watched; });
+    return false;
+  }
 };
 
 ModalAnswerer::ModalAnswerer(std::function<void(QWidget*)> handler) : m_impl(new Impl) {
+  qApp->installEventFilter(m_impl);
   QObject::connect(&m_impl->timer, &QTimer::timeout, [this, handler] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !m_impl->seen.insert(modal).second) return;
+    if (modal == nullptr || std::find(m_impl->seen.begin(), m_impl->seen.end(), modal) != m_impl->seen.end()) return;
+    m_impl->seen.emplace_back(modal);
     ++m_count;
     handler(modal);
   });

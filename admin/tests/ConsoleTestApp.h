@@ -23,7 +23,7 @@ void WriteDataSources(bool demo);
 std::vector<QString> TakeMessageBoxes();
 void SetMessageBoxAnswer(int button);
 // Calls handler with every modal dialog that opens until the returned
-// object goes (each dialog once).
+// object goes (each dialog once each time it shows).
 class ModalAnswerer {
 public:
   explicit ModalAnswerer(std::function<void(QWidget*)> handler);

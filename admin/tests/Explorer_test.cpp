@@ -455,9 +455,9 @@ TEST_F(ExplorerRefusedSource, ARefusedSourceShowsTheDriversMessageAndConnectsWhe
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
 }
 
-// A name longer than the ODBC minimum is listed whole; the driver manager
-// refuses to open it, and says so.
-TEST_F(ExplorerRefusedSource, ALongNameIsListedWholeAndItsRefusalIsShown) {
+// A name longer than the ODBC minimum is listed whole; opening it is refused
+// in the suite's words, which name the limit.
+TEST_F(ExplorerRefusedSource, ALongNameIsListedWholeAndItsRefusalSaysWhy) {
   ASSERT_EQ(40, kLong.size());
   const QModelIndex source = Child(m_explorer->TreeView()->RootIndex(), kLong);
   ASSERT_TRUE(source.isValid()) << Children(m_explorer->TreeView()->RootIndex()).join(" | ").toStdString();
@@ -466,5 +466,9 @@ TEST_F(ExplorerRefusedSource, ALongNameIsListedWholeAndItsRefusalIsShown) {
     QTest::keyClick(m_explorer->TreeView(), Qt::Key_Return);
   });
   ASSERT_EQ(1u, shown.size());
-  EXPECT_FALSE(shown[0].join("").trimmed().isEmpty());
+  CString why;
+  why.Format(0xF117, kLong.toUtf8().constData(), 32);
+  EXPECT_TRUE(shown[0].join("\n").contains(QString::fromUtf8(static_cast<const char*>(why))))
+      << shown[0].join(" | ").toStdString();
+  EXPECT_FALSE(shown[0].join("\n").contains("DRIVER keyword syntax error"));
 }

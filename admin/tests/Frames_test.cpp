@@ -7,6 +7,8 @@
 #include <CTrbMainFrame.h>
 #include <KvProfile.h>
 #include <KvlDatasourceListItem.h>
+#include <KvlShowCommonHelp.h>
+#include <KvlWinApp.h>
 #include <PelChildFrame.h>
 #include <PelEntryPoints.h>
 #include <PelProfile.h>
@@ -302,7 +304,9 @@ TEST_F(Frames, HelpGoesToTheCommandsAndTheFramesContexts) {
 
 TEST_F(Frames, HelpWithoutItsFileSaysSo) {
   m_main->RouteCommand(15893);
-  EXPECT_EQ(std::vector<QString>{Text(61703)}, TakeMessageBoxes());
+  CString file, window;
+  KvlCommonHelpFile(KvlGetModuleFileName(), file, window);
+  EXPECT_EQ(std::vector<QString>{Text(0xF116).arg(QString::fromUtf8(static_cast<const char*>(file)))}, TakeMessageBoxes());
 }
 
 // Whether the toolbar shows the wait animation.

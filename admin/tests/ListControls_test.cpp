@@ -151,6 +151,7 @@ TEST(ListControls, TheDisabledListHandsTheFocusBack) {
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
   auto* edit = new QLineEdit(&window);
+  edit->setAccessibleName("Entry");
   auto* list = new PelDisabledListCtrl(&window);
   layout->addWidget(edit);
   layout->addWidget(list);

@@ -93,14 +93,20 @@ TEST_F(WizardChooser, AWizardRunsWithTheFramesSourceAndExplorerAndKeepOpenDecide
   for (bool keepOpen : {false, true}) {
     g_calls.clear();
     SetProfile(kPelPreviousValues, "LastWizard", "0");
-    bool openAfterOk = false;
+    bool openAfterOk = true;
+    size_t callsWhenShownAgain = 0;
     ModalAnswerer answer([&](QWidget* modal) {
       auto* chooser = static_cast<PelWizardChooserDlg*>(modal);
+      // Kept open, the chooser shows again once the wizard has run.
+      if (answer.Count() == 2) {
+        callsWhenShownAgain = g_calls.size();
+        chooser->OnCommand(IDCANCEL, 0);
+        return;
+      }
       chooser->findChild<QRadioButton*>("158")->setChecked(true);
       chooser->findChild<QCheckBox*>("159")->setChecked(keepOpen);
       chooser->OnCommand(IDOK, 0);
       openAfterOk = chooser->isVisible();
-      if (openAfterOk) chooser->OnCommand(IDCANCEL, 0);
     });
     MainFrame()->RunWizards();
     ASSERT_EQ(1u, g_calls.size()) << keepOpen;
@@ -108,7 +114,10 @@ TEST_F(WizardChooser, AWizardRunsWithTheFramesSourceAndExplorerAndKeepOpenDecide
     EXPECT_EQ(MainFrame()->m_pDatasourceItem, g_calls[0].item);
     EXPECT_NE(nullptr, g_calls[0].item);
     EXPECT_EQ(MainFrame()->ChildFrames().value(0), g_calls[0].explorer);
-    EXPECT_EQ(keepOpen, openAfterOk);
+    // The chooser closes before its wizard runs.
+    EXPECT_FALSE(openAfterOk);
+    EXPECT_EQ(keepOpen ? 2 : 1, answer.Count());
+    EXPECT_EQ(keepOpen ? 1u : 0u, callsWhenShownAgain);
     EXPECT_EQ("3", Profile(kPelPreviousValues, "LastWizard"));
     EXPECT_EQ(keepOpen ? "1" : "0", Profile(kPelPreviousValues, "LastWizardKeepOpen"));
   }

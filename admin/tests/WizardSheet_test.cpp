@@ -18,6 +18,8 @@
 #include <PelWizardSheet.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,10 +130,14 @@ TEST_F(WizardSheet, TheChooserStepsAsideAndTheExplorerFollowsTheChosenSource) {
   ModalAnswerer answer([&](QWidget* modal) {
     auto* chooser = dynamic_cast<PelWizardChooserDlg*>(modal);
     if (chooser == nullptr) return;
+    // Kept open, the chooser shows again after the wizard.
+    if (answer.Count() > 1) {
+      g_seen.chooserShownAfter = true;
+      chooser->OnCommand(IDCANCEL, 0);
+      return;
+    }
     chooser->findChild<QCheckBox*>("159")->setChecked(true);
     chooser->OnCommand(IDOK, 0);
-    g_seen.chooserShownAfter = chooser->isVisible();
-    chooser->OnCommand(IDCANCEL, 0);
   });
   MainFrame()->RunWizards();
   EXPECT_TRUE(g_seen.chooserHidden);
@@ -144,6 +150,54 @@ TEST_F(WizardSheet, TheChooserStepsAsideAndTheExplorerFollowsTheChosenSource) {
   EXPECT_EQ(1, g_seen.pageAfterNext);
   EXPECT_TRUE(demo->IsConnected());
   EXPECT_EQ(std::vector<QString>{}, TakeMessageBoxes());
+}
+
+// A wizard cancelled on its data-source page, as a user leaves it.
+bool g_cancelled = false;
+int CancelAtOnce(QWidget* parent, KvlDatasourceListItem** item, CAdmExplorerFrame* explorer) {
+  CPropertyPage next(3209);
+  PelWizardSheet sheet(parent, 170, 1);
+  sheet.AddPage(&next);
+  sheet.m_datasourcePage.m_pDatasourceItem = *item;
+  sheet.SetExplorerFrame(explorer);
+  ModalAnswerer answer([&](QWidget* modal) {
+    if (modal == &sheet) sheet.PressCancel();
+  });
+  const INT_PTR result = sheet.DoModal();
+  g_cancelled = true;
+  return static_cast<int>(result);
+}
+
+TEST_F(WizardSheet, AWizardCancelledOnItsDatasourcePageEndsTheChooserAndTheFrameClosesAfter) {
+  PelEntries().wizards[0] = &CancelAtOnce;
+  SetProfile(kPelPreviousValues, "LastWizard", "0");
+  SetProfile(kPelPreviousValues, "LastWizardKeepOpen", "0");
+  QPointer<PelWizardChooserDlg> chooser;
+  g_cancelled = false;
+  int chosen = 0;
+  ModalAnswerer answer([&](QWidget* modal) {
+    if ((chooser = dynamic_cast<PelWizardChooserDlg*>(modal)) == nullptr) return;
+    ++chosen;
+    chooser->OnCommand(IDOK, 0);
+  });
+  // A chooser left hidden in its modal run is ended here, so that the test
+  // reports it rather than waits for ever; closing the frame would free it.
+  bool leftRunning = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!g_cancelled || chooser.isNull() || chooser->isVisible()) return;
+    leftRunning = true;
+    chooser->QWidget::setVisible(true);
+    chooser->done(IDCANCEL);
+  });
+  watch.start(100);
+  MainFrame()->RunWizards();
+  watch.stop();
+  EXPECT_FALSE(leftRunning);
+  EXPECT_EQ(1, chosen) << "the chooser is not kept open";
+  // The main window closes with no chooser left under it.
+  MainFrame()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(WizardSheet, TheImportPageOnlyPicksASource) {

@@ -13,7 +13,16 @@ struct FreeBlock {
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = 8; // blocks of up to 128 bytes are pooled
 
+// GCC names AddressSanitizer with a macro, clang (before 16) only as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KV_POOL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_POOL_SANITIZED 1
+#endif
+#endif
+
+#if defined(KV_POOL_SANITIZED)
 constexpr std::size_t kPooledBlocks = 0; // let the sanitizer see every block's life
 #else
 constexpr std::size_t kPooledBlocks = 8192;

@@ -44,6 +44,19 @@ bool SetNumber(const QString& key, const QString& value, unsigned number) {
   return SetString(key, value, QString::number(number));
 }
 
+QStringList SubKeys(const QString& key) {
+  auto settings = Open();
+  settings->beginGroup(key);
+  return settings->childGroups();
+}
+
+bool RemoveKey(const QString& key) {
+  auto settings = Open();
+  settings->remove(key);
+  settings->sync();
+  return settings->status() == QSettings::NoError;
+}
+
 }  // namespace KvRegistry
 
 void KvProfile::SetRegistryKey(const QString& key) { g_registryKey = key; }

@@ -5,6 +5,7 @@
 // program profile (Software/<registry key>/<profile name>/<section>).
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@ QString GetString(const QString& key, const QString& value, bool* found = nullpt
 bool SetString(const QString& key, const QString& value, const QString& data);
 bool GetNumber(const QString& key, const QString& value, unsigned& number);
 bool SetNumber(const QString& key, const QString& value, unsigned number);
+// The names of a key's subkeys, in the file's order; none for a missing key.
+QStringList SubKeys(const QString& key);
+// Removes a key with its values and subkeys; false when it cannot be written.
+bool RemoveKey(const QString& key);
 }  // namespace KvRegistry
 
 class KvProfile {

@@ -1,5 +1,6 @@
 #include "KvlShowCommonHelp.h"
 #include "KvlWindowPlacement.h"
+#include "KvlWinApp.h"
 #include "TestApp.h"
 
 #include <QWidget>
@@ -65,13 +66,17 @@ TEST(CommonHelp, HelpFileFollowsTheProgramName) {
   }
 }
 
-TEST(CommonHelp, MissingHelpFileIsAMessage) {
+// No help file is installed: the message names the file and says so, rather
+// than that help failed to launch.
+TEST(CommonHelp, MissingHelpFileIsAMessageThatNoHelpIsInstalled) {
   KvTestApp();
   KvTakeMessageBoxes();
   KvlShowCommonHelp(nullptr, 5);
   const auto boxes = KvTakeMessageBoxes();
   ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("Failed to launch help.", boxes[0]);
+  CString file, window;
+  KvlCommonHelpFile(KvlGetModuleFileName(), file, window);
+  EXPECT_EQ("No help is installed: the help file " + QString::fromUtf8(static_cast<const char*>(file)) + " is not there.", boxes[0]);
 }
 
 TEST(OutOfMemory, RetryReturnsAndCancelEndsTheProcess) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The zero filler of a null date, time or timestamp.
-const std::string kZeros(255, '0');
-
 void AppendPadded(std::string& record, const std::string& text, unsigned short width)
 {
     size_t n = DulUtf8Cut(text, width);
@@ -65,16 +62,10 @@ void DulDbase2OutputFile::AppendField(std::string& record, int column, long row,
         record.append(width > 0 ? width - 1u : 0u, ' ');
         break;
     case DulData::CategoryDate:
-        // A null D field is blanks, as dBASE readers take it; the text dates
-        // of dBASE II and fixed-width files are zeros.
-        AppendText(record, column, row, width, fDateMask, !fDateMask);
-        break;
-    case DulData::CategoryTime:
-    case DulData::CategoryTimeStamp:
-        AppendText(record, column, row, width, nullptr, true);
+        AppendText(record, column, row, width, fDateMask);
         break;
     default:
-        AppendText(record, column, row, width, nullptr, false);
+        AppendText(record, column, row, width, nullptr);
     }
 }
 
@@ -113,16 +104,16 @@ void DulDbase2OutputFile::AppendLogical(std::string& record, int column, long ro
 }
 
 // Left-aligned and cut to the width on a character boundary. A null cell
-// is zeros where zeroWhenNull says so, else blanks; its text is asked for
-// without the mask first, as a mask would give its own null text.
+// is blanks, dates and times too (readers take zeros for a value); its text
+// is asked for without the mask first, as a mask would give its own null text.
 void DulDbase2OutputFile::AppendText(std::string& record, int column, long row, unsigned short width,
-                                     DulEditMask* mask, bool zeroWhenNull)
+                                     DulEditMask* mask)
 {
     DulString cell(" ");
     cell.SetNull(1);
     DulData::DataErrorStatus status = Report()->GetDataAt(column, row, cell, nullptr);
     if (status != DulData::DataOk || cell.IsNull()) {
-        AppendPadded(record, zeroWhenNull ? kZeros : std::string(), width);
+        AppendPadded(record, std::string(), width);
         return;
     }
     if (mask && status == DulData::DataOk)

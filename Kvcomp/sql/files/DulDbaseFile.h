@@ -141,8 +141,7 @@ private:
     // A floating cell too wide for its field with fewer significant digits.
     std::string FittedApproximate(int column, long row, unsigned short width);
     void AppendLogical(std::string& record, int column, long row);
-    void AppendText(std::string& record, int column, long row, unsigned short width, DulEditMask* mask,
-                    bool zeroWhenNull);
+    void AppendText(std::string& record, int column, long row, unsigned short width, DulEditMask* mask);
     bool AddField(int column, unsigned& fields);
     void WarnRowLimit() const;
 

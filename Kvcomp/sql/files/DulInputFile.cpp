@@ -50,7 +50,8 @@ DulInputFile::DulDataFileFormat DulInputFile::GetFileExtension(const CString& fi
     int slash = name.ReverseFind('/');
     if (slash >= 0)
         name = name.Mid(slash + 1);
-    int dot = name.Find('.');
+    // The type follows the last dot: orders.2024.csv is a CSV file.
+    int dot = name.ReverseFind('.');
     if (dot >= 0 && strcasecmp(name.Mid(dot + 1, 3), "CSV") == 0)
         return DulDataContainer::CSV;
     return DulDataContainer::TEXT;

@@ -47,6 +47,7 @@ public:
     void SetEndingColumn(int column) { fEndingColumn = column; }
     unsigned long GetNextRow() const { return fNextRow; }
     void SetNextRow(unsigned long row) { fNextRow = row; }
+    int GetNextColumn() const { return fNextColumn; }
     void SetNextColumn(int column) { fNextColumn = column; }
     unsigned long GetCurrentRow() const { return fCurrentRow; }
     void SetCurrentRow(unsigned long row) { fCurrentRow = row; }

@@ -145,14 +145,22 @@ int DulSheetInputFile::ReadInputData()
     while (ReadRecord(record) == 1) {
         Decoded decoded = Decode(record, cell);
         if (decoded == kEnd) {
-            if (!IsEndingCell())
-                ProcessTrailingBlankCells();
+            CompleteLastRow();
             return 1;
         }
         if (decoded == kBad || decoded == kRange || (decoded == kCell && !StoreCell(cell)))
             return 0;
     }
     return 0;
+}
+
+// The row of the last cell is filled to the range's last column; rows the
+// range declares past it hold nothing and are not filled (a hostile range
+// of 65,536 rows and 256 columns would otherwise fill them all).
+void DulSheetInputFile::CompleteLastRow()
+{
+    if (!fComplete && GetNextColumn() != GetStartingColumn())
+        ProcessSkipCells(GetNextRow(), GetEndingColumn() + 1);
 }
 
 bool DulSheetInputFile::Accepts(const Cell& cell) const

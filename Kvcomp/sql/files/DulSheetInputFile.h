@@ -53,6 +53,7 @@ private:
     void StoreValue(const Cell& cell, int column);
     bool Accepts(const Cell& cell) const;
     void CountCompleteRows(unsigned long row, int column);
+    void CompleteLastRow();
     static std::string HeadingText(const Cell& cell);
 
     bool fHasRange = false;

@@ -14,15 +14,24 @@
 
 namespace {
 const unsigned kNameTaken = 24027;
+const unsigned kTitle = 24028;
+const unsigned kPrompt = 24029;
+
+QString Text(unsigned id, const char* fallback)
+{
+    return QString::fromUtf8(static_cast<const char*>(variable_texts::HostText(id, fallback)));
 }
+} // namespace
 
 DulNewVariableNameDialog::DulNewVariableNameDialog(DulVariableManager* manager, QWidget* parent)
     : QDialog(parent), m_manager(manager)
 {
-    setWindowTitle(tr("Variable Name"));
+    setWindowTitle(Text(kTitle, "Variable Name"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Please Enter A New Variable Name:"), this));
+    auto* prompt = new QLabel(Text(kPrompt, "Please &Enter A New Variable Name:"), this);
     m_edit = new QLineEdit(this);
+    prompt->setBuddy(m_edit);
+    layout->addWidget(prompt);
     layout->addWidget(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);

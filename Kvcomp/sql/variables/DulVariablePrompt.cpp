@@ -77,6 +77,7 @@ public:
     QRect o;
     DulTextMetric tm;
     int titleBottom = 0;
+    QLabel* titleLabel = nullptr;
 };
 
 QLineEdit* DulPromptControlsBuilder::Edit(Type type, int offset, const QRect& place)
@@ -105,6 +106,7 @@ int DulPromptControlsBuilder::Title()
     const QRect place(tm.X(7), tm.Y(7), width, TitleHeight(*d, text, width));
     auto* title = Add(new QLabel(text, d), DulVariableControl::Title, 1, place);
     title->setWordWrap(true);
+    titleLabel = title;
     titleBottom = place.bottom() + 1;
     return titleBottom;
 }
@@ -112,8 +114,10 @@ int DulPromptControlsBuilder::Title()
 void DulPromptControlsBuilder::Single()
 {
     const int width = std::max(tm.X(350), v.ControlWidth(tm));
-    Entry(DulVariableControl::SingleEdit, 4, DulVariableControl::SingleCombo, 10,
-          QRect(tm.X(7), Title() + tm.Y(2), width, tm.Y(14)));
+    const int top = Title() + tm.Y(2);
+    // The variable's question names its one field.
+    titleLabel->setBuddy(Entry(DulVariableControl::SingleEdit, 4, DulVariableControl::SingleCombo, 10,
+                               QRect(tm.X(7), top, width, tm.Y(14))));
 }
 
 void DulPromptControlsBuilder::Range()

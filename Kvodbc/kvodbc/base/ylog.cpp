@@ -91,7 +91,7 @@ bool YLog::Write(const void* handle, const char* sqlState, uint32_t classWord, c
         return false;
     char state[6] = "";
     if (sqlState)
-        std::strncpy(state, sqlState, 5);
+        std::memcpy(state, sqlState, strnlen(sqlState, 5));
     // Handles are printed whole: eight digits at least, more on 64-bit.
     int written = std::fprintf(file, "%08" PRIXPTR "\t\"%-5.5s\"\t%08" PRIX32 "\t\"%s\"\n",
                                reinterpret_cast<uintptr_t>(handle), state, classWord, text ? text : "");

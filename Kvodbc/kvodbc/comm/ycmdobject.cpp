@@ -221,7 +221,7 @@ void YCmdObject::ReadReply()
 {
     bool continuing = pending_ & 1;
     // A statement's query timeout, else the connection's limit.
-    int64_t seconds = env_->StatementTimeout();
+    int64_t seconds = (mode_ & kConnectionLimit) ? -1 : env_->StatementTimeout();
     comm_->StartWait(seconds >= 0 ? static_cast<uint32_t>(std::min<int64_t>(seconds, 4000000) * 1000)
                                   : comm_->DefaultReplyTimeout(),
                      env_->CurrentHandle());

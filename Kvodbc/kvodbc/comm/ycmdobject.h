@@ -42,6 +42,9 @@ public:
         kBinaryCcsid65535 = 0x08,
         kStopAfterRows = 0x10,
         kTolerate9301 = 0x20,
+        // The reply waits the connection's limit, not the statement's query
+        // timeout: a statement letting go of what it holds on the host.
+        kConnectionLimit = 0x40,
     };
     enum ItemKind : uint16_t {
         kItemSkip = 0x0000,

@@ -596,6 +596,8 @@ constexpr Text kTexts[] = {
     {2281, "07001"},
     {2290, "Invalid character value: the text is not a number"},
     {2291, "22018"},
+    {2292, "Invalid datetime format: the host's date or time text reads as no date or time"},
+    {2293, "22007"},
     {16384, "The transport library was not found: %1s"},
     {16385, "The transport library could not be loaded: %1s"},
     {16386, "The transport library lacks a required entry point"},

@@ -53,11 +53,11 @@ void reshapeJoin(Ast* join)
 
 } // namespace
 
-// What the passes before the rewriting parse need of a statement, gathered
-// in one walk.
+// What the passes before the statement hook need of a statement, gathered
+// in one walk. The hook may rebuild any part of the tree: after it, only the
+// marker count is still good.
 struct SqlPsr::StatementNodes {
-    std::vector<Ast*> joins;           // right-nested joins, outermost first
-    std::vector<Ast*> qualifiedNames;  // of three parts or more
+    std::vector<Ast*> joins; // right-nested joins, outermost first
     int markers = 0;
 };
 
@@ -68,8 +68,6 @@ SqlPsr::StatementNodes SqlPsr::statementNodes(Ast* statement)
     while (Ast* n = walk.next()) {
         if (n->type() == sqlnode::RightNestedJoin)
             found.joins.push_back(n);
-        else if (n->type() == sqlnode::QualifiedName && n->numNodes() >= 3)
-            found.qualifiedNames.push_back(n);
         else if (n->type() == sqlnode::ParameterMarker)
             ++found.markers;
     }
@@ -93,6 +91,26 @@ bool hasClause(const Ast* statement, int type)
         if (c->type() == type)
             return true;
     return false;
+}
+
+// *LIBL/T and *CURLIB/T read as T. The names are gathered here, not before
+// the statement hook: its rewriting may have replaced any part of the tree.
+void dropLibraryListQualifiers(Ast* statement)
+{
+    std::vector<Ast*> names;
+    AstWalk walk(statement);
+    while (Ast* n = walk.next())
+        if (n->type() == sqlnode::QualifiedName && n->numNodes() >= 3)
+            names.push_back(n);
+    for (Ast* name : names) {
+        std::string first;
+        name->getChildSym(first, 0);
+        if (first == "*LIBL" || first == "*CURLIB") {
+            name->deleteNode(1);
+            name->deleteNode(0);
+            name->setChildSpace(0, 1);
+        }
+    }
 }
 
 bool isNoCollection(const std::string& name)
@@ -222,11 +240,11 @@ int SqlPsr::rewritingParse(int start, Ast** tree)
 }
 
 // Literal, clause and date passes of one statement.
-void SqlPsr::translateStatement(Ast* statement, const StatementNodes& nodes)
+void SqlPsr::translateStatement(Ast* statement)
 {
     int kind = statement->type();
     if (kind == sqlnode::StmtQuery)
-        addQueryClauses(statement, nodes.qualifiedNames);
+        addQueryClauses(statement);
     if (kind == sqlnode::StmtCreateView || kind == sqlnode::StmtCreateTable || kind == sqlnode::StmtCreateIndex)
         qualifyNames(statement);
     sqldates::translateDates(*this, statement);
@@ -276,7 +294,7 @@ void SqlPsr::fullParse(const char* text, int length)
         int markers = 0;
         for (int i = 0; i < numStmts(); ++i) {
             markers += nodes[size_t(i)].markers + (getStmtType(i) == sqlnode::StmtCallReturn ? 1 : 0);
-            translateStatement(getStmt(i), nodes[size_t(i)]);
+            translateStatement(getStmt(i));
         }
         parameterCount_ = int16_t(markers);
     }
@@ -366,7 +384,7 @@ int SqlPsr::statementParse(const char* text, int length, Ast** tree)
     reshapeJoins(nodes.joins);
     joinsReshaped_ = !nodes.joins.empty();
     if (statement->type() == sqlnode::StmtQuery)
-        addQueryClauses(statement, nodes.qualifiedNames);
+        addQueryClauses(statement);
     sqldates::translateDates(*this, statement);
     if (passesFailed()) {
         delete *tree;
@@ -470,17 +488,9 @@ int SqlPsr::rewriteDateLiterals(char* buffer, int length, int size)
 
 // A query gets FOR FETCH ONLY (or becomes updatable) and its OPTIMIZE
 // clause; *LIBL and *CURLIB qualifiers are dropped.
-void SqlPsr::addQueryClauses(Ast* statement, const std::vector<Ast*>& names)
+void SqlPsr::addQueryClauses(Ast* statement)
 {
-    for (Ast* name : names) {
-        std::string first;
-        name->getChildSym(first, 0);
-        if (first == "*LIBL" || first == "*CURLIB") {
-            name->deleteNode(1);
-            name->deleteNode(0);
-            name->setChildSpace(0, 1);
-        }
-    }
+    dropLibraryListQualifiers(statement);
     if (!hasClause(statement, sqlnode::ReadOnlyClause)) {
         if (fetchOnly_)
             statement->appendNode(sqlgram::newNode(sqlnode::ReadOnlyClause, "FOR FETCH ONLY", 14, 1));

@@ -95,8 +95,8 @@ private:
     bool settledWithoutParse(int start, Ast** tree);
     struct StatementNodes;
     static StatementNodes statementNodes(Ast* statement);
-    void translateStatement(Ast* statement, const StatementNodes& nodes);
-    void addQueryClauses(Ast* statement, const std::vector<Ast*>& qualifiedNames);
+    void translateStatement(Ast* statement);
+    void addQueryClauses(Ast* statement);
     void qualifyNames(Ast* statement);
     bool withinLengthLimit();
     void clear();

@@ -150,6 +150,7 @@ void YStmt::SendClose(bool batched)
         return;
     }
     close.SetTranslator(connection_->Translator());
+    close.AddMode(YCmdObject::kConnectionLimit);
     close.Execute(Log());
 }
 
@@ -178,6 +179,7 @@ void YStmt::ReleaseServerStatement()
             YCmdPrepare release(env_, Conversation(), serverNumber > 0 ? 19 : 2);
             release.SetTranslator(connection_->Translator());
             release.statementOption = static_cast<uint16_t>(serverNumber);
+            release.AddMode(YCmdObject::kConnectionLimit);
             release.Execute(Log());
         }
         serverNumber = 0;

@@ -159,6 +159,8 @@ int YGetCData(const YField& field, const YCDataRequest& request, int32_t* length
         DeliverNull(r, entry->size, length);
         return kGetOk;
     }
+    if (int state = field.ReadState(); state != kGetOk)
+        return state;
     return entry->convert(field, r, length);
 }
 
@@ -171,6 +173,7 @@ int32_t YCDataMessage(int result)
     case kGetNotSupported: return 2190;      // 07006 restricted data type attribute violation
     case kGetNotConvertible: return 2038;    // 22005 error in assignment
     case kGetDateTimeOverflow: return 2040;  // 22008 datetime field overflow
+    case kGetInvalidDateTime: return 2292;   // 22007 invalid datetime format
     default: return 0;
     }
 }

@@ -295,76 +295,109 @@ YString YDTime::FormatText(int kind) const
     return FormatWith(format, calendar_, clock_);
 }
 
-bool YDTime::Parse(const char* text, bool store)
-{
-    static const FormatChars chars;
-    const char* f = format_.Text();
-    bool anyToken = false;
-    for (const char* q = f; *q; ++q)
-        anyToken = anyToken || chars.Of(*q) != kLiteral;
-    if (!anyToken) {
-        calendar_.SetDate(1900, 1, 1);
-        clock_.SetTime(0, 0, 0, 0);
-        return store ? StoreValue() : true;
-    }
-    const char* in = text ? text : "";
+namespace {
+
+// A text read against a format: each token's value and whether it had
+// digits, and whether the text was read strictly: every number with its
+// digits, a separator under every literal, nothing left over.
+struct TextParts {
     long values[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     bool seen[8] = {false, false, false, false, false, false, false, false};
+    bool strict = true;
+};
+
+bool AnyToken(const char* format, const FormatChars& chars)
+{
+    for (const char* q = format; *q; ++q)
+        if (chars.Of(*q) != kLiteral)
+            return true;
+    return false;
+}
+
+// Skips `count` characters of the text under literals of the format.
+const char* SkipLiterals(const char* in, int count, TextParts& parts)
+{
+    for (; count > 0 && *in; --count, ++in)
+        parts.strict = parts.strict && std::strchr(" .,-/:", *in) != nullptr;
+    return in;
+}
+
+// A month or weekday name: its letters; a month's first three give its number.
+const char* ReadName(const char* in, Token token, TextParts& parts)
+{
+    const char* start = in;
+    while (std::isalpha(static_cast<unsigned char>(*in)))
+        ++in;
+    if (token != kMonth || in - start < 3)
+        return in;
+    for (int m = 0; m < 12; ++m) {
+        YString name = Text(kvotext::MonthShortFirst + m);
+        if (name.Length() >= 3 && strncasecmp(name.Text(), start, 3) == 0) {
+            parts.values[kMonth] = m + 1;
+            parts.seen[kMonth] = true;
+            break;
+        }
+    }
+    return in;
+}
+
+// Up to `most` digits; a fraction is read to microseconds, its further digits dropped.
+const char* ReadDigits(const char* in, Token token, int most, TextParts& parts)
+{
+    long value = 0;
+    int digits = 0;
+    while (std::isdigit(static_cast<unsigned char>(*in)) && digits < most) {
+        value = value * 10 + (*in++ - '0');
+        ++digits;
+    }
+    if (token == kFraction) {
+        for (int i = digits; i < 6; ++i)
+            value *= 10;
+        while (std::isdigit(static_cast<unsigned char>(*in)))
+            ++in;
+    }
+    parts.values[token] = value;
+    parts.seen[token] = digits > 0;
+    parts.strict = parts.strict && digits > 0;
+    return in;
+}
+
+// Reads the text token by token of the format; a text that ends early
+// leaves the tokens after it at 0.
+TextParts ReadParts(const char* f, const char* in, const FormatChars& chars)
+{
+    TextParts parts;
     while (*f) {
         int literals = 0;
-        while (*f && chars.Of(*f) == kLiteral) {
+        for (; *f && chars.Of(*f) == kLiteral; ++f)
             ++literals;
-            ++f;
-        }
         if (!*f)
             break;
-        for (; literals > 0 && *in; --literals)
-            ++in;
+        in = SkipLiterals(in, literals, parts);
         if (!*in)
             break;
         Token token = chars.Of(*f);
         int n = 0;
-        char c = *f;
-        while (*f == c) {
-            ++f;
+        for (char c = *f; *f == c; ++f)
             ++n;
-        }
         bool adjacent = *f && chars.Of(*f) != kLiteral;
-        if ((token == kMonth || token == kDayOfMonth) && n >= 3) {
-            const char* start = in;
-            while (std::isalpha(static_cast<unsigned char>(*in)))
-                ++in;
-            if (token == kMonth && in - start >= 3) {
-                for (int m = 0; m < 12; ++m) {
-                    YString name = Text(kvotext::MonthShortFirst + m);
-                    if (name.Length() >= 3 && strncasecmp(name.Text(), start, 3) == 0) {
-                        values[kMonth] = m + 1;
-                        seen[kMonth] = true;
-                        break;
-                    }
-                }
-            }
-            continue;
-        }
-        int maxDigits = token == kFraction ? 6 : adjacent ? n : 9;
-        long value = 0;
-        int digits = 0;
-        while (std::isdigit(static_cast<unsigned char>(*in)) && digits < maxDigits) {
-            value = value * 10 + (*in++ - '0');
-            ++digits;
-        }
-        if (token == kFraction) {
-            for (int i = digits; i < 6; ++i)
-                value *= 10;
-            while (std::isdigit(static_cast<unsigned char>(*in)))
-                ++in; // digits past microseconds are dropped
-        }
-        values[token] = value;
-        seen[token] = digits > 0;
+        if ((token == kMonth || token == kDayOfMonth) && n >= 3)
+            in = ReadName(in, token, parts);
+        else
+            in = ReadDigits(in, token, token == kFraction ? 6 : adjacent ? n : 9, parts);
     }
-    long year = values[kYear], month = values[kMonth], day = values[kDayOfMonth];
-    if (seen[kDayOfYear] && (month == 0 || day == 0)) {
-        long left = values[kDayOfYear];
+    parts.strict = parts.strict && !*in;
+    return parts;
+}
+
+// The date of the parts (a day of the year where month or day is missing,
+// 1900-01-01 where all are) and their time; false when either is none.
+bool SetFromText(const TextParts& parts, YCalendar& calendar, YClock& clock)
+{
+    const long* v = parts.values;
+    long year = v[kYear], month = v[kMonth], day = v[kDayOfMonth];
+    if (parts.seen[kDayOfYear] && (month == 0 || day == 0)) {
+        long left = v[kDayOfYear];
         month = 1;
         while (month < 12 && left > YCalendar::MonthLength(int(year), int(month))) {
             left -= YCalendar::MonthLength(int(year), int(month));
@@ -377,11 +410,26 @@ bool YDTime::Parse(const char* text, bool store)
         month = 1;
         day = 1;
     }
-    if (year > 32745 || !calendar_.SetDate(int(year), int(month), int(day)))
+    if (year > 32745 || !calendar.SetDate(int(year), int(month), int(day)))
         return false;
-    if (values[kHour] > 23 || values[kMinute] > 59 || values[kSecond] > 59 ||
-        !clock_.SetTime(int(values[kHour]), int(values[kMinute]), int(values[kSecond]),
-                        uint32_t(values[kFraction])))
+    return v[kHour] <= 23 && v[kMinute] <= 59 && v[kSecond] <= 59 &&
+           clock.SetTime(int(v[kHour]), int(v[kMinute]), int(v[kSecond]), uint32_t(v[kFraction]));
+}
+
+} // namespace
+
+bool YDTime::Parse(const char* text, bool store, bool* strict)
+{
+    static const FormatChars chars;
+    if (!AnyToken(format_.Text(), chars)) {
+        calendar_.SetDate(1900, 1, 1);
+        clock_.SetTime(0, 0, 0, 0);
+        return store ? StoreValue() : true;
+    }
+    TextParts parts = ReadParts(format_.Text(), text ? text : "", chars);
+    if (strict)
+        *strict = parts.strict;
+    if (!SetFromText(parts, calendar_, clock_))
         return false;
     return store ? StoreValue() : true;
 }
@@ -452,6 +500,7 @@ void Write32(uint8_t* p, uint32_t v)
 
 void YDTime::ReadArea()
 {
+    unreadable_ = false;
     switch (form_) {
     case Form::HostText: {
         if (IsNull() || !data_)
@@ -459,12 +508,16 @@ void YDTime::ReadArea()
         char text[80];
         YXlateResult result;
         int32_t n = xlate_->HostToPc(data_, text, std::min(Length(), 79), 79, false, &result);
-        if (result.status == YXlateStatus::Failed)
+        unreadable_ = result.status == YXlateStatus::Failed;
+        if (unreadable_)
             return;
         while (n > 0 && text[n - 1] == ' ')
             --n;
         text[n] = '\0';
-        Parse(text, false);
+        // A text the format does not read exactly is no value: never the
+        // digits before a stray character, nor the last value read.
+        bool strict = true;
+        unreadable_ = !Parse(text, false, &strict) || !strict;
         return;
     }
     case Form::Tds4:
@@ -502,6 +555,7 @@ void YDTime::AfterAttach() { ReadArea(); }
 
 bool YDTime::StoreValue()
 {
+    unreadable_ = false;
     switch (form_) {
     case Form::HostText: {
         YString text = FormatText();

@@ -109,6 +109,7 @@ public:
     int GetCTime(YSqlTimeStruct* value) const override;
     int GetCTimeStamp(YSqlTimestampStruct* value) const override;
     int GetCNumber(double*) const override { return kGetNotSupported; }
+    int ReadState() const override { return unreadable_ ? kGetInvalidDateTime : kGetOk; }
     // The value in the form of the ODBC timestamp structure.
     YSqlTimestampStruct CValue() const;
     // The value into the ODBC date, time or timestamp structure (cType 9, 10 or 11).
@@ -136,13 +137,17 @@ protected:
     int ebcdicKind_ = -1;
 
 private:
-    bool Parse(const char* text, bool store);
+    // *strict, when given, tells whether the text was read whole and
+    // exactly as the format has it.
+    bool Parse(const char* text, bool store, bool* strict = nullptr);
     void ReadArea();
     static YString FormatWith(const YString& format, const YCalendar& calendar, const YClock& clock);
 
     YCalendar calendar_;
     YClock clock_;
     YString format_;
+    // The host text of the area reads as no value of the format.
+    bool unreadable_ = false;
 };
 
 class YDate : public YDTime {

@@ -54,6 +54,7 @@ constexpr int kGetOutOfRange = -6;
 constexpr int kGetNotSupported = -9;
 constexpr int kGetNotConvertible = -10;   // the value does not read as the C type
 constexpr int kGetDateTimeOverflow = -11; // a date or time part outside its range
+constexpr int kGetInvalidDateTime = -12;  // the host's date or time text reads as none
 
 struct YSqlDateStruct {
     int16_t year;
@@ -127,6 +128,9 @@ public:
     virtual void ConvertToDateTime(YField& target) const { CopyRawTo(target); }
 
     virtual int32_t DisplaySize() const { return Length(); }
+    // kGetOk, or why the bytes of the area read as no value of the field's
+    // type: then no C type gets anything from it.
+    virtual int ReadState() const { return kGetOk; }
     virtual int GetCSTinyInt(int8_t* value) const;
     virtual int GetCUTinyInt(uint8_t* value) const;
     virtual int GetCSShort(int16_t* value) const;

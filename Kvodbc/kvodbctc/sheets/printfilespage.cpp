@@ -34,7 +34,9 @@ PropInP3::PropInP3() : CPropertyPage(IDD)
     layout->addWidget(KvControl<QCheckBox>(this, IDC_ODBCINST_INI));
     auto* trace = new QHBoxLayout;
     trace->addWidget(KvControl<QCheckBox>(this, IDC_TRACE));
+    // The trace file's name and size, shown beside the box that prints it.
     auto* traceFile = KvControl<QLineEdit>(this, IDC_TRACE_FILE);
+    traceFile->setReadOnly(true);
     traceFile->setEnabled(false);
     trace->addWidget(traceFile, 1);
     layout->addLayout(trace);

@@ -32,22 +32,22 @@ const KvResString kStrings[] = {
 };
 
 const KvResControlText kGeneral[] = {
-    {130, "Data Source Name"}, {165, "Log on Required"}, {166, "Prompt for Collection when Connecting"},
+    {130, "Data Source &Name"}, {165, "Log on Required"}, {166, "Prompt for Collection when Connecting"},
     {167, "Prompt for Collection on Statement Execution"}, {163, "Avoid Alias Names"}, {164, "AsyncStatements"},
     {186, "Yes"}, {187, "No"}, {188, "Ignore"}, {1169, "Initialization File:"}, {235, "&Browse..."},
 };
 const KvResControlText kDebugging[] = {
-    {130, "Data Source Name"}, {137, "Dump Input"}, {138, "Dump Output"}, {1144, "Log File:"},
+    {130, "Data Source &Name"}, {137, "Dump Input"}, {138, "Dump Output"}, {1144, "Log File:"},
     {234, "&Browse..."}, {145, "Kestrova Message Logging"}, {146, "No Logging"}, {147, "Warnings and Errors"},
     {148, "All Messages"}, {141, "Host Log Level"}, {182, "Zero"}, {181, "One"}, {183, "Two"},
 };
 const KvResControlText kCommitment[] = {
-    {130, "Data Source Name"}, {132, "Use AS/400 Journals and Commitment Control"},
+    {130, "Data Source &Name"}, {132, "Use AS/400 Journals and Commitment Control"},
     {170, "Use Data Compression (Recommended for Asynchronous Connections)"}, {171, "Optimize Connections"},
     {172, "Maximum Number of Connections to Optimize:"},
 };
 const KvResControlText kOptimization[] = {
-    {130, "Data Source Name"}, {157, "Auto Parameterization"}, {220, "Optimize Statement Cache"},
+    {130, "Data Source &Name"}, {157, "Auto Parameterization"}, {220, "Optimize Statement Cache"},
     {221, "SQL Optimization Level"}, {222, "Turn Off All Kestrova Host"}, {223, "Use SQL/400 only"},
     {160, "Use Native or SQL/400 "}, {161, "Use Kestrova Host or SQL/400 "}, {162, "Execute with Full Kestrova Host"},
 };
@@ -68,7 +68,7 @@ const KvResControlText kTrace[] = {
 };
 const KvResControlText kDoubleByte[] = {
     {237, "Language Support"}, {238, "Double byte with &upper case English (5026)"},
-    {239, "Double byte with &upper AND &lower case English (5035)"},
+    {239, "Double byte with upper AND &lower case English (5035)"},
 };
 const KvResControlText kStandardButtons[] = {
     {IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"},

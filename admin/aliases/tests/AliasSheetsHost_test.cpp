@@ -107,8 +107,7 @@ protected:
   void Run(std::vector<Step> steps, const std::function<void()>& start) { m_steps.Run(std::move(steps), start); }
   // Runs the chooser's alias wizard through steps.
   void RunWizard(std::vector<Step> steps) {
-    QWidget chooser(m_main, Qt::Dialog);  // stands for the main frame's chooser, hidden while the wizard runs
-    chooser.show();
+    QWidget chooser(m_main, Qt::Dialog);  // stands for the main frame's chooser, closed while the wizard runs
     ASSERT_NE(nullptr, PelEntries().wizards[2]);
     Run(std::move(steps), [&] { PelEntries().wizards[2](&chooser, &m_item, m_explorer); });
   }
@@ -278,6 +277,63 @@ TEST_F(AliasSheetsHost, TheWizardsColumnPathSavesTheColumnsAliasOnFinish) {
   EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
   EXPECT_EQ("KVDEMO|CUSTOMERS|CITY|*SY|Town\n", Admin("SELECT CALIB, CAFILE, CACOL, CALNG, CAALS FROM KVPFCALS WHERE CAFILE = 'CUSTOMERS'"));
   EXPECT_EQ(0, Editors());
+}
+
+// Enter in the alias dialog goes on to the next row, turns back on the last
+// and is OK where the editor has one row.
+TEST_F(AliasSheetsHost, TheAliasDialogsDefaultButtonGoesOnThroughTheRowsAndIsOkForOneRow) {
+  const auto defaultButton = [](QWidget* dialog) {
+    for (int id : {int(CAdmAliasDlg::IDC_PREVIOUS), int(CAdmAliasDlg::IDC_NEXT), int(IDOK)})
+      if (dialog->findChild<QPushButton*>(QString::number(id))->isDefault()) return id;
+    return 0;
+  };
+  const struct {
+    std::vector<const char*> tables;
+    std::vector<int> defaults;  // on the rows shown in turn, Next pressed between them
+  } cases[] = {{{"CUSTOMERS", "ITEMS", "ORDERS"}, {CAdmAliasDlg::IDC_NEXT, CAdmAliasDlg::IDC_NEXT, CAdmAliasDlg::IDC_PREVIOUS}},
+               {{"ITEMS"}, {int(IDOK)}}};
+  for (const auto& c : cases) {
+    std::vector<int> seen;
+    std::vector<Step> steps = Start(1, "host_wizard_kind_tables");
+    steps.push_back([&c](QWidget* modal) {
+      auto* s = static_cast<PelWizAliasSheet*>(modal);
+      ASSERT_TRUE(Select(s->m_tblLibPage.List(), "KVDEMO"));
+      s->PressNext();
+    });
+    steps.push_back([&c](QWidget* modal) {
+      auto* s = static_cast<PelWizAliasSheet*>(modal);
+      for (const char* table : c.tables) {
+        ASSERT_TRUE(Select(s->m_tablePage.Available(), table));
+        s->m_tablePage.Add();
+      }
+      s->PressNext();
+    });
+    steps.push_back([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<CAdmAliasDlg*>(modal);
+      ASSERT_NE(nullptr, dialog);
+      for (size_t row = 0; row < c.defaults.size(); ++row) {
+        if (row > 0) dialog->findChild<QPushButton*>(QString::number(CAdmAliasDlg::IDC_NEXT))->click();
+        seen.push_back(defaultButton(dialog));
+        AliasShot(dialog, c.tables.size() == 1 ? "host_alias_dialog_one_row"
+                          : row == 0           ? "host_alias_dialog_first_row"
+                          : row + 1 < c.defaults.size() ? "host_alias_dialog_middle_row"
+                                                        : "host_alias_dialog_last_row");
+      }
+      // Back from the last row: Previous stays the default until the first.
+      if (c.tables.size() > 2) {
+        dialog->findChild<QPushButton*>(QString::number(CAdmAliasDlg::IDC_PREVIOUS))->click();
+        seen.push_back(defaultButton(dialog));
+        dialog->findChild<QPushButton*>(QString::number(CAdmAliasDlg::IDC_PREVIOUS))->click();
+        seen.push_back(defaultButton(dialog));
+      }
+      dialog->findChild<QPushButton*>(QString::number(IDCANCEL))->click();
+    });
+    steps.push_back(Finish("host_wizard_table_aliases"));
+    RunWizard(steps);
+    std::vector<int> expected = c.defaults;
+    if (c.tables.size() > 2) expected.insert(expected.end(), {int(CAdmAliasDlg::IDC_PREVIOUS), int(CAdmAliasDlg::IDC_NEXT)});
+    EXPECT_EQ(expected, seen) << c.tables.size() << " rows";
+  }
 }
 
 }  // namespace

@@ -53,8 +53,17 @@ const CommandCase kCommandCases[] = {
        p.pages[kPrfCurrentLibrary] = "sales";
      },
      ""},
-    {"UserWithoutGroupAlwaysSendsNoSupplementalGroups", kChange, BobRow, nullptr,
-     Call("CHGUSRPRF USRPRF(BOB) SUPGRPPRF(*NONE) ")},
+    // Another console may have given the user supplemental groups since: an unchanged list is not sent.
+    {"UserWithoutGroupUnchangedSendsNothing", kChange, BobRow, nullptr, ""},
+    {"UserWithoutGroupSendsOnlyItsChangedText", kChange, BobRow,
+     [](AdmPrfProfile& p, Groups&) { p.pages[kPrfText] = "Bob"; },
+     Call("CHGUSRPRF USRPRF(BOB) TEXT(''Bob'') ")},
+    {"GroupTakenAwayTakesTheSupplementalGroups", kChange, AliceRow,
+     [](AdmPrfProfile& p, Groups& g) {
+       AliceGroups(p, g);
+       p.pages[kPrfGroup] = "*NONE";
+     },
+     Call("CHGUSRPRF USRPRF(ALICE) GRPPRF(*NONE) SUPGRPPRF(*NONE) ")},
     {"PublicToNoneIsNoGroupChange", kChange,
      [] {
        auto row = BobRow();
@@ -62,7 +71,7 @@ const CommandCase kCommandCases[] = {
        return row;
      },
      [](AdmPrfProfile& p, Groups&) { p.pages[kPrfGroup] = "*NONE"; },
-     Call("CHGUSRPRF USRPRF(BOB) SUPGRPPRF(*NONE) ")},
+     ""},
     {"TextQuotedForBothLiterals", kChange, AliceRow,
      [](AdmPrfProfile& p, Groups& g) {
        AliceGroups(p, g);

@@ -6,6 +6,7 @@
 // the same reads.
 // With KV_PICTURE_DIR set, the pages are saved there for a look.
 #include "HostConsole.h"
+#include "HostHeldRead.h"
 #include "HostModalSteps.h"
 #include "HostOdbcRows.h"
 #include "host_process.h"
@@ -26,6 +27,9 @@
 #include <KvlDatasourceManager.h>
 #include <KvlFavoriteListItem.h>
 #include <KvlListCtrl.h>
+#include <KvlStatement.h>
+#include <KvlConnection.h>
+#include <KvlDatabase.h>
 #include <PelEntryPoints.h>
 #include <PelListUtils.h>
 
@@ -133,7 +137,8 @@ protected:
   void Tick() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || dynamic_cast<CAdmSecurityImportSheet*>(modal) != nullptr) return;
-    if (HostFirstAnswer(modal) && !HostReadMessageList(modal, m_messages)) HostSignOn(modal, m_user);
+    if (HostFirstAnswer(modal) && !HostReadMessageList(modal, m_messages) && !HostReadDriverMessages(modal, m_messages))
+      HostSignOn(modal, m_user);
   }
   std::string WriteFile(const char* text) {
     const std::string path = s_host->folder() + "/security.txt";
@@ -322,6 +327,42 @@ TEST_F(SecurityImportHost, AFileExportedFromOneHostAndImportedIntoAnotherGivesTh
                           "SELECT CITY FROM KVDEMO.CUSTOMERS", "SELECT COUNT(*) FROM KVDEMO.ITEMS",
                           "SELECT ORDERNO FROM KVDEMO.ORDERS ORDER BY ORDERNO"})
     EXPECT_EQ(Tester(kFromDsn, sql), Tester(kToDsn, sql)) << sql;
+}
+
+// Another job reads the product library while Finish commits: the host
+// refuses the commit, which is taken back at once; Finish again once the
+// read has ended saves everything.
+TEST_F(SecurityImportHost, AFinishWhoseCommitTheHostRefusesKeepsEverythingPendingAndCommitsNothingLater) {
+  const std::string before = Privileges(kDsn);
+  const std::string path = WriteFile(
+      "LIBRARY\tTABLE\tCOLUMN\tPROFILE\tAUTHORITY\tROW_AUTH\r\n"
+      "KVDEMO\tITEMS\t\tTESTER\tREAD\tITEMNO > 10\r\n");
+  Import(kDsn, path, [this, &before](CAdmSecurityImportSheet& sheet) {
+    {
+      HostHeldRead reader(kDsn, "DEMO");
+      sheet.PressFinish();
+    }
+    EXPECT_EQ(&sheet.m_finishPage, sheet.GetActivePage());
+    EXPECT_EQ(std::vector<QString>{Text(15006)}, g_boxes);
+    EXPECT_FALSE(m_messages.isEmpty());
+    AdmSecImportEditors* editors = sheet.Editors();
+    ASSERT_NE(nullptr, editors);
+    ASSERT_NE(nullptr, editors->Editor(1));
+    EXPECT_TRUE(editors->Editor(1)->GetResultData()->IsRowModified("ITEMS/KVDEMO", "TESTER"));
+    ASSERT_NE(nullptr, editors->RowEditor());
+    EXPECT_TRUE(editors->RowEditor()->IsModified());
+    // The console's connection goes on: nothing of the refused Finish reaches the host with it.
+    KvlStatement statement(*editors->Editor(1)->GetResultData()->GetConnection()->GetConnectionObject());
+    EXPECT_TRUE(statement.AllocateStatement() && statement.ExecuteDirect("SELECT COUNT(*) FROM KESTROVA.KVFILSEC"));
+    EXPECT_EQ(before, Privileges(kDsn));
+    g_boxes.clear();
+    m_messages.clear();
+    sheet.PressFinish();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(std::vector<QString>{Text(15005)}, g_boxes);
+  });
+  EXPECT_EQ("YNNY", Admin("SELECT FLAUT FROM KESTROVA.KVFILSEC WHERE FLGRP = 'TESTER' AND FLFILE = 'ITEMS'").substr(0, 4));
+  EXPECT_EQ("20\n30\n", Tester(kDsn, "SELECT ITEMNO FROM KVDEMO.ITEMS ORDER BY ITEMNO"));
 }
 
 // The quick object sheets signed on as TESTER: what the host lets him

@@ -262,4 +262,28 @@ TEST_F(RowSecurityEditor, ATableThatCannotBeReadShowsNoRowsAndTakesNoRules) {
   WriteDataSources(true);
 }
 
+// With the main frame hidden nothing paints between the calls: the save's
+// refill is the list's first look at rows the save applied (and freed).
+TEST_F(RowSecurityEditor, ASaveWithoutAnEventLoopShowsTheSavedRulesOfEveryTable) {
+  m_main->hide();
+  KvlListItem* customers = Table("CUSTMAST");
+  KvlListItem* payroll = Table("PAYROLL");
+  CAdmSecRowEditFrame* frame = Open({customers, payroll});
+  ASSERT_NE(nullptr, frame);
+  m_expectedWindows = 0;
+  EXPECT_TRUE(frame->SetProfileRule("PAYROLL/SALESLIB", "DORA", "CREDIT = 1"));
+  EXPECT_TRUE(frame->SetProfileRule("CUSTMAST/SALESLIB", "ANN", "*DELETE"));
+  EXPECT_TRUE(frame->SetProfileRule("CUSTMAST/SALESLIB", "CARL", "CREDIT = 2"));
+  EXPECT_TRUE(frame->SetProfileRule("CUSTMAST/SALESLIB", "CARL", "*DELETE"));
+  EXPECT_TRUE(frame->SetProfileRule("CUSTMAST/SALESLIB", "BOB", "CREDIT = 3"));
+  EXPECT_TRUE(frame->SaveChanges());
+  KvlListCtrl* list = frame->View()->m_list;
+  EXPECT_EQ((QStringList{"BOB"}), Rows(list));
+  EXPECT_EQ((QStringList{"CREDIT = 3"}), Rows(list, 1));
+  ASSERT_TRUE(frame->SelectTable(payroll, false));
+  EXPECT_EQ((QStringList{"DORA"}), Rows(list));
+  EXPECT_EQ((QStringList{"CREDIT = 1"}), Rows(list, 1));
+  EXPECT_FALSE(frame->IsModified());
+}
+
 }  // namespace

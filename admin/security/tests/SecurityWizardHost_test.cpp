@@ -103,8 +103,7 @@ protected:
     std::vector<HostModalSteps::Step> onSheet;
     for (Step& step : steps)
       onSheet.push_back([step = std::move(step)](QWidget* sheet) { step(*static_cast<PelWizSecuritySheet*>(sheet)); });
-    QWidget chooser;  // stands for the chooser, which the wizard hides while it runs
-    chooser.show();
+    QWidget chooser;  // stands for the chooser, which has closed before its wizard runs
     ASSERT_NE(nullptr, PelEntries().wizards[0]);
     m_steps.Run(std::move(onSheet), [&] { PelEntries().wizards[0](&chooser, &m_item, m_explorer); });
   }

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
@@ -282,8 +283,10 @@ TEST_F(HostExplorer, OpeningASourceSignsOnInTheBusyFrameAndSelectingANodeShowsIt
   EXPECT_EQ(16902u, item->GetResource());
   EXPECT_TRUE(m_explorer->TreeView()->isExpanded(source));
   EXPECT_EQ(Text(kPelDetailCaption) + " 'Kestrova Host Demo (DEMO)'", Caption());
-  // The source's nodes with the row one level up first.
+  // The source's nodes with the row one level up first, shown by its picture.
   EXPECT_EQ("", DetailTexts().value(0));
+  EXPECT_FALSE(m_explorer->DetailList()->Model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+  SavePicture(MainFrame(), "explorer-source-nodes.png");
   EXPECT_TRUE(DetailTexts().contains("All Libraries"));
 
   // A library not opened yet: its placeholder under its own caption; Enter in the list loads it.
@@ -342,6 +345,23 @@ TEST_F(HostExplorer, EveryKindOfItemHasItsPopupMenuAndTheCommandsFollowTheSelect
     }
   }
   EXPECT_GE(menus, 12);
+
+  // The popup's entries follow the command update: a connected source offers
+  // Disconnect, not Connect.
+  tree->Select(Source());
+  std::map<UINT, bool> enabled;
+  QTimer::singleShot(0, [&enabled] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* action : menu->actions())
+        if (const UINT id = KvMenuCommand(action)) enabled[id] = action->isEnabled();
+      SavePicture(menu, "explorer-source-popup.png");
+      menu->close();
+    }
+  });
+  tree->PopupMenu(tree->viewport()->mapToGlobal(tree->visualRect(Source()).center()));
+  ASSERT_TRUE(enabled.count(3800) && enabled.count(3801));
+  EXPECT_FALSE(enabled[3800]);
+  EXPECT_TRUE(enabled[3801]);
 
   // Connect, disconnect, open, select all and reset by the selection.
   tree->Select(Source());

@@ -5,6 +5,7 @@
 
 #include "HostOdbcRows.h"
 
+#include <KvlMessageDialog.h>
 #include <PelMessageListDlg.h>
 
 #include <QLineEdit>
@@ -44,6 +45,16 @@ inline bool HostReadMessageList(QWidget* modal, QStringList& messages) {
   if (auto* rows = list->findChild<QListWidget*>())
     for (int i = 0; i < rows->count(); ++i) messages << rows->item(i)->text();
   list->reject();
+  return true;
+}
+
+// The driver's messages (a connection's failed commit, for one) are added to
+// messages and their window closed; false when the window is another.
+inline bool HostReadDriverMessages(QWidget* modal, QStringList& messages) {
+  auto* driver = dynamic_cast<KvlMessageDialog*>(modal);
+  if (driver == nullptr) return false;
+  for (int i = 0; i < driver->List()->count(); ++i) messages << driver->List()->item(i)->text();
+  driver->reject();
   return true;
 }
 

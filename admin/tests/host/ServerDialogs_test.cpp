@@ -187,6 +187,24 @@ TEST_F(ServerDialogs, TheCleanUpReportsTheOrphansThenDeletesThemAndTheReportShow
   EXPECT_EQ(0, m_messageLists);
 }
 
+// The connection still holds the errors of a statement that failed before:
+// the successful check lists none of them.
+TEST_F(ServerDialogs, ACleanUpAfterAnEarlierFailedStatementShowsNoOldError) {
+  KvlDatasourceListItem* item = Connect("Cleanup Admin", "ADMIN");
+  ASSERT_NE(nullptr, item);
+  KvlDatasource datasource;
+  item->GetDatasource(datasource);
+  ASSERT_TRUE(datasource.Attach());
+  EXPECT_FALSE(datasource.ExecuteSQL("SELECT * FROM NOSUCHLIB/NOSUCHFILE"));
+  EXPECT_GT(datasource.GetErrors().GetSize(), 0);
+  datasource.Release();
+  InDialog(item, [&](PelServerCleanupDlg* dialog) {
+    EXPECT_EQ(1, dialog->RunCheck(false));
+  });
+  EXPECT_EQ(std::vector<QString>({Text(3020).arg("Cleanup Admin", "KESTROVA"), Text(3021)}), g_boxes);
+  EXPECT_EQ(0, m_messageLists);
+}
+
 TEST_F(ServerDialogs, TheCleanUpOfAPlainUserIsRefusedAndAnOddProductLibrarySendsNothing) {
   KvlDatasourceListItem* plain = Connect("Cleanup Plain", "PLAIN");
   ASSERT_NE(nullptr, plain);

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,13 @@ std::function<void(QWidget*)> ManageSheet(QStringList* shown) {
         return;
       }
       *shown = Rows(*sheet->m_applicationPage.List());
+      // The sheet is titled as a window; the page's sentence labels its list.
+      EXPECT_FALSE(sheet->windowTitle().endsWith('.')) << sheet->windowTitle().toStdString();
+      auto* prompt = sheet->m_applicationPage.findChild<QLabel*>(
+          QString::number(PelManageQueryResourcesPage::IDC_PROMPT));
+      ASSERT_NE(nullptr, prompt);
+      EXPECT_TRUE(prompt->text().endsWith(':'));
+      EXPECT_EQ(sheet->m_applicationPage.List(), prompt->buddy());
       SavePicture(sheet, "resources-manage-applications.png");
       sheet->PressFinish();
     });
@@ -522,6 +530,58 @@ TEST_F(ResourceEditor, TheWizardsVerifyChecksAPageAloneAndBrowseFillsItsLibrarie
   EXPECT_TRUE(steps.Done());
   EXPECT_EQ(1, verifyLines.size()) << verifyLines.join("\n").toStdString();
   EXPECT_TRUE(StoredRows().empty()) << "Verify and the cancelled wizard store nothing";
+}
+
+// Back from the mode page with settings already in the editor asks 15043:
+// No keeps the page, Yes discards them and goes back, and the mode page
+// reads the settings again on the next visit.
+TEST_F(ResourceEditor, BackFromTheModePageWithPendingSettingsAsksAndYesDiscardsThem) {
+  ModalSteps steps("DEMO", "DEMO1");
+  ASSERT_TRUE(m_app->InitInstance());
+  auto* explorer = dynamic_cast<CAdmExplorerFrame*>(MainFrame()->ActiveChildFrame());
+  std::vector<int> pages;
+  std::vector<bool> modified;
+  std::vector<QString> asked;
+  steps.Then([&](QWidget* modal) {
+    auto* sheet = dynamic_cast<CAdmResWizSheet*>(modal);
+    ASSERT_NE(nullptr, sheet);
+    QTimer::singleShot(0, sheet, [&, sheet] {
+      sheet->PressNext();  // data source
+      sheet->PressNext();  // application: the editor opens
+      KvlListCtrl& profiles = *sheet->m_profilesPage.List();
+      for (int row = 0; row < profiles.GetItemCount(); ++row)
+        if (QString(profiles.GetListItem(row)->GetString()) == "ANNA")
+          profiles.selectionModel()->select(profiles.Model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      sheet->PressNext();  // profiles
+      auto* everything = sheet->m_settingPages[0]->findChild<QRadioButton*>("8503");
+      sheet->PressNext();  // mode: the settings go into the editor
+      sheet->PressBack();  // from the query types, asking nothing
+      const auto back = [&](int answer) {
+        g_boxes.clear();
+        g_answer = answer;
+        sheet->PressBack();
+        asked.insert(asked.end(), g_boxes.begin(), g_boxes.end());
+        pages.push_back(sheet->GetActiveIndex());
+        modified.push_back(sheet->m_pEditor != nullptr && sheet->m_pEditor->IsModified());
+      };
+      back(IDNO);
+      back(IDYES);
+      sheet->m_settingPages[0]->findChild<QRadioButton*>("8502")->setChecked(true);
+      sheet->PressNext();  // profiles: the mode page reads the editor's settings again
+      EXPECT_TRUE(everything->isChecked());
+      SavePicture(sheet, "resources-wizard-mode-again.png");
+      g_answer = IDYES;
+      sheet->PressCancel();
+    });
+  });
+  CAdmResWizSheet::DoWizard(MainFrame(), &MainFrame()->m_pDatasourceItem, explorer);
+  EXPECT_TRUE(steps.Done());
+  const QString question = KvToQString(AdmResText(15043));
+  EXPECT_EQ((std::vector<QString>{question, question}), asked);
+  EXPECT_EQ((std::vector<int>{3, 2}), pages);
+  EXPECT_EQ((std::vector<bool>{true, false}), modified);
+  EXPECT_TRUE(StoredRows().empty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// One million rows (integer, double, 20-character text, date) of a SQLite
-// file into bound columns, rowset 1,000: through the bridge on SQLite JDBC,
-// through SQLite's own ODBC driver, and through SQLite JDBC alone. The
-// bridge's rows per second are reported as ratios of the other two.
+// 100,000 rows (integer, double, 20-character text, date) of a SQLite file:
+// into bound columns, rowset 1,000, through the bridge on SQLite JDBC,
+// through SQLite's own ODBC driver and through SQLite JDBC alone; and by
+// pyodbc's fetchall through the bridge and through SQLite's driver. Each is
+// timed once after passes that warm it up (the VM compiles the Java side of
+// the bridge and of SQLite JDBC meanwhile); the bridge's rows per second are
+// reported as ratios of the others, with the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <jni.h>
@@ -11,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,7 +23,8 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kRows = 100000;
+constexpr int kWarmPasses = 3;
 constexpr int kRowset = 1000;
 const char* kQuery = "SELECT I, D, T, DT FROM R";
 std::string g_folder;
@@ -131,21 +136,50 @@ long fetchJdbc()
 template <class F>
 void measure(benchmark::State& state, F fetch)
 {
-    long rows = 0;
-    for (auto _ : state) {
-        rows = fetch();
-        if (rows != kRows) {
+    for (int i = 0; i < kWarmPasses; ++i)
+        if (fetch() != kRows) {
             state.SkipWithError("not every row came back");
             return;
         }
-    }
+    long rows = 0;
+    for (auto _ : state)
+        rows = fetch();
+    if (rows != kRows)
+        state.SkipWithError("not every row came back");
     state.SetItemsProcessed(state.iterations() * rows);
     state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// pyodbc's fetchall in a Python of its own, which times itself after a warm pass.
+void measurePyodbc(benchmark::State& state, const char* dsn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    state.SkipWithError("the driver is built with the sanitizers, which Python does not load");
+    return;
+#endif
+    std::string command = "'" KV_PYTHON "' '" KV_PYODBC_SCRIPT "' '" + std::string(dsn) + "' '" + kQuery + "' " +
+                          std::to_string(kWarmPasses);
+    for (auto _ : state) {
+        long rows = 0;
+        double seconds = 0;
+        FILE* child = popen(command.c_str(), "r");
+        bool read = child && std::fscanf(child, "%ld %lf", &rows, &seconds) == 2;
+        if (child)
+            pclose(child);
+        if (!read || rows != kRows || seconds <= 0) {
+            state.SkipWithError("pyodbc did not read every row");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(kRows, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Bridge(benchmark::State& s) { measure(s, [] { return fetchOdbc("BRIDGE"); }); }
 void BM_SqliteOdbc(benchmark::State& s) { measure(s, [] { return fetchOdbc("NATIVE"); }); }
 void BM_SqliteJdbc(benchmark::State& s) { measure(s, fetchJdbc); }
+void BM_PyodbcBridge(benchmark::State& s) { measurePyodbc(s, "BRIDGE"); }
+void BM_PyodbcSqliteOdbc(benchmark::State& s) { measurePyodbc(s, "NATIVE"); }
 
 // Keeps each benchmark's rate for the ratios printed at the end.
 class RateReporter : public benchmark::ConsoleReporter {
@@ -161,13 +195,20 @@ public:
     }
 };
 
+void printRatio(const char* what, const char* over, const char* under, double target)
+{
+    double a = g_rates[over], b = g_rates[under];
+    if (a > 0 && b > 0)
+        std::printf("%s = %.2f (target %.1f or more)\n", what, a / b, target);
+}
+
 } // namespace
 
-// Two runs each: the second is the one compared, once the VM's compiler has
-// seen the code of both Java roads.
-BENCHMARK(BM_Bridge)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->UseRealTime();
-BENCHMARK(BM_SqliteOdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->UseRealTime();
-BENCHMARK(BM_SqliteJdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->UseRealTime();
+BENCHMARK(BM_Bridge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SqliteOdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SqliteJdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PyodbcBridge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_PyodbcSqliteOdbc)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -175,12 +216,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double bridge = g_rates["BM_Bridge"];
-    double odbc = g_rates["BM_SqliteOdbc"];
-    double jdbc = g_rates["BM_SqliteJdbc"];
-    if (bridge > 0 && odbc > 0 && jdbc > 0)
-        std::printf("bridge / SQLite JDBC = %.2f (target 0.5 or more)\nbridge / SQLite ODBC = %.2f (target 0.4 or more)\n",
-                    bridge / jdbc, bridge / odbc);
+    printRatio("bridge / SQLite ODBC, bound columns", "BM_Bridge", "BM_SqliteOdbc", 1.0);
+    printRatio("bridge / SQLite ODBC, pyodbc fetchall", "BM_PyodbcBridge", "BM_PyodbcSqliteOdbc", 1.0);
+    printRatio("bridge / SQLite JDBC, bound columns", "BM_Bridge", "BM_SqliteJdbc", 0.5);
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %.1f %.1f %.1f on %u processors\n", load[0], load[1], load[2], std::thread::hardware_concurrency());
     std::system(("rm -rf '" + g_folder + "'").c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 // that reaches Java runs in.
 #pragma once
 
+#include "cells.h"
 #include "kvutil.h"
 #include "peertable.h"
 
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,8 @@ namespace kvojdbc {
 
 inline constexpr const char* kDriverName = "Kestrova ODBC New";
 inline constexpr const char* kJdbcDriverClass = "com.kestrovacorp.jdbc.KVDriver";
+// Record texts stop at this many bytes, cut between characters.
+inline constexpr std::size_t kDiagTextArea = 1999;
 
 struct NativeDiag {
     std::string state;
@@ -45,7 +49,8 @@ struct EnvRecord {
     int position = 0;
 };
 
-// The native addresses one statement handed over, by position.
+// The native side of one statement: the addresses it handed over, by
+// position, and the cells of its last fetch.
 struct StmtPointers {
     ptrList list;
     std::map<int, std::pair<int, int>> columns; // column: value and indicator slots
@@ -53,14 +58,28 @@ struct StmtPointers {
     int rowStatusSlot = 0, rowsFetchedSlot = 0;
     SQLULEN* paramsProcessed = nullptr;
 
+    Areas areas;              // of the Java block
+    std::vector<jint> layout; // of the last fetch
+    Cells fetched;            // the last rowset
+    Cells row;                // the current row's values for SQLGetData
+    Part part;
+
     // Stores an address in the slot given, or a new one; gives the slot.
     int keep(int& slot, void* p);
+    // The values kept for SQLGetData go: the cursor moves.
+    void newRow()
+    {
+        row.clear();
+        part = {};
+    }
 };
 
 struct Process {
     std::recursive_mutex lock;
     int nesting = 0;
     ptrList list;
+    std::unordered_map<void*, StmtPointers*> stmts; // by statement handle
+    std::pair<void*, StmtPointers*> lastStmt;      // the last one looked up
     std::string traceFile;
     std::vector<NativeDiag> diags; // while there is no environment record
     EnvRecord* env = nullptr;
@@ -96,6 +115,9 @@ public:
 
     JNIEnv* env = nullptr;
     EnvRecord* rec = nullptr;
+    // The first record this call posts on a statement replaces its older
+    // ones: the call cleared nothing in Java before.
+    bool fresh = false;
 
     jmethodID m(Method id) const { return rec->methods[id]; }
     jfieldID f(Field id) const { return rec->fields[id]; }
@@ -121,7 +143,11 @@ private:
 // Records: native ones for the environment, Java ones through the peers.
 void postDiag(Call* call, Target t, const char* state, int nativeError, const char* component, std::string text);
 void postEnvDiag(const char* state, int nativeError, std::string text);
+// Clears a statement's records for a call that posted none and did not reach Java.
+void dropStmtRecords(Call& c, Target t);
 void clearEnvDiags();
+// The environment's native records, or the process's while it has none.
+std::vector<NativeDiag>& envDiags();
 
 // A setup message: an installer error, and with a window the setup box.
 void setupMessage(bool window, const std::string& text);

@@ -58,17 +58,8 @@ SQLRETURN allocPeer(SQLSMALLINT type, SQLHANDLE input, SQLHANDLE* out)
         return SQL_ERROR;
     }
     jobject global = c.env->NewGlobalRef(peer);
-    if (type == SQL_HANDLE_STMT) {
-        auto* pointers = new StmtPointers;
-        int pos = proc().list.AddNext(pointers);
-        rc = c.callS({SQL_HANDLE_STMT, global}, global, M_St_setStmtPtrListOffset, static_cast<jint>(pos));
-        if (rc != SQL_SUCCESS) {
-            proc().list.RemoveAt(pos);
-            delete pointers;
-            c.env->DeleteGlobalRef(global);
-            return rc;
-        }
-    }
+    if (type == SQL_HANDLE_STMT)
+        proc().stmts[global] = new StmtPointers;
     *out = global;
     return SQL_SUCCESS;
 }
@@ -102,13 +93,13 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT type, SQLHANDLE handl
         if (type == SQL_HANDLE_DBC) {
             c.callS(t, peer, M_Con_SQLDisconnect);
         } else if (type == SQL_HANDLE_STMT) {
-            bool ok = false;
-            int pos = c.callI(t, peer, M_St_getStmtPtrListOffset, &ok);
             c.callS(t, peer, M_St_SQLFreeStmt, static_cast<jshort>(SQL_DROP));
-            if (ok && pos) {
-                delete static_cast<StmtPointers*>(proc().list.GetAt(pos));
-                proc().list.RemoveAt(pos);
+            auto it = proc().stmts.find(handle);
+            if (it != proc().stmts.end()) {
+                delete it->second;
+                proc().stmts.erase(it);
             }
+            proc().lastStmt = {};
         }
         c.env->DeleteGlobalRef(peer);
     }
@@ -219,11 +210,9 @@ KVOJDBC_EXPORT int DllEntryPoint(void*, unsigned reason, void*)
     }
 
 KV_NOT_IMPLEMENTED(SQLBindParam, SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN*)
-KV_NOT_IMPLEMENTED(SQLCancel, SQLHSTMT)
 KV_NOT_IMPLEMENTED(SQLCloseCursor, SQLHSTMT)
 KV_NOT_IMPLEMENTED(SQLCopyDesc, SQLHDESC, SQLHDESC)
 KV_NOT_IMPLEMENTED(SQLDataSources, SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
-KV_NOT_IMPLEMENTED(SQLError, SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
 KV_NOT_IMPLEMENTED(SQLFreeEnv, SQLHENV)
 KV_NOT_IMPLEMENTED(SQLGetCursorName, SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
 KV_NOT_IMPLEMENTED(SQLGetDescField, SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER, SQLINTEGER*)

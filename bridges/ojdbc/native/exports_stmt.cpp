@@ -8,11 +8,16 @@
 using namespace kvojdbc;
 
 namespace kvojdbc {
-StmtPointers* pointersOf(Call& c, SQLHSTMT stmt)
+StmtPointers* pointersOf(SQLHSTMT stmt)
 {
-    bool ok = false;
-    int pos = c.callI({SQL_HANDLE_STMT, stmt}, peerOf(stmt), M_St_getStmtPtrListOffset, &ok);
-    return ok ? static_cast<StmtPointers*>(proc().list.GetAt(pos)) : nullptr;
+    // Fetch loops ask for one statement again and again.
+    Process& p = proc();
+    if (stmt && stmt == p.lastStmt.first)
+        return p.lastStmt.second;
+    auto it = p.stmts.find(stmt);
+    StmtPointers* sp = it != p.stmts.end() ? it->second : nullptr;
+    p.lastStmt = {stmt, sp};
+    return sp;
 }
 } // namespace kvojdbc
 
@@ -30,6 +35,12 @@ const Pair kColAttrTrunc {"01004",
         return SQL_INVALID_HANDLE;       \
     if (!c.ready())                     \
         return SQL_ERROR;
+
+// The frame of a call that moves the cursor: the values kept for SQLGetData go.
+#define CURSOR_FRAME(stmt)                         \
+    STMT_FRAME(stmt)                               \
+    if (StmtPointers* moved = pointersOf(stmt))    \
+        moved->newRow();
 
 template <class T>
 T readAt(const void* p)
@@ -119,7 +130,7 @@ SQLRETURN transferParams(Call& c, Target t, SQLHSTMT stmt)
     jint count = c.callI(t, peer, M_St_getPreparedStmtParamCount, &ok);
     if (!ok)
         return SQL_ERROR;
-    StmtPointers* sp = count > 0 ? pointersOf(c, stmt) : nullptr;
+    StmtPointers* sp = count > 0 ? pointersOf(stmt) : nullptr;
     if (count > 0 && !sp)
         return SQL_ERROR;
     for (jint n = 1; n <= count; ++n) {
@@ -155,7 +166,7 @@ SQLRETURN execute(Call& c, Target t, SQLHSTMT stmt)
     SQLRETURN rc = transferParams(c, t, stmt);
     if (rc == SQL_SUCCESS)
         rc = c.callS(t, peerOf(stmt), M_St_SQLExecute);
-    if (StmtPointers* sp = pointersOf(c, stmt); sp && sp->paramsProcessed)
+    if (StmtPointers* sp = pointersOf(stmt); sp && sp->paramsProcessed)
         *sp->paramsProcessed = (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) ? 1 : 0;
     return rc;
 }
@@ -166,19 +177,19 @@ std::string nameText(SQLCHAR* s, SQLSMALLINT len) { return inText(s, len); }
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLPrepare(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER len)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     return c.callS(t, peerOf(stmt), M_St_SQLPrepare, c.str(inText(text, len)));
 }
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLExecute(SQLHSTMT stmt)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     return execute(c, t, stmt);
 }
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLExecDirect(SQLHSTMT stmt, SQLCHAR* text, SQLINTEGER len)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     SQLRETURN prepared = c.callS(t, peerOf(stmt), M_St_SQLPrepare, c.str(inText(text, len)));
     if (prepared != SQL_SUCCESS && prepared != SQL_SUCCESS_WITH_INFO)
         return prepared;
@@ -190,7 +201,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT nu
                                                   SQLLEN bufLen, SQLLEN* ind)
 {
     STMT_FRAME(stmt)
-    StmtPointers* sp = pointersOf(c, stmt);
+    StmtPointers* sp = pointersOf(stmt);
     if (!sp)
         return SQL_ERROR;
     auto& slots = sp->params[number];
@@ -288,7 +299,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLRowCount(SQLHSTMT stmt, SQLLEN* count)
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLMoreResults(SQLHSTMT stmt)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     jshort rc = c.callS(t, peerOf(stmt), M_St_SQLMoreResults);
     return rc == SQL_NO_DATA || rc == SQL_SUCCESS || rc == SQL_ERROR ? rc : SQL_SUCCESS_WITH_INFO;
 }
@@ -301,14 +312,14 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT stmt, SQLCHAR* name, 
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT stmt, SQLSMALLINT type)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     return c.callS(t, peerOf(stmt), M_St_SQLGetTypeInfo, static_cast<jshort>(type));
 }
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLTables(SQLHSTMT stmt, SQLCHAR* cat, SQLSMALLINT l1, SQLCHAR* sch, SQLSMALLINT l2,
                                            SQLCHAR* tab, SQLSMALLINT l3, SQLCHAR* type, SQLSMALLINT l4)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     return c.callS(t, peerOf(stmt), M_St_SQLTables, c.str(nameText(cat, l1)), c.str(nameText(sch, l2)),
                    c.str(nameText(tab, l3)), c.str(nameText(type, l4)));
 }
@@ -316,7 +327,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLTables(SQLHSTMT stmt, SQLCHAR* cat, SQLSMALL
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLColumns(SQLHSTMT stmt, SQLCHAR* cat, SQLSMALLINT l1, SQLCHAR* sch, SQLSMALLINT l2,
                                             SQLCHAR* tab, SQLSMALLINT l3, SQLCHAR* column, SQLSMALLINT l4)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     return c.callS(t, peerOf(stmt), M_St_SQLColumns, c.str(nameText(cat, l1)), c.str(nameText(sch, l2)),
                    c.str(nameText(tab, l3)), c.str(nameText(column, l4)));
 }
@@ -324,14 +335,14 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLColumns(SQLHSTMT stmt, SQLCHAR* cat, SQLSMAL
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT stmt, SQLCHAR* cat, SQLSMALLINT l1, SQLCHAR* sch, SQLSMALLINT l2,
                                                 SQLCHAR* tab, SQLSMALLINT l3)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     return c.callS(t, peerOf(stmt), M_St_SQLPrimaryKeys, c.str(nameText(cat, l1)), c.str(nameText(sch, l2)), c.str(nameText(tab, l3)));
 }
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLStatistics(SQLHSTMT stmt, SQLCHAR* cat, SQLSMALLINT l1, SQLCHAR* sch, SQLSMALLINT l2,
                                                SQLCHAR* tab, SQLSMALLINT l3, SQLUSMALLINT unique, SQLUSMALLINT)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     return c.callS(t, peerOf(stmt), M_St_SQLStatistics, c.str(nameText(cat, l1)), c.str(nameText(sch, l2)),
                    c.str(nameText(tab, l3)), static_cast<jshort>(unique));
 }
@@ -340,7 +351,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT stmt, SQLUSMALLINT i
                                                    SQLCHAR* sch, SQLSMALLINT l2, SQLCHAR* tab, SQLSMALLINT l3,
                                                    SQLUSMALLINT scope, SQLUSMALLINT nullable)
 {
-    STMT_FRAME(stmt)
+    CURSOR_FRAME(stmt)
     if (idType == SQL_BEST_ROWID)
         return c.callS(t, peerOf(stmt), M_St_SQLSpecialColumnsBest, c.str(nameText(cat, l1)), c.str(nameText(sch, l2)),
                        c.str(nameText(tab, l3)), static_cast<jint>(scope), static_cast<jshort>(nullable));
@@ -358,6 +369,8 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option)
     if (option != SQL_CLOSE && option != SQL_UNBIND && option != SQL_RESET_PARAMS)
         return SQL_SUCCESS;
     STMT_FRAME(stmt)
+    if (StmtPointers* sp = pointersOf(stmt); sp && option == SQL_CLOSE)
+        sp->newRow();
     return c.callS(t, peerOf(stmt), M_St_SQLFreeStmt, static_cast<jshort>(option));
 }
 
@@ -384,7 +397,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT stmt, SQLINTEGER attrib
         if (k == 1) {
             *static_cast<SQLULEN*>(value) = static_cast<SQLULEN>(static_cast<SQLUINTEGER>(v));
         } else {
-            StmtPointers* sp = pointersOf(c, stmt);
+            StmtPointers* sp = pointersOf(stmt);
             *static_cast<SQLPOINTER*>(value) = sp ? sp->list.GetAt(v) : nullptr;
         }
     }
@@ -428,7 +441,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT stmt, SQLINTEGER attrib
         return SQL_ERROR;
     case SQL_ATTR_PARAMS_PROCESSED_PTR: {
         // Written after each execute.
-        StmtPointers* sp = pointersOf(c, stmt);
+        StmtPointers* sp = pointersOf(stmt);
         if (!sp)
             return SQL_ERROR;
         sp->paramsProcessed = static_cast<SQLULEN*>(value);
@@ -440,7 +453,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT stmt, SQLINTEGER attrib
         trace("SQLSetStmtAttr(SQL_ATTR_PARAMSET_SIZE) (NOT IMPLEMENTED)\n");
         return SQL_ERROR;
     case SQL_ATTR_ROW_STATUS_PTR: case SQL_ATTR_ROWS_FETCHED_PTR: {
-        StmtPointers* sp = pointersOf(c, stmt);
+        StmtPointers* sp = pointersOf(stmt);
         if (!sp)
             return SQL_ERROR;
         int& slot = attribute == SQL_ATTR_ROW_STATUS_PTR ? sp->rowStatusSlot : sp->rowsFetchedSlot;
@@ -469,6 +482,16 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetDescField(SQLHDESC desc, SQLSMALLINT rec,
         return SQL_ERROR;
     return c.callS(t, static_cast<jobject>(desc), M_Desc_SQLSetDescField, static_cast<jshort>(rec), static_cast<jshort>(field),
                    static_cast<jint>(reinterpret_cast<std::intptr_t>(value)));
+}
+
+// Nothing is cancelled; the refusal replaces the statement's older records.
+KVOJDBC_EXPORT SQLRETURN SQL_API SQLCancel(SQLHSTMT stmt)
+{
+    STMT_FRAME(stmt)
+    trace("Entering SQLCancel (NOT IMPLEMENTED)\n");
+    c.fresh = true;
+    postDiag(&c, t, "IM001", 0, "OJDBC", "The OJDBC driver does not support the SQLCancel function.");
+    return SQL_ERROR;
 }
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLSetPos(SQLHSTMT stmt, SQLSETPOSIROW, SQLUSMALLINT, SQLUSMALLINT)

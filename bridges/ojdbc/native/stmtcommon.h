@@ -7,8 +7,9 @@ namespace kvojdbc {
 
 inline jobject peerOf(SQLHSTMT s) { return static_cast<jobject>(s); }
 
-// The statement's address list, through the position its peer keeps.
-StmtPointers* pointersOf(Call& c, SQLHSTMT stmt);
+// The native side of a statement; null for a handle that is none. Called
+// under the process lock.
+StmtPointers* pointersOf(SQLHSTMT stmt);
 
 template <class Len>
 void storeLen(Len* out, SQLLEN n)

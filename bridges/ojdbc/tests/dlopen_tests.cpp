@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -48,6 +49,18 @@ struct Driver {
             dlclose(lib);
     }
 
+    // Every record of the environment, one a line.
+    std::string envTexts(SQLHENV env)
+    {
+        std::string all;
+        SQLCHAR state[6], text[2048];
+        SQLINTEGER native;
+        SQLSMALLINT len;
+        for (SQLSMALLINT i = 1; diagRec(SQL_HANDLE_ENV, env, i, state, &native, text, sizeof text, &len) == SQL_SUCCESS; ++i)
+            all += std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text) + "\n";
+        return all;
+    }
+
     std::string lastEnvText(SQLHENV env)
     {
         std::string last;
@@ -61,6 +74,31 @@ struct Driver {
 };
 
 std::string product() { return std::string(KV_OJDBC_PRODUCT); }
+
+// A copy of the product folder whose OJStatement class names one member
+// otherwise (a name of the same length, so the class stays whole): the Java
+// side then lacks that member.
+std::string productRenaming(const std::string& member, const std::string& other)
+{
+    char tmpl[] = "/tmp/kvojdbc-member-XXXXXX";
+    std::string folder = mkdtemp(tmpl);
+    std::string setup = "mkdir -p '" + folder + "/bin' && cp -r '" + product() + "/proddata' '" + folder + "/' && ln -s '" +
+                        product() + "/bin/KVOJDBC.so' '" + folder + "/bin/KVOJDBC.so' && ln -s '" + product() +
+                        "/bin/KVOJDBCBOX.so' '" + folder + "/bin/KVOJDBCBOX.so' && ln -s '" + product() + "/lib' '" +
+                        folder + "/lib'";
+    EXPECT_EQ(std::system(setup.c_str()), 0);
+    const std::string path = folder + "/proddata/classes/com/kestrovacorp/ojdbc/OJStatement.class";
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string was = std::string(1, char(member.size() >> 8)) + char(member.size() & 0xFF) + member;
+    const size_t at = bytes.find(was);
+    EXPECT_NE(at, std::string::npos) << member;
+    if (at != std::string::npos)
+        bytes.replace(at + 2, member.size(), other);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return folder;
+}
 
 // A private odbcinst.ini naming the driver at path.
 std::string registerDriver(const std::string& path)
@@ -78,11 +116,11 @@ std::string registerDriver(const std::string& path)
 
 TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
 {
-    // A product folder whose classes lack ColumnValue.
+    // A product folder whose classes lack Block.
     char tmpl[] = "/tmp/kvojdbc-broken-XXXXXX";
     std::string folder = mkdtemp(tmpl);
     std::string setup = "mkdir -p '" + folder + "/bin' '" + folder + "/lib' && cp -r '" + product() + "/proddata' '" + folder +
-                        "/' && rm '" + folder + "/proddata/classes/com/kestrovacorp/ojdbc/ColumnValue.class' && ln -s '" +
+                        "/' && rm '" + folder + "/proddata/classes/com/kestrovacorp/ojdbc/Block.class' && ln -s '" +
                         product() + "/bin/KVOJDBC.so' '" + folder + "/bin/KVOJDBC.so' && ln -s '" + product() +
                         "/bin/KVOJDBCBOX.so' '" + folder + "/bin/KVOJDBCBOX.so'";
     ASSERT_EQ(std::system(setup.c_str()), 0);
@@ -91,7 +129,7 @@ TEST(BrokenPeers, MissingClassIsNamedAndNothingStarts)
     ASSERT_TRUE(d.alloc) << dlerror();
     SQLHENV env = nullptr, again = nullptr;
     EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &env), SQL_ERROR);
-    EXPECT_NE(d.lastEnvText(env).find("FindClass() failed - Unable to find Java class 'com/kestrovacorp/ojdbc/ColumnValue'"),
+    EXPECT_NE(d.lastEnvText(env).find("FindClass() failed - Unable to find Java class 'com/kestrovacorp/ojdbc/Block'"),
               std::string::npos)
         << d.lastEnvText(env);
     EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &again), SQL_SUCCESS);
@@ -176,9 +214,49 @@ TEST(JoinedVm, DriverJoinsTheProgramsVmAndSurvivesReload)
             EXPECT_EQ(functions(dbc, static_cast<SQLUSMALLINT>(id), &answer), SQL_SUCCESS);
             EXPECT_EQ(answer, id == SQL_API_SQLTABLES ? SQL_TRUE : SQL_FALSE) << id;
         }
+        // Called directly, a function left out answers with its record and no older one.
+        auto cancel = reinterpret_cast<decltype(&SQLCancel)>(dlsym(d.lib, "SQLCancel"));
+        EXPECT_EQ(d.getData(stmt, 3, -3, tiny, 1, &ind), SQL_SUCCESS_WITH_INFO);
+        EXPECT_EQ(cancel(stmt), SQL_ERROR);
+        SQLCHAR state[6] = {}, text[256] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        EXPECT_EQ(d.diagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, text, sizeof text, &len), SQL_SUCCESS);
+        EXPECT_STREQ(reinterpret_cast<char*>(state), "IM001");
+        EXPECT_STREQ(reinterpret_cast<char*>(text), "The OJDBC driver does not support the SQLCancel function.");
+        EXPECT_EQ(d.diagRec(SQL_HANDLE_STMT, stmt, 2, state, &native, text, sizeof text, &len), SQL_NO_DATA);
         auto freeHandle = reinterpret_cast<decltype(&SQLFreeHandle)>(dlsym(d.lib, "SQLFreeHandle"));
         freeHandle(SQL_HANDLE_STMT, stmt);
         freeHandle(SQL_HANDLE_DBC, dbc);
     }
     std::system(("rm -rf '" + ini + "'").c_str());
+}
+
+// The method table stops at the first member the Java side lacks and names
+// it; the field table is looked up all the same, so a missing method is the
+// only report. A missing field is reported after every method was found.
+void expectOnlyReport(const std::string& member, const std::string& other, const std::string& report)
+{
+    const std::string folder = productRenaming(member, other);
+    const std::string ini = registerDriver(folder + "/bin/KVOJDBC.so");
+    Driver d(folder + "/bin/KVOJDBC.so");
+    ASSERT_TRUE(d.alloc) << dlerror();
+    SQLHENV env = nullptr;
+    EXPECT_EQ(d.alloc(SQL_HANDLE_ENV, nullptr, &env), SQL_ERROR);
+    EXPECT_EQ(d.envTexts(env), "08001 [Kestrova Corporation][Kestrova ODBC New][Kestrova ODBC New]" + report + "\n");
+    std::system(("rm -rf '" + folder + "' '" + ini + "'").c_str());
+}
+
+TEST(MissingMethod, TheLastMethodRowIsNamedAndTheFieldsAreStillFound)
+{
+    expectOnlyReport("freshDiagRec", "freshDiagRex",
+                     "initFunctionTable() failed - Unable to find instance method 'freshDiagRec' with method "
+                     "signature '(Ljava/lang/String;ILjava/lang/String;)V' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
+}
+
+TEST(MissingField, AMissingFieldIsNamedAfterEveryMethodWasFound)
+{
+    expectOnlyReport("block", "blocx",
+                     "initFunctionTable() failed - Unable to find instance field 'block' with field signature "
+                     "'Lcom/kestrovacorp/ojdbc/Block;' in class 'com/kestrovacorp/ojdbc/OJStatement'.");
 }

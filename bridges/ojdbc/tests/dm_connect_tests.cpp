@@ -39,9 +39,11 @@ TEST_F(Db, BracedValuesKeepTheirSemicolonsAndBraces)
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     stmt = nullptr;
     SQLDisconnect(dbc);
-    // The wrong password is refused with H2's state; the URL stays the data source's.
-    // (unixODBC frees the driver's connection before its records are read.)
+    // The wrong password is refused with H2's state and reason; the URL stays the data source's.
     EXPECT_EQ(connect("DSN=H2U;UID={a;PWD=x};PWD={p}};URL={jdbc:h2:mem:e}"), SQL_ERROR);
+    Diag d = diag(SQL_HANDLE_DBC, dbc);
+    EXPECT_EQ(d.state, "28000");
+    EXPECT_EQ(d.text.rfind("Wrong user name or password", 0), 0u) << d.text;
 }
 
 TEST_F(Db, UnreadableConnectionStringsConnectNothing)

@@ -325,3 +325,114 @@ TEST_F(Data, LargeRowsetsMakeNoReferencesThatOutliveARow)
     EXPECT_EQ(ids[99], 600);
     EXPECT_STREQ(&texts[99 * 8], "r600");
 }
+
+TEST_F(Data, DaysBeforeTheGregorianReformKeepTheirNumbers)
+{
+    struct Case {
+        SQLINTEGER id;
+        SQL_DATE_STRUCT date;
+        SQL_TIMESTAMP_STRUCT stamp;
+        const char* stored; // the date as H2 keeps it
+    } cases[] = {
+        {1, {1, 1, 1}, {1, 1, 1, 0, 0, 0, 0}, "0001-01-01"},
+        {2, {1582, 10, 4}, {1582, 10, 4, 1, 2, 3, 500000000}, "1582-10-04"},
+        {3, {1582, 10, 15}, {1582, 10, 15, 23, 59, 59, 0}, "1582-10-15"},
+        {4, {1900, 2, 28}, {1900, 2, 28, 12, 0, 0, 0}, "1900-02-28"},
+    };
+    ASSERT_EQ(SQLPrepare(stmt, (SQLCHAR*)"INSERT INTO T(ID, DT, TS) VALUES(?, ?, ?)", SQL_NTS), SQL_SUCCESS);
+    for (Case& c : cases) {
+        SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &c.id, 0, nullptr);
+        SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 0, 0, &c.date, 0, nullptr);
+        SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 0, 0, &c.stamp, 0, nullptr);
+        ASSERT_EQ(SQLExecute(stmt), SQL_SUCCESS) << c.stored << ": " << diag(SQL_HANDLE_STMT, stmt).text;
+    }
+    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+    // Bound columns, a rowset of all rows, beside the text H2 keeps.
+    std::vector<SQL_DATE_STRUCT> dates(4);
+    std::vector<SQL_TIMESTAMP_STRUCT> stamps(4);
+    std::vector<char> texts(4 * 11);
+    std::vector<SQLLEN> ind(12);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(4), 0);
+    SQLBindCol(stmt, 1, SQL_C_TYPE_DATE, dates.data(), 0, &ind[0]);
+    SQLBindCol(stmt, 2, SQL_C_TYPE_TIMESTAMP, stamps.data(), 0, &ind[4]);
+    SQLBindCol(stmt, 3, SQL_C_CHAR, texts.data(), 11, &ind[8]);
+    run("SELECT DT, TS, CAST(DT AS VARCHAR) FROM T ORDER BY ID");
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS) << diag(SQL_HANDLE_STMT, stmt).text;
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        EXPECT_STREQ(&texts[i * 11], c.stored) << "stored";
+        EXPECT_EQ(std::memcmp(&dates[i], &c.date, sizeof c.date), 0) << c.stored << " bound: " << dates[i].year << "-"
+                                                                    << dates[i].month << "-" << dates[i].day;
+        EXPECT_EQ(std::memcmp(&stamps[i], &c.stamp, sizeof c.stamp), 0) << c.stored << " bound timestamp";
+    }
+    SQLFreeStmt(stmt, SQL_UNBIND);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    // Literals, each read by SQLGetData.
+    run("SELECT DATE '0001-01-01', DATE '1582-10-04', TIMESTAMP '1582-10-04 01:02:03.5' FROM DUAL");
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    SQL_DATE_STRUCT d {};
+    SQL_TIMESTAMP_STRUCT ts {};
+    SQLLEN len = 0;
+    ASSERT_EQ(SQLGetData(stmt, 1, SQL_C_TYPE_DATE, &d, 0, &len), SQL_SUCCESS);
+    EXPECT_EQ(std::memcmp(&d, &cases[0].date, sizeof d), 0) << d.year << "-" << d.month << "-" << d.day;
+    ASSERT_EQ(SQLGetData(stmt, 2, SQL_C_TYPE_DATE, &d, 0, &len), SQL_SUCCESS);
+    EXPECT_EQ(std::memcmp(&d, &cases[1].date, sizeof d), 0) << d.year << "-" << d.month << "-" << d.day;
+    ASSERT_EQ(SQLGetData(stmt, 3, SQL_C_TYPE_TIMESTAMP, &ts, 0, &len), SQL_SUCCESS);
+    EXPECT_EQ(std::memcmp(&ts, &cases[1].stamp, sizeof ts), 0) << ts.year << "-" << ts.month << "-" << ts.day;
+}
+
+TEST_F(Data, ValuesReadAheadServeLaterRowsAndOthersAreReadWhenAsked)
+{
+    exec("DROP TABLE IF EXISTS A");
+    exec("CREATE TABLE A(ID INT, S VARCHAR(100), N VARCHAR(10))");
+    exec("INSERT INTO A VALUES(1, 'first', '10'), (2, 'second value', 'x'), (3, 'third', '30')");
+    run("SELECT ID, S, N FROM A ORDER BY ID");
+    SQLINTEGER n = 0;
+    SQLLEN ind = 0;
+    char text[16] = {};
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_SLONG, &n, 0, &ind), SQL_SUCCESS);
+    EXPECT_EQ(SQLGetData(stmt, 2, SQL_C_CHAR, text, sizeof text, &ind), SQL_SUCCESS);
+    EXPECT_EQ(SQLGetData(stmt, 3, SQL_C_SLONG, &n, 0, &ind), SQL_SUCCESS);
+    EXPECT_EQ(n, 10);
+    // Row 2 comes with what row 1 asked for: a text in parts, and a number that is none.
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_SLONG, &n, 0, &ind), SQL_SUCCESS);
+    EXPECT_EQ(n, 2);
+    std::string whole;
+    char part[6];
+    SQLRETURN rc;
+    while ((rc = SQLGetData(stmt, 2, SQL_C_CHAR, part, sizeof part, &ind)) != SQL_NO_DATA) {
+        ASSERT_TRUE(SQL_SUCCEEDED(rc));
+        if (rc == SQL_SUCCESS_WITH_INFO) {
+            EXPECT_EQ(diag(SQL_HANDLE_STMT, stmt).state, "01004");
+        }
+        whole += part;
+    }
+    EXPECT_EQ(whole, "second value");
+    EXPECT_EQ(SQLGetData(stmt, 3, SQL_C_SLONG, &n, 0, &ind), SQL_ERROR);
+    EXPECT_EQ(diag(SQL_HANDLE_STMT, stmt).state, "22018") << diag(SQL_HANDLE_STMT, stmt).text;
+    // Row 3 read in other types and order than row 1.
+    ASSERT_EQ(SQLFetch(stmt), SQL_SUCCESS);
+    EXPECT_EQ(SQLGetData(stmt, 3, SQL_C_CHAR, text, sizeof text, &ind), SQL_SUCCESS);
+    EXPECT_STREQ(text, "30");
+    SQLWCHAR wide[8] = {};
+    EXPECT_EQ(SQLGetData(stmt, 2, SQL_C_WCHAR, wide, sizeof wide, &ind), SQL_SUCCESS);
+    EXPECT_EQ(ind, 10);
+    EXPECT_EQ(wide[4], 'd');
+    EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_SLONG, &n, 0, &ind), SQL_SUCCESS);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(SQLFetch(stmt), SQL_NO_DATA);
+    EXPECT_EQ(SQLGetData(stmt, 1, SQL_C_SLONG, &n, 0, &ind), SQL_ERROR);
+    EXPECT_EQ(diag(SQL_HANDLE_STMT, stmt).state, "24000");
+    // A bound column cut to its buffer is read whole by SQLGetData.
+    char cut[4] = {};
+    SQLLEN cutInd = 0;
+    SQLBindCol(stmt, 2, SQL_C_CHAR, cut, sizeof cut, &cutInd);
+    run("SELECT ID, S FROM A WHERE ID = 2");
+    EXPECT_EQ(SQLFetch(stmt), SQL_SUCCESS_WITH_INFO);
+    EXPECT_STREQ(cut, "sec");
+    EXPECT_EQ(SQLGetData(stmt, 2, SQL_C_CHAR, text, sizeof text, &ind), SQL_SUCCESS);
+    EXPECT_STREQ(text, "second value");
+    SQLFreeStmt(stmt, SQL_UNBIND);
+}

@@ -1,4 +1,6 @@
-"""pyodbc and pandas through the bridge, by data source and by connection string."""
+"""pyodbc and pandas through the bridge, by data source and by connection string;
+writes to a SQLite file that SQLite's own driver reads back the same; refused
+connects that say why."""
 import datetime
 import sys
 
@@ -54,5 +56,42 @@ for target in ("DSN=OJH2;UID=sa", "DRIVER={Kestrova ODBC New};URL={jdbc:h2:mem:c
     if pandas is not None:
         frame = pandas.read_sql("SELECT I, S FROM T ORDER BY I", cn)
         check(list(frame.iloc[:, 1]) == ["h\u00e9 \U0001F600", ""], "pandas reads the same values")
+    # Days before the Gregorian reform keep their numbers.
+    old = cur.execute("SELECT DATE '0001-01-01', DATE '1582-10-04', TIMESTAMP '1582-10-04 01:02:03.5'").fetchone()
+    check(tuple(old) == (datetime.date(1, 1, 1), datetime.date(1582, 10, 4), datetime.datetime(1582, 10, 4, 1, 2, 3, 500000)),
+          "old days read as they are: %r" % (tuple(old),))
+    if pandas is not None:
+        frame = pandas.read_sql("SELECT DATE '0001-01-01' AS D, DATE '1582-10-04' AS E", cn)
+        check(list(frame.iloc[0]) == [datetime.date(1, 1, 1), datetime.date(1582, 10, 4)],
+              "pandas reads old days as they are: %r" % list(frame.iloc[0]))
     cn.close()
+
+def refused(target):
+    try:
+        pyodbc.connect(target)
+    except pyodbc.Error as e:
+        return e.args
+    check(False, "connect refused: " + target)
+
+
+state, text = refused("DSN=OJBAD;UID=sa")
+check(state == "90146" and "not found" in text, "a missing database gives its reason: %r" % text)
+state, text = refused("DSN=OJH2;UID=nobody;PWD=secret")
+check(state == "28000" and "Wrong user name or password" in text, "a wrong password gives its reason: %r" % text)
+
+# Statements without result columns on SQLite JDBC, read back by SQLite's own driver.
+lite = pyodbc.connect("DSN=OJLITE", autocommit=True)
+cur = lite.cursor()
+cur.execute("CREATE TABLE W(I INTEGER, T VARCHAR(20), D DATE)")
+check(cur.execute("INSERT INTO W VALUES(1, 'one', '0001-01-01'), (2, 'two', '1582-10-04'), (3, 'three', NULL)").rowcount == 3,
+      "three rows inserted")
+check(cur.execute("UPDATE W SET T = 'deux' WHERE I = 2").rowcount == 1, "one row updated")
+check(cur.execute("DELETE FROM W WHERE I = 3").rowcount == 1, "one row deleted")
+bridge_rows = [tuple(r) for r in cur.execute("SELECT I, T, D FROM W ORDER BY I").fetchall()]
+lite.close()
+reference = pyodbc.connect("DSN=OJLITEREF")
+reference_rows = [tuple(r) for r in reference.cursor().execute("SELECT I, T, D FROM W ORDER BY I").fetchall()]
+reference.close()
+check(bridge_rows == [(1, "one", datetime.date(1, 1, 1)), (2, "deux", datetime.date(1582, 10, 4))]
+      and bridge_rows == reference_rows, "the bridge's writes read the same: %r %r" % (bridge_rows, reference_rows))
 print("pyodbc client: all checks passed")

@@ -57,6 +57,9 @@ BOOL CPropertySheet::OnInitDialog() { return TRUE; }
 void CPropertySheet::ShowButtons() {
   const bool wizard = IsWizard();
   m_tabs->tabBar()->setVisible(!wizard);
+  // The tab widget hands the focus to its tab bar: a hidden one would take
+  // Tab's every stop after the last button and keep it there.
+  m_tabs->tabBar()->setFocusPolicy(wizard ? Qt::NoFocus : Qt::TabFocus);
   for (int id : {IDOK, static_cast<int>(ID_APPLY_NOW)}) GetDlgItem(id)->setVisible(!wizard);
   for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH}) GetDlgItem(id)->setVisible(wizard);
   if (!wizard) m_apply->setVisible((m_psh.dwFlags & PSH_NOAPPLYNOW) == 0);

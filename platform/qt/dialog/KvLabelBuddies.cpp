@@ -119,7 +119,8 @@ QWidget* NextById(QLabel* label, QWidget* window) {
 
 void KvGiveLabelsBuddies(QWidget* window) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
-    if (label->buddy() != nullptr || !HasAccessKey(label->text())) continue;
+    // A label shown as plain text shows its "&" as it is: it has no access key.
+    if (label->buddy() != nullptr || label->textFormat() == Qt::PlainText || !HasAccessKey(label->text())) continue;
     QWidget* buddy = NextInLayouts(label);
     if (buddy == nullptr) buddy = NextById(label, window);
     if (buddy != nullptr) label->setBuddy(buddy);

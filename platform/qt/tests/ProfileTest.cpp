@@ -32,4 +32,20 @@ TEST(Profile, ValuesLiveUnderTheProgramsKeyPath) {
   qunsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(Profile, KeysListAndRemoveTheirSubkeys) {
+  KvTestApp();
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  const QString list = "Software/Kestrova/Pivora/Settings/ServerList";
+  EXPECT_TRUE(KvRegistry::SubKeys(list).isEmpty());
+  EXPECT_TRUE(KvRegistry::SetString(list + "/Main", "Default", "I;Main;h;1;200;15000"));
+  EXPECT_TRUE(KvRegistry::SetString(list + "/Spare Two", "Default", "I;Spare Two;h;2;200;15000"));
+  EXPECT_TRUE(KvRegistry::SetString(list + "/Spare Two/Inner", "Default", "x"));
+  EXPECT_EQ(QStringList({"Main", "Spare Two"}), KvRegistry::SubKeys(list));
+  EXPECT_TRUE(KvRegistry::RemoveKey(list + "/Spare Two"));
+  EXPECT_EQ(QStringList({"Main"}), KvRegistry::SubKeys(list));
+  EXPECT_TRUE(KvRegistry::SubKeys(list + "/Spare Two").isEmpty());
+  qunsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace

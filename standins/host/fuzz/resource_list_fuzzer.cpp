@@ -1,7 +1,7 @@
 // Any text as the profile list and as the assignment list of
 // sp_update_application_ini: the reader either refuses it with a reason or
 // gives names and values that hold what the lists allow.
-#include "../src/query_resource_lists.h"
+#include "query_resource_lists.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -34,10 +34,10 @@ public:
 
 using Requests = std::vector<std::pair<uint16_t, Body>>;
 
-inline std::vector<uint8_t> Block(const Requests& requests)
+// The requests numbered from `number` on.
+inline std::vector<uint8_t> Block(const Requests& requests, uint32_t number = 10)
 {
     std::vector<uint8_t> block;
-    uint32_t number = 10;
     for (const auto& [kind, body] : requests) {
         Body head;
         head.u16(uint16_t(8 + body.bytes.size())).u16(kind).u32(number++);

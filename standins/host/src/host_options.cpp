@@ -5,6 +5,7 @@
 #include "file_members.h"
 #include "library_store.h"
 #include "product_library.h"
+#include "rdb_directory.h"
 #include "user_profiles.h"
 
 #include <algorithm>
@@ -188,8 +189,9 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
             return fail(why, "the server level must be 1 to 10 characters");
         config.serverLevel = value;
     } else if (arg == "--host-version") {
-        if (value.empty() || value.size() > 10)
-            return fail(why, "the host version must be 1 to 10 characters");
+        // Empty as a host without the product's version announces none.
+        if (value.size() > 10)
+            return fail(why, "the host version must be at most 10 characters");
         config.hostVersion = value;
     } else if (arg == "--host-library") {
         if (value.empty() || value.size() > 128)
@@ -205,6 +207,14 @@ bool valueOption(const std::string& arg, const std::string& value, HostOptions& 
         config.fixedClock = value;
     } else if (arg == "--record-values") {
         config.valueRecordFile = value;
+    } else if (arg == "--rdb-directory") {
+        if (!isRdbName(upper(value)))
+            return fail(why, "a relational database name is 1 to 18 of A-Z, 0-9 and _");
+        config.rdbDirectory.push_back(upper(value));
+    } else if (arg == "--demo-sqlite") {
+        if (value.empty() || value.size() > 128)
+            return fail(why, "the demo's SQLite file must be 1 to 128 characters");
+        options.demoSqlite = value;
     } else if (arg == "--special-authority") {
         return authorityOption(value, options, why);
     } else if (arg == "--query-resource") {
@@ -238,7 +248,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                                              "--record-values", "--special-authority", "--fixed-clock",
                                              "--query-resource", "--user-file", "--max-sign-on-attempts",
                                              "--max-connections", "--max-user-connections", "--idle-timeout",
-                                             "--read-timeout", "--job-memory", "--job-temp-space"};
+                                             "--read-timeout", "--job-memory", "--job-temp-space", "--rdb-directory",
+                                             "--demo-sqlite"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         bool takesValue = std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue);
@@ -251,6 +262,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                   : arg == "--demo-catalog"                           ? (options.demoCatalog = true)
                   : arg == "--refuse-setlibacc"                       ? (options.config.refuseSetLibraryAccess = true)
                   : arg == "--refuse-audit-result-data"               ? (options.config.refuseAuditResultData = true)
+                  : arg == "--refuse-sp-db2-dbn"                      ? (options.config.refuseRdbDirectoryProcedure = true)
                   : arg == "--for-tests"                              ? (options.config.forTests = true)
                   : arg == "--erp-environment"                        ? (options.config.erpEnvironment = true)
                                                                        : fail(why, "unknown argument " + arg);
@@ -273,7 +285,8 @@ bool prepareDataFolder(const HostOptions& options, std::string& why)
     LibraryStore store(folder);
     bool firstRun = false;
     if (!profiles.open(firstRun, why) || (firstRun && !createDemoLibrary(store, why)) ||
-        !createSystemLibrary(store, why))
+        !createSystemLibrary(store, why) ||
+        !fillRdbDirectory(store, options.config.systemName, options.config.rdbDirectory, why))
         return false;
     for (const auto& [user, password] : options.users)
         if (!profiles.save(user, password, why))
@@ -290,7 +303,10 @@ bool prepareDataFolder(const HostOptions& options, std::string& why)
     std::vector<std::string> users;
     for (const auto& [user, password] : options.users)
         users.push_back(user);
-    return !options.demoCatalog || createDemoCatalog(folder, store, users, why);
+    if (!options.demoCatalog)
+        return true;
+    return createDemoCatalog(folder, store, users, why) &&
+           (options.demoSqlite.empty() || mapDemoSqlite(store, options.demoSqlite, why));
 }
 
 } // namespace kvhost

@@ -19,6 +19,7 @@ struct HostOptions {
     std::vector<std::pair<std::string, std::string>> libraryLists;  // user, libraries
     std::vector<std::pair<std::string, std::string>> authorities;   // user, special authorities
     bool demoCatalog = false;  // the product library, groups and applications of the demo
+    std::string demoSqlite;    // the database file of the demo's SQLite source, mapped in JDBCODBC
 };
 
 constexpr char kUsage[] =
@@ -32,7 +33,8 @@ constexpr char kUsage[] =
     "              [--max-sign-on-attempts N|*NOMAX] [--max-connections N] [--max-user-connections N]\n"
     "              [--idle-timeout SECONDS]\n"
     "              [--read-timeout SECONDS] [--job-memory BYTES] [--job-temp-space BYTES]\n"
-    "              [--demo-catalog]\n"
+    "              [--demo-catalog] [--demo-sqlite FILE]\n"
+    "              [--rdb-directory NAME]... [--refuse-sp-db2-dbn]\n"
     "              [--for-tests]\n"
     "              [--erp-environment]\n";
 

@@ -107,9 +107,9 @@ SqlEntry lastEntry(const std::vector<Item>& items)
 } // namespace
 
 // A statement the user is refused as a prepared statement (a hidden table, a
-// table with a row condition for the user, a function that hands out and
-// takes the server's addresses) is refused the same through the associative
-// join and a batch job, with no row read.
+// function that hands out and takes the server's addresses) is refused the
+// same through the associative join and a batch job, with no row read; a
+// table with a row condition for the user is read through it by all three.
 TEST(SideDoors, AStatementRefusedToTheClientIsRefusedThroughAJoinOrABatchJob)
 {
     TempFolder data;
@@ -129,7 +129,6 @@ TEST(SideDoors, AStatementRefusedToTheClientIsRefusedThroughAJoinOrABatchJob)
         std::string text;
     } cases[] = {
         {"SELECT A FROM SALES.HIDDEN", -551, "Not authorized to object HIDDEN in SALES type *FILE."},
-        {"SELECT A FROM SALES.LIMITED", -551, "Not authorized to object LIMITED in SALES type *FILE."},
         {"SELECT HEX(FTS3_TOKENIZER('simple'))", -204, "FTS3_TOKENIZER in *LIBL type *N not found."},
         {"SELECT FTS3_TOKENIZER('mine', X'0102030405060708')", -204, "FTS3_TOKENIZER in *LIBL type *N not found."},
     };
@@ -149,6 +148,11 @@ TEST(SideDoors, AStatementRefusedToTheClientIsRefusedThroughAJoinOrABatchJob)
         EXPECT_EQ(row[11], "<null>") << c.sql << ": no row count";
         EXPECT_TRUE(resultRows(s.call("SP_BATCH_RESULTS", {handle})).empty()) << c.sql;
     }
+    const std::string limited = "SELECT A FROM SALES.LIMITED";
+    EXPECT_EQ(resultRows(s.call("SP_ASSOC_JOIN_QUERY", {limited})), (Rows{{"1"}}));
+    const std::string handle = s.submitToSpace(limited);
+    EXPECT_EQ(s.finished(handle).at(11), "1");
+    EXPECT_EQ(resultRows(s.call("SP_BATCH_RESULTS", {handle})), (Rows{{"1"}}));
     // The same texts on a table open to the user are read.
     EXPECT_EQ(resultRows(s.call("SP_ASSOC_JOIN_QUERY", {"SELECT CUSTNO FROM KVDEMO.CUSTOMERS"})).empty(), false);
 }

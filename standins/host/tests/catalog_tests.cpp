@@ -646,31 +646,42 @@ TEST_F(CatalogHost, StatementsOnlyUseTablesTheUserMaySee)
         run(use);
 }
 
-// A statement that comes without the client's parse tree cannot be
-// restricted, so the host refuses it wherever it reads or changes a table
-// with a row condition for the user: the client's rewriting is no guard.
-TEST_F(CatalogHost, StatementsWithoutATreeDoNotReadPastARowCondition)
+// A statement is restricted by its own text, whatever parse tree came with
+// it (none here): every read of a table with a row condition for the user,
+// through a view and a sub-select and as the rows an INSERT copies, and the
+// rows UPDATE and DELETE change, whatever their WHERE says.
+TEST_F(CatalogHost, AStatementIsRestrictedByItsOwnTextWithoutAParseTree)
 {
     run("INSERT INTO SALES.CUSTMAST VALUES (1, 'A', 'EU')");
     run("INSERT INTO SALES.ORDHDR VALUES (10, 1, 5000.00)");
+    run("INSERT INTO SALES.ORDHDR VALUES (11, 1, -1.00)");
     settings("INSERT INTO object_settings VALUES "
              "('TESTER', 'SALES', 'ORDHDR', NULL, NULL, 'AMOUNT < 0', NULL, NULL, NULL, NULL),"
              "('OTHER', 'SALES', 'CUSTMAST', NULL, NULL, 'REGION = ''US''', NULL, NULL, NULL, NULL)");
-    for (const char* use : {"SELECT * FROM SALES.ORDHDR", "SELECT COUNT(*) FROM ORDHDR",
-                            "SELECT CUSTNO FROM SALES.CUSTMAST WHERE CUSTNO IN (SELECT CUSTNO FROM SALES.ORDHDR)",
-                            "SELECT * FROM SALES.BIGORD", "UPDATE SALES.ORDHDR SET AMOUNT = 1",
-                            "DELETE FROM SALES.ORDHDR",
-                            "INSERT INTO SALES.CUSTMAST SELECT ORDNO, 'B', 'EU' FROM SALES.ORDHDR"}) {
-        SqlEntry refused = outcome(use);
-        EXPECT_EQ(refused.sqlcode, -551) << use;
-        EXPECT_EQ(refused.text, "Not authorized to object ORDHDR in SALES type *FILE.") << use;
-    }
-    // Writing new rows is not restricted, nor is a table whose condition is
-    // another user's; the settings are read again at the next statement.
-    run("INSERT INTO SALES.ORDHDR VALUES (11, 1, -1.00)");
-    run("SELECT * FROM SALES.CUSTMAST");
+    auto count = [&](const std::string& sql) {
+        if (sqlEntries(send(19, Body().u16(3).text(sql).u16(0).u16(2)).back()).at(0).sqlcode != 0)
+            return -1;
+        std::vector<Item> open = send(20, Body().u16(3).u16(4).u16(0));
+        return rowsIn(open) + (endsData(open) ? 0 : rowsIn(send(21, Body().u16(3).u32(100).u16(0))));
+    };
+    const std::pair<const char*, int> reads[] = {
+        {"SELECT * FROM SALES.ORDHDR", 1},
+        {"SELECT ORDNO FROM ORDHDR UNION ALL SELECT ORDNO FROM SALES.ORDHDR", 2},
+        {"SELECT CUSTNO FROM SALES.CUSTMAST WHERE CUSTNO IN (SELECT CUSTNO FROM SALES.ORDHDR WHERE AMOUNT > 0)", 0},
+        {"SELECT * FROM SALES.BIGORD", 0},
+        {"SELECT CUSTNO FROM SALES.CUSTMAST", 1},
+    };
+    for (const auto& [sql, rows] : reads)
+        EXPECT_EQ(count(sql), rows) << sql;
+    EXPECT_EQ(outcome("UPDATE SALES.ORDHDR SET AMOUNT = AMOUNT - 1").rows, 1u);
+    EXPECT_EQ(outcome("INSERT INTO SALES.CUSTMAST SELECT ORDNO, 'B', 'EU' FROM SALES.ORDHDR").rows, 1u);
+    EXPECT_EQ(outcome("DELETE FROM SALES.ORDHDR WHERE 1 = 0 OR 1 = 1").rows, 1u);
+    // Writing new rows is not restricted; the settings are read again at
+    // the next statement.
+    run("INSERT INTO SALES.ORDHDR VALUES (12, 1, 7.00)");
+    EXPECT_EQ(count("SELECT * FROM SALES.ORDHDR"), 0);
     settings("DELETE FROM object_settings");
-    run("DELETE FROM SALES.ORDHDR");
+    EXPECT_EQ(outcome("DELETE FROM SALES.ORDHDR").rows, 2u);
 }
 
 TEST_F(CatalogHost, ProceduresAreListedWithTheirParametersAndResultColumns)

@@ -149,6 +149,14 @@ TEST(HostSql, CollectionsAreCreatedAndDroppedDirectlyAndPrepared)
     EXPECT_EQ(session.RunOnce("SELECT A FROM HSQSCHEMA.T", &diagnostics), SQL_ERROR);
 }
 
+TEST(HostSql, TheRelationalDatabaseDirectoryNamesTheHostForEveryUser)
+{
+    Session session;
+    EXPECT_EQ(Single(session, "SP_DB2_DBN"), "KVHOST");
+    EXPECT_EQ(Single(session, "SELECT DBXRDBN || ' ' || DBXRMTN || ' ' || DBXRDBT FROM QSYS.QADBXRDBD"),
+              "KVHOST *LOCAL L");
+}
+
 TEST(HostSql, ThreePartNamesAndTheOneRowTable)
 {
     Session session;
@@ -211,6 +219,50 @@ TEST(HostSql, QuantifiedComparisonsOverSubSelects)
     // An empty sub-select: ALL is true, also for the null, and ANY false.
     EXPECT_EQ(ids("AMT <> ALL (SELECT AMT FROM " + table.name() + " WHERE ID > 9)"), "1,2,3");
     EXPECT_EQ(ids("AMT = ANY (SELECT AMT FROM " + table.name() + " WHERE ID > 9)"), "");
+}
+
+// A timestamp column compared with a bound timestamp, an escape and a
+// literal selects the same rows, whichever form the stored value took.
+TEST(HostSql, TimestampsCompareAlikeByParameterEscapeAndLiteral)
+{
+    Session session;
+    ScratchTable table(session, "HSQ_STAMPS", "ID INTEGER, STAMP TIMESTAMP");
+    for (const char* row : {"1, '1999-12-31-23.59.59.000000'", "2, '1999-12-31-23.59.58.000000'",
+                            "3, '2000-01-01-00.00.00.000000'"})
+        ASSERT_EQ(session.RunOnce("INSERT INTO " + table.name() + " VALUES (" + row + ")"), SQL_SUCCESS) << row;
+    SQLHSTMT bound = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(bound, Sql("INSERT INTO " + table.name() + " VALUES (4, ?)"), SQL_NTS), SQL_SUCCESS);
+    SQL_TIMESTAMP_STRUCT later{2000, 1, 2, 10, 30, 0, 0};
+    SQLLEN size = sizeof later;
+    SQLBindParameter(bound, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6, &later, 0, &size);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(bound))) << Describe(session.StatementDiagnostics(bound));
+
+    const std::string stamp = "1999-12-31 23:59:59";
+    const std::string forms[] = {"?", "{ts '" + stamp + "'}", "TIMESTAMP('1999-12-31-23.59.59')",
+                                 "'1999-12-31-23.59.59.000000'"};
+    const struct {
+        const char* comparison;
+        const char* ids;
+    } cases[] = {{"STAMP = %", "1"}, {"STAMP < %", "2"}, {"STAMP > %", "3,4"}, {"STAMP <= %", "1,2"},
+                 {"STAMP BETWEEN % AND %", "1"}};
+    for (const std::string& form : forms) {
+        for (const auto& c : cases) {
+            std::string condition = c.comparison;
+            for (size_t at; (at = condition.find('%')) != std::string::npos;)
+                condition.replace(at, 1, form);
+            const std::string sql = "SELECT ID FROM " + table.name() + " WHERE " + condition + " ORDER BY ID";
+            SQLHSTMT s = session.NewStatement();
+            SQL_TIMESTAMP_STRUCT value{1999, 12, 31, 23, 59, 59, 0};
+            SQLLEN length = sizeof value;
+            SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6, &value, 0, &length);
+            SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6, &value, 0, &length);
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(s, Sql(sql), SQL_NTS))) << sql << Describe(session.StatementDiagnostics(s));
+            std::string ids;
+            for (const std::string& id : ColumnTexts(s, 1))
+                ids += (ids.empty() ? "" : ",") + id;
+            EXPECT_EQ(ids, c.ids) << sql;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The reader of sp_update_application_ini's profile and assignment lists and
 // the values the query program's keywords take.
-#include "../src/query_resource_lists.h"
+#include "query_resource_lists.h"
 
 #include <gtest/gtest.h>
 

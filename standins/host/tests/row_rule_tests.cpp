@@ -1,5 +1,5 @@
-// Row rules: which texts may be stored as one search condition, \NAME\
-// names in the host's SQL, and the prepare a client checks a rule with.
+// Row rules: which texts may be stored as one search condition, names written
+// as \NAME\ in the host's SQL, and the prepare a client checks a rule with.
 #include "dialect.h"
 #include "host_client.h"
 #include "row_rules.h"

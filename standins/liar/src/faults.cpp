@@ -1,7 +1,9 @@
 #include "faults.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
+#include <vector>
 
 namespace kvliar {
 
@@ -12,12 +14,12 @@ struct Named {
     const char* name;
 };
 
-constexpr std::array<Named, 13> kNames = {{
+constexpr std::array<Named, 14> kNames = {{
     {Fault::None, "none"},       {Fault::Flip, "flip"},       {Fault::Cut, "cut"},
     {Fault::ItemLength, "length"}, {Fault::Count, "count"},   {Fault::Kind, "kind"},
     {Fault::Request, "request"}, {Fault::Repeat, "repeat"},   {Fault::Drop, "drop"},
     {Fault::Reorder, "reorder"}, {Fault::Stall, "stall"},     {Fault::Delay, "delay"},
-    {Fault::Close, "close"},
+    {Fault::Close, "close"},     {Fault::Date, "date"},
 }};
 
 using Random = std::mt19937_64;
@@ -73,9 +75,48 @@ void changeRequest(Random& random, Bytes& m, const Item& item)
     m[at] = static_cast<uint8_t>(m[at] + 1 + pick(random, 3));
 }
 
+// Whether a date text in the host's code (yyyy-mm-dd: digits F0 to F9,
+// dashes 60) starts here.
+bool dateTextAt(const Bytes& m, size_t at, size_t end)
+{
+    static constexpr char kShape[] = "dddd-dd-dd";
+    if (end - at < sizeof kShape - 1)
+        return false;
+    for (size_t i = 0; i + 1 < sizeof kShape; ++i) {
+        uint8_t b = m[at + i];
+        if (kShape[i] == 'd' ? (b < 0xF0 || b > 0xF9) : b != 0x60)
+            return false;
+    }
+    return true;
+}
+
+// One digit of a date text in a row item becomes 0x54: è in the host's
+// code, but 'T' in ASCII, so a check of the characters of a date lets it
+// pass. A reply without a date goes as it came.
+void spoilDate(Random& random, Bytes& m, const std::vector<Item>& items)
+{
+    std::vector<size_t> dates;
+    for (const Item& item : items) {
+        if (item.kind != 0x0401 && item.kind != 0x0406)
+            continue;
+        size_t end = std::min(m.size(), item.at + item.length);
+        for (size_t at = item.at + 8; at < end; ++at)
+            if (dateTextAt(m, at, end))
+                dates.push_back(at);
+    }
+    if (dates.empty())
+        return;
+    static constexpr size_t kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9};
+    m[dates[pick(random, dates.size())] + kDigits[pick(random, std::size(kDigits))]] = 0x54;
+}
+
 // Faults that change the bytes of the message itself.
 void mutate(Fault fault, Random& random, Bytes& m)
 {
+    if (fault == Fault::Date) {
+        spoilDate(random, m, itemsOf(m));
+        return;
+    }
     if (fault < Fault::Flip || fault > Fault::Request)
         return;
     std::vector<Item> items = itemsOf(m);

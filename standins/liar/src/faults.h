@@ -25,6 +25,7 @@ enum class Fault {
     Stall,       // the reply and everything after it held back for good
     Delay,       // the reply sent late (a fifth of a second)
     Close,       // the connection closed in the middle of the reply
+    Date,        // a digit of a date text in a row made a byte the rows' check lets pass
 };
 
 std::optional<Fault> faultNamed(const std::string& name);

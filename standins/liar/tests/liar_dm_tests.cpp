@@ -13,6 +13,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -196,4 +198,91 @@ TEST_F(LyingHostTest, ACommitOnAStalledHostEndsAtTheDefaultLimit)
     ASSERT_TRUE(end.inTime) << Joined(end.lines);
     ASSERT_GE(end.lines.size(), 4u) << Joined(end.lines);
     EXPECT_EQ(StatesOfLine(end.lines[3]).substr(0, 5), "HYT00") << Joined(end.lines);
+}
+
+namespace {
+
+// The seconds of a "free: ok, N s" line, or -1.
+int FreeSeconds(const std::string& line)
+{
+    return line.rfind("free: ok, ", 0) == 0 ? std::atoi(line.c_str() + 10) : -1;
+}
+
+} // namespace
+
+// Letting a statement go never waits without end: a host that leaves its
+// release, or the close of its cursor, unanswered ends SQLFreeHandle at the
+// connection timeout whatever the statement's query timeout (none, or
+// longer than the connection's); the connection then answers 08S01.
+TEST_F(LyingHostTest, FreeingAStatementEndsAtTheConnectionTimeoutWhenTheHostLeavesItUnanswered)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    constexpr int kConnectionTimeout = 1;
+    struct Case {
+        StatementLeft left;
+        int queryTimeout;
+        const char* name;
+    };
+    const Case cases[] = {
+        {StatementLeft::Prepared, 0, "prepared"},
+        {StatementLeft::Prepared, 60, "prepared, query timeout 60"},
+        {StatementLeft::ReadToEnd, 0, "read to the end"},
+        {StatementLeft::CursorOpen, 0, "cursor open"},
+    };
+    for (const Case& c : cases) {
+        auto upTo = [&c](size_t steps) {
+            return [&c, steps](const SessionLogin& login) {
+                return RunStatementReleaseSession(login, kConnectionTimeout, c.queryTimeout, c.left, steps);
+            };
+        };
+        LiarRig::RawEnd clean = rig_->RunWork("none", 0, 0, upTo(SIZE_MAX));
+        ASSERT_TRUE(clean.inTime) << Joined(clean.lines);
+        ASSERT_EQ(clean.lines.size(), 4u) << Joined(clean.lines);
+        ASSERT_EQ(FreeSeconds(clean.lines[2]), 0) << Joined(clean.lines);
+        ASSERT_EQ(StatesOfLine(clean.lines[3]), "") << Joined(clean.lines);
+        // The replies the free reads: after the statement's, up to its own end.
+        uint32_t first = rig_->RunWork("none", 0, 0, upTo(2)).replies + 1;
+        uint32_t last = rig_->RunWork("none", 0, 0, upTo(3)).replies;
+        ASSERT_LE(first, last) << c.name << ": the free sends nothing";
+        for (const char* fault : {"stall", "drop"}) {
+            for (uint32_t reply = first; reply <= last; ++reply) {
+                LiarRig::RawEnd end = rig_->RunWork(fault, reply, 1, upTo(SIZE_MAX));
+                SCOPED_TRACE(std::string(c.name) + ": " + fault + " at reply " + std::to_string(reply) +
+                             Joined(end.lines));
+                ASSERT_TRUE(end.inTime);
+                ASSERT_EQ(end.lines.size(), 4u);
+                int seconds = FreeSeconds(end.lines[2]);
+                EXPECT_GE(seconds, kConnectionTimeout);
+                EXPECT_LE(seconds, kConnectionTimeout + 2);
+                EXPECT_EQ(StatesOfLine(end.lines[3]).substr(0, 5), "08S01");
+            }
+        }
+    }
+}
+
+// A date of the CALL's result that the lie made unreadable (2024-03-è4,
+// whose characters pass the rows' check) ends the call with 22007 at
+// whichever reply holds it, never read as another date (1900-01-01, or the
+// row before's).
+TEST_F(LyingHostTest, AnUnreadableDateInACallResultEndsTheCallWith22007)
+{
+    ASSERT_TRUE(rig_->ready()) << rig_->problem();
+    const auto [first, last] = rig_->StepReplies("call");
+    ASSERT_GT(first, 0u);
+    int refused = 0;
+    for (uint32_t reply = first; reply <= last; ++reply) {
+        for (uint64_t seed : {3u, 8u, 13u}) {
+            SessionReport report = rig_->Run("date", reply, seed);
+            SCOPED_TRACE("date at reply " + std::to_string(reply) + " seed " + std::to_string(seed) + ": " +
+                         Describe(report));
+            ASSERT_TRUE(report.outcome == Outcome::CleanError || report.outcome == Outcome::RightData);
+            if (report.outcome != Outcome::CleanError)
+                continue;
+            ++refused;
+            const std::string& call = report.transcript[report.transcript.size() - 2];  // before the recovery
+            EXPECT_EQ(call.substr(0, 5), "call:");
+            EXPECT_EQ(StatesOfLine(call), "22007");
+        }
+    }
+    EXPECT_GT(refused, 0) << "no reply of the call held a date";
 }

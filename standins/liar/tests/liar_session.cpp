@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <string>
 
@@ -92,6 +94,8 @@ public:
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
         SQLFreeHandle(SQL_HANDLE_ENV, env_);
     }
+
+    SQLHDBC Connection() const { return dbc_; }
 
     std::string Connect()
     {
@@ -384,6 +388,80 @@ std::vector<std::string> RunConnectionCallsSession(const SessionLogin& login, in
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
     }
+    return transcript;
+}
+
+namespace {
+
+// A SELECT with a marker, never kept in the statement cache: letting it go
+// sends its release. Executed, its cursor read to the end (a close is owed)
+// or left open after one row.
+std::string LeaveStatement(SQLHSTMT s, StatementLeft left)
+{
+    static SQLINTEGER below = 10;
+    Check(SQLPrepare(s, Text("SELECT ID FROM LIARLIB.BIG WHERE ID < ?"), SQL_NTS), SQL_HANDLE_STMT, s);
+    if (left == StatementLeft::Prepared)
+        return "prepared";
+    Check(SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_LONG, SQL_INTEGER, 0, 0, &below, 0, nullptr), SQL_HANDLE_STMT,
+          s);
+    Check(SQLExecute(s), SQL_HANDLE_STMT, s);
+    Check(SQLFetch(s), SQL_HANDLE_STMT, s);
+    if (left == StatementLeft::CursorOpen)
+        return "cursor open";
+    SQLRETURN rc;
+    while ((rc = SQLFetch(s)) != SQL_NO_DATA)
+        Check(rc, SQL_HANDLE_STMT, s);
+    return "read to the end";
+}
+
+// SQLFreeHandle of the statement: "ok, N s" with the whole seconds it took.
+std::string FreeTimed(SQLHSTMT s)
+{
+    auto start = std::chrono::steady_clock::now();
+    Check(SQLFreeHandle(SQL_HANDLE_STMT, s), SQL_HANDLE_STMT, s);
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    return "ok, " + std::to_string(seconds.count()) + " s";
+}
+
+} // namespace
+
+std::vector<std::string> RunStatementReleaseSession(const SessionLogin& login, int connectionTimeout, int queryTimeout,
+                                                    StatementLeft left, size_t steps)
+{
+    auto session = std::make_unique<Session>(login);
+    SQLHDBC dbc = session->Connection();
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    using Step = std::pair<const char*, std::function<std::string()>>;
+    const Step all[] = {
+        {"connect",
+         [&] {
+             std::string line = session->Connect();
+             Check(SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT,
+                                     reinterpret_cast<SQLPOINTER>(intptr_t(connectionTimeout)), 0),
+                   SQL_HANDLE_DBC, dbc);
+             return line;
+         }},
+        {"statement",
+         [&] {
+             Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &s), SQL_HANDLE_DBC, dbc);
+             SQLSetStmtAttr(s, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(intptr_t(queryTimeout)), 0);
+             return LeaveStatement(s, left);
+         }},
+        {"free", [&] { return FreeTimed(s); }},
+        {"count", [&] { return session->OnStatement(Count); }},
+    };
+    std::vector<std::string> transcript;
+    for (size_t i = 0; i < std::size(all) && i < steps; ++i) {
+        try {
+            transcript.push_back(std::string(all[i].first) + ": " + all[i].second());
+        } catch (const Failure& failure) {
+            transcript.push_back(std::string(all[i].first) + ": error " + failure.states);
+        }
+    }
+    // A session cut short leaves the connection as it is: letting it go
+    // would read replies of its own.
+    if (steps < std::size(all))
+        session.release();
     return transcript;
 }
 

@@ -40,6 +40,19 @@ std::vector<std::string> RunCancelSession(const SessionLogin& login, int hostPid
 std::vector<std::string> RunConnectionCallsSession(const SessionLogin& login, int connectionTimeout,
                                                    size_t steps = SIZE_MAX);
 
+// How a statement stands when it is let go: prepared with a marker (never
+// kept in the statement cache, so letting it go sends its release), or also
+// executed with its rows read to the end (a close is owed) or one row read.
+enum class StatementLeft { Prepared, ReadToEnd, CursorOpen };
+
+// A statement let go while the host may leave the replies of its letting go
+// unanswered: sign-on (login timeout 2) with the connection timeout, the
+// statement under the given query timeout, SQLFreeHandle, and a count on a
+// new statement; the first `steps` of them. The free's line gives the whole
+// seconds it took ("free: ok, 1 s").
+std::vector<std::string> RunStatementReleaseSession(const SessionLogin& login, int connectionTimeout, int queryTimeout,
+                                                    StatementLeft left, size_t steps = SIZE_MAX);
+
 // The rows the session expects to find, made once on a clean connection:
 // "made", or the SQLSTATEs of the call that failed.
 std::string CreateSessionTables(const SessionLogin& login);

@@ -2,6 +2,8 @@
 // databases, alias tables, users, and the member queries read back in small
 // blocks with EssGetString.
 #include "calls.h"
+#include "cube.h"
+#include "member_query.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,15 +11,6 @@
 using namespace kvolap;
 
 namespace {
-
-// Member answers come in blocks this small, so a name may span two.
-constexpr std::size_t kBlockSize = 8;
-
-void QueueBlocks(Context& context, const std::string& text)
-{
-    for (std::size_t at = 0; at < text.size(); at += kBlockSize)
-        context.pending.push_back(text.substr(at, kBlockSize));
-}
 
 std::string Joined(const std::vector<Member>& members, bool aliases)
 {
@@ -46,9 +39,27 @@ bool ParseQuery(const std::string& query, std::string& member, bool& aliases)
     return true;
 }
 
+// The newer query form, one line per member.
+Status AnswerLines(Context& context, const std::string& query)
+{
+    ServerFixture fixture(context.folder);
+    std::string why;
+    const std::optional<Cube> cube = LoadCube(fixture.Database(), context.application, context.database, why);
+    if (!cube)
+        return Sessions::Get().Fail(context.instance, kFixtureError, kErrorLevel, why);
+    ScriptError error;
+    const std::optional<std::string> answer = AnswerMemberQuery(query, *cube, context.aliasTable, error);
+    if (!answer)
+        return Sessions::Get().Fail(context.instance, error.status, kErrorLevel, error.message);
+    QueueBlocks(context, *answer);
+    return kOk;
+}
+
 Status AnswerMembers(Context& context, const char* query)
 {
     ServerFixture fixture(context.folder);
+    if (query != nullptr && IsLineQuery(query))
+        return AnswerLines(context, query);
     if (query == nullptr) {
         for (const std::string& dimension : fixture.Dimensions(context.application, context.database))
             context.pending.push_back(dimension);
@@ -60,7 +71,7 @@ Status AnswerMembers(Context& context, const char* query)
         return Sessions::Get().Fail(context.instance, kBadQuery, kErrorLevel, std::string("Bad query ") + query);
     const auto members = fixture.Descendants(context.application, context.database, member);
     if (!members)
-        return Sessions::Get().Fail(context.instance, kNoSuchMember, kErrorLevel, "Unknown member " + member);
+        return Sessions::Get().Fail(context.instance, kUnknownMember, kErrorLevel, "Unknown member " + member);
     QueueBlocks(context, Joined(*members, aliases));
     return kOk;
 }
@@ -84,6 +95,8 @@ KVOLAP_EXPORT Status EssListDatabases(Handle context, const char* application, s
     const Call call = Enter(context, "EssListDatabases");
     if (call.status != kOk)
         return call.status;
+    if (AnswerReplaced(call, sizeof(DatabaseRecord), count, list))
+        return kOk;
     const auto pairs = ServerFixture(call.context->folder).Databases(application);
     *count = static_cast<std::uint16_t>(pairs.size());
     if (call.nullList || pairs.empty())
@@ -104,8 +117,8 @@ KVOLAP_EXPORT Status EssListAliases(Handle context, std::uint16_t* count, void**
     const Call call = Enter(context, "EssListAliases");
     if (call.status != kOk)
         return call.status;
-    if (call.context->application.empty())
-        return Sessions::Get().Fail(call.context->instance, kNoActiveDatabase, kErrorLevel, "No active database");
+    if (const Status status = RequireActive(call); status != kOk)
+        return status;
     const Context& active = *call.context;
     return AnswerNames(call, ServerFixture(active.folder).Aliases(active.application, active.database),
                        kAliasNameSize, count, list);
@@ -118,12 +131,16 @@ KVOLAP_EXPORT Status EssListUsers(Handle context, const char*, const char*, std:
 
 KVOLAP_EXPORT Status EssQueryDatabaseMembers(Handle context, const char* query)
 {
-    const Call call = Enter(context, "EssQueryDatabaseMembers");
+    const Call call = Enter(context, "EssQueryDatabaseMembers", {query != nullptr ? query : "(null)"});
     if (call.status != kOk)
         return call.status;
     call.context->pending.clear();
-    if (call.context->application.empty())
-        return Sessions::Get().Fail(call.context->instance, kNoActiveDatabase, kErrorLevel, "No active database");
+    if (const Status status = RequireActive(call); status != kOk)
+        return status;
+    if (call.output) {
+        QueueBlocks(*call.context, *call.output);
+        return kOk;
+    }
     return AnswerMembers(*call.context, query);
 }
 

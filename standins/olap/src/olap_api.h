@@ -1,5 +1,6 @@
 // The client API of the OLAP server as this stand-in answers it: status
-// codes, handles, the init record and the fixed record layouts of the lists.
+// codes, handles (instances, login contexts and outline queries, all 32-bit),
+// the init record and the fixed record layouts of the lists.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,42 @@ constexpr std::size_t kDbNameSize = 9;
 constexpr std::size_t kAliasNameSize = 31;
 constexpr std::size_t kUserRecordSize = 234;
 constexpr std::size_t kServerNameSize = 32;
+constexpr std::size_t kServerFieldSize = 31;
+constexpr std::size_t kMemberNameSize = 81;
+constexpr std::size_t kVariableValueSize = 256;
+
+// The longest names the server takes: as long as their fields, which they
+// may fill without a terminator; members, 80 characters.
+constexpr std::size_t kMaxAppName = kAppNameSize;
+constexpr std::size_t kMaxAliasTable = kAliasNameSize;
+constexpr std::size_t kMaxServerName = kServerFieldSize;
+constexpr std::size_t kMaxMemberName = kMemberNameSize - 1;
+constexpr std::size_t kMaxVariableValue = kVariableValueSize;
+constexpr std::size_t kMaxUserName = kUserRecordSize;
+
+// EssListVariables: the request, and one entry of its answer.
+struct VariableRequest {
+    char server[kServerFieldSize];
+    char application[kAppNameSize];
+    char database[kDbNameSize];
+};
+static_assert(sizeof(VariableRequest) == 49);
+constexpr std::size_t kVariableRecordSize = sizeof(VariableRequest) + kMemberNameSize + kVariableValueSize;
+static_assert(kVariableRecordSize == 386);
+
+// EssGetDimensionInfo: name (81), a 16-bit dimension number at 81, a 32-bit
+// member count at 83, the 16-bit tag at 87 (3 marks time), zeros to 96.
+constexpr std::size_t kDimensionRecordSize = 96;
+constexpr std::size_t kDimensionNumberAt = 81;
+constexpr std::size_t kDimensionMembersAt = 83;
+constexpr std::size_t kDimensionTagAt = 87;
+constexpr std::uint16_t kTimeTag = 3;
+
+// EssOtlGetEnabledDTSMembers: name (81), then a 16-bit generation.
+constexpr std::size_t kSeriesRecordSize = kMemberNameSize + 2;
+
+// What EssGetAPIVersion answers: major in the high 16 bits, minor in the low.
+constexpr std::uint32_t kApiVersion = 0x000B0001;
 
 struct DatabaseRecord {
     char application[kAppNameSize];
@@ -48,10 +85,20 @@ enum : Status {
     kTooManyHandles = 1051003,
     kNoActiveDatabase = 1051004,
     kNoSuchDatabase = 1051005,
-    kNoSuchMember = 1051006,
     kBadQuery = 1051007,
     kNotSupported = 1051008,
     kFixtureError = 1051009,
+    kBadPassword = 1051010,  // no class of its own: no password change is offered
+    kNoAccess = 1051011,
+    kSyntaxError = 1051012,
+    kNameTooLong = 1051013,
+    kNoSuchAlias = 1051014,
+    kNoSuchVariable = 1051015,
+    kUnknownMember = 1007035,
+    kDroppedLogin = 1013095,
+    kInitFault = 1030019,
+    kPasswordExpired = 1051090,
+    kPasswordMustChange = 1051093,
 };
 
 // The level of the stand-in's own failures.

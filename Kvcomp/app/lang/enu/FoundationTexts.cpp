@@ -11,6 +11,9 @@ static const KvResString strings[] = {
     {16803, "There is not enough memory to continue. Close other programs and choose Retry, or choose Cancel "
             "to end the program."},
     {16902, "Copyright \xc2\xa9 Kestrova. All rights reserved."},
+    {0xF116, "No help is installed: the help file %1 is not there."},
+    {0xF117, "The data source name \"%s\" is longer than ODBC allows: give the data source a name of at most %d "
+            "characters."},
     {61703, "Failed to launch help."},
     // The data checks of every dialog.
     {0xF110, "Please enter an integer."},

@@ -153,6 +153,10 @@ static const KvResString strings[] = {
     {18008, "Descending"},
     {16860, "Sort Order"},
     {18080, "Adding (%1)..."},
+    // The names of fields that a label of another control stands beside.
+    {18640, "Column heading 2"},
+    {18641, "Column heading 3"},
+    {18642, "Number of rows"},
 };
 
 static const KvResControlText dataSourceTexts[] = {{18520, "&Data source:"}};
@@ -162,17 +166,17 @@ static const KvResControlText changeLinkTexts[] = {
     {18546, "&Browse..."},
 };
 static const KvResControlText expressionTexts[] = {{18578, "&Expression:"},
-    {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "&Add"},
+    {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "A&dd"},
     {18550, "+"}, {18551, "-"}, {18552, "*"}, {18553, "/"}};
 static const KvResControlText valueTexts[] = {{18578, "Value E&xpression:"},
     {18628, "Enter the expression that the substition will be based on."},
-    {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "&Add"},
+    {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "A&dd"},
     {18550, "+"}, {18551, "-"}, {18552, "*"}, {18553, "/"}};
 static const KvResControlText joinsTexts[] = {
     {18521, "&Join table:"}, {18522, "&To table:"}, {18513, "&Expression..."}};
 static const KvResControlText namesTexts[] = {
     {18586, "Column definition:"}, {18588, "&Column name:"}, {18590, "&Description:"},
-    {18589, "&System name:"}, {18591, "Column &headings:"}};
+    {18589, "&System name:"}, {18591, "Column headin&gs:"}};
 
 static const KvResControlText importTexts[] = {
     {18593, "&Data source:"}, {18594, "&Collection:"}, {18595, "&Query object:"}, {9, "&Help"}};
@@ -188,7 +192,7 @@ static const KvResControlText statusTexts[] = {{2, "Cancel"}};
 static const KvResControlText tablesTexts[] = {
     {18500, "&Qualifier:"}, {18546, "Bro&wse..."}, {18502, "&Owner:"}, {18501, "Tab&le/View:"},
     {18519, "&Member:"}, {18505, "Ad&d"}, {18579, "Added &tables/views: (Select to edit join type)"},
-    {18525, "&Change Link..."}, {18580, "Join Conditions:"}, {18506, "Ne&w..."}, {18507, "&Edit..."},
+    {18525, "&Change Link..."}, {18580, "Join Conditions:"}, {18506, "&New..."}, {18507, "&Edit..."},
 };
 static const KvResControlText ifThenElseTexts[] = {
     {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},

@@ -30,6 +30,8 @@ static const KvResString strings[] = {
     {24025, "You must specify a table name"},
     {24026, "You must specify a value column name"},
     {24027, "The variable %1 already exists.  Please enter a different name."},
+    {24028, "Variable Name"},
+    {24029, "Please &Enter A New Variable Name:"},
     {24030, "No List Of Possible Answers"},
     {24031, "User-Defined List Of Values"},
     {24032, "List Of Values From A PC File"},

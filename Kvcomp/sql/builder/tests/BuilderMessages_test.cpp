@@ -28,6 +28,8 @@ struct Shown {
 Shown Show(const CString& text)
 {
     Shown shown;
+    // The dialog's owner is the active window: none an earlier test left to be deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DulMessageDialog dialog(nullptr, nullptr);
     dialog.m_text = text;
     OnModal<DulMessageDialog>([&shown](DulMessageDialog* open) {

@@ -5,6 +5,7 @@
 #include <KvResourceModule.h>
 
 #include <iterator>
+#include <memory>
 
 extern const KvResourcePart kvQueryBuilderTexts;
 
@@ -45,6 +46,15 @@ int AnswerBox(LPCTSTR text, UINT, UINT)
     return answer;
 }
 
+// The language library the programs that host the builder load, so that a
+// window shows the texts a user sees (the wizards' Back, Next and Finish among them).
+KvResourceModule* LanguageModule()
+{
+    static const std::unique_ptr<KvResourceModule> module =
+        KvResourceModule::Load(QCoreApplication::applicationDirPath() + "/KVD32ENU.so");
+    return module.get();
+}
+
 void MakeApplication()
 {
     if (QApplication::instance() != nullptr)
@@ -63,6 +73,8 @@ BuilderWindows::BuilderWindows()
     static KvResourceModule program(&kTable, "KVSQL_tests");
     if (KvResources::ProgramModule() == nullptr)
         KvResources::SetProgramModule(&program);
+    if (KvResources::ResourceModule() == nullptr)
+        KvResources::SetResourceModule(LanguageModule());
     g_previous = KvSetStringLoader(BuilderStrings);
     m_previousStrings = g_previous;
     g_previousBoxes = KvSetMessageBoxHandler(AnswerBox);
@@ -76,6 +88,9 @@ BuilderWindows::BuilderWindows()
 
 BuilderWindows::~BuilderWindows()
 {
+    // A window a test left to be deleted later goes now: the next test's
+    // dialogs must not take it for their owner.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     KvlSetCommonHelpHook(m_previousHelp);
     KvSetDataExchangeMessageHandler(nullptr);
     KvSetMessageBoxHandler(g_previousBoxes);

@@ -29,6 +29,8 @@ protected:
         m_before = new QLineEdit(&m_dialog);
         m_grid = new KvlCaseGrid(0, 1, 18074, 18073, 18071, 18072, &m_dialog);
         m_after = new QLineEdit(&m_dialog);
+        m_before->setAccessibleName("Before");
+        m_after->setAccessibleName("After");
         layout->addWidget(m_before);
         layout->addWidget(m_grid);
         layout->addWidget(m_after);

@@ -131,6 +131,7 @@ TEST_F(StatusPumpHost, AHeldQueryShowsItsDialogAfterItsDelayAndTakesOnlyItsInput
     other.setWindowTitle("Other");
     auto* button = new QPushButton("Press", &other);
     auto* edit = new QLineEdit(&other);
+    edit->setAccessibleName("Typed");
     edit->move(0, 40);
     int pressed = 0;
     QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });

@@ -12,6 +12,7 @@
 #include <DulSelectClause.h>
 
 #include <QApplication>
+#include <QHeaderView>
 
 namespace {
 
@@ -72,6 +73,19 @@ TEST_F(TablesPageHost, ListsTheHostsNamesAndJoinTypes)
         EXPECT_EQ(m_statement->SubQueryAt(0).FromClause().GetJoinTypeAt(1), DulJoinList::CrossJoin);
         EXPECT_TRUE(Conditions(1).empty());
         EXPECT_FALSE(page.GetDlgItem(KvlTablesPage::IDC_NEW_JOIN)->isEnabled());
+
+        // A second copy of a table: Name is the name the query knows it by,
+        // Description the table's own (its name where it has no text); no
+        // heading is cut.
+        Add(page, "KVDEMO", "CUSTOMERS");
+        ASSERT_EQ(page.Grid()->rowCount(), 3);
+        EXPECT_EQ(page.Grid()->horizontalHeaderItem(1)->text(), "Name");
+        EXPECT_EQ(page.Grid()->horizontalHeaderItem(2)->text(), "Description");
+        EXPECT_EQ(page.Grid()->item(2, 1)->text(), "CUSTOMERS(1)");
+        EXPECT_EQ(page.Grid()->item(2, 2)->text(), "CUSTOMERS");
+        for (int column = 0; column < page.Grid()->columnCount(); ++column)
+            EXPECT_GE(page.Grid()->columnWidth(column), page.Grid()->horizontalHeader()->sectionSizeHint(column)) << column;
+        Picture(&sheet, "tables-page-host-copy");
     });
 }
 

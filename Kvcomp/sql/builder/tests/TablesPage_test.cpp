@@ -305,7 +305,9 @@ TEST_F(TablesPageTest, ChangeLinkPointsATableAtAnotherTable)
         const QPoint row = page.Grid()->visualRect(page.Grid()->model()->index(1, 2)).center();
         QTest::mouseDClick(page.Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, row);
         EXPECT_EQ(Boxes().size(), 2u);
-        EXPECT_EQ(page.Grid()->item(1, 1)->text(), "\"ORDER\"");
+        // The query still knows the table as ORDERS; it is now the table "ORDER".
+        EXPECT_EQ(page.Grid()->item(1, 1)->text(), "ORDERS");
+        EXPECT_EQ(page.Grid()->item(1, 2)->text(), "\"ORDER\"");
         SelectColumns({"CUSTOMERS.NAME", "ORDERS.\"SELECT\""});
         EXPECT_EQ(Sorted(StatementRows()), Sorted(QueryRows("SELECT C.NAME, O.\"SELECT\" FROM CUSTOMERS C, \"ORDER\" O "
                                                             "WHERE C.CUSTNO = O.CUSTNO")));
@@ -364,7 +366,14 @@ TEST_F(TablesPageTest, GridKeysMoveTheSelectionOnlyAndWidthsAreKept)
         grid->setColumnWidth(1, 123);
         page.JoinList()->setColumnWidth(1, 77);
     });
-    EXPECT_EQ(m_profile->Stored("AddedTables"), "50,123,140,100");
+    // The width set is kept; the others are their defaults or, where a
+    // heading needs more, as wide as the heading (the join type's does).
+    const QStringList widths = m_profile->Stored("AddedTables").split(',');
+    ASSERT_EQ(widths.size(), 4);
+    EXPECT_GT(widths[0].toInt(), 50);
+    EXPECT_EQ(widths[1], "123");
+    EXPECT_GE(widths[2].toInt(), 140);
+    EXPECT_GE(widths[3].toInt(), 100);
     EXPECT_EQ(m_profile->Stored("JoinConditions").left(7), "200,77,");
 }
 

@@ -104,6 +104,7 @@ TEST_F(OwnerDrawn, TheOwnerFillsTheListOnceBeforeItDropsDown)
     QWidget dialog;
     FillTarget target;
     auto* box = new DulOwnerDrawComboBox(&dialog);
+    box->setAccessibleName("Filled");
     box->SetMessageHandlers(&target, FillTarget::kFill);
     dialog.show();
     box->showPopup();

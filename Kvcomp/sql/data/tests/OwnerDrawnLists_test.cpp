@@ -283,6 +283,7 @@ TEST_F(OwnerDrawnLists, TypingInTheEditFieldIsVettedAndPicksWhileTheListShows)
     QWidget dialog;
     auto* box = new LettersOnly;
     ASSERT_TRUE(box->Create(DulOwnerDrawComboBox::DropDown, RECT{0, 0, 150, 24}, &dialog, 4010));
+    box->setAccessibleName("Fruit");
     for (const char* text : {"apple", "Banana", "bandit"})
         box->AddItem(Text(text));
     dialog.show();
@@ -305,6 +306,7 @@ TEST_F(OwnerDrawnLists, AltDownOpensOnlyWhenTheOwnerFilledTheList)
     QWidget dialog;
     Hook hook;
     auto* box = new DulOwnerDrawComboBox(&dialog);
+    box->setAccessibleName("Colour");
     box->AddItem(Text("Red"));
     box->SetMessageHandlers(&hook, Hook::kFill);
     dialog.show();
@@ -328,6 +330,7 @@ TEST_F(OwnerDrawnLists, TheDroppedListShowsItsWidestEntryAndPagesDown)
     QWidget dialog;
     dialog.resize(400, 300);
     auto* box = new DulOwnerDrawComboBox(&dialog);
+    box->setAccessibleName("Entry");
     box->setGeometry(10, 10, 60, 24);
     box->AddItem(Text("A long entry\tthat the narrow box cannot show"));
     for (int i = 0; i < 40; ++i)

@@ -279,4 +279,53 @@ TEST_F(QueryDocumentTest, StatementsOfEveryShapeReadBackAsWritten)
     }
 }
 
+// A sub-select naming a column of the SELECT around it keeps that column's
+// table through the document, with aliases and without, whether or not the
+// sub-select's own table has a column of that name.
+TEST_F(QueryDocumentTest, CorrelatedSubSelectsReadBackCorrelated)
+{
+    for (const char* sql : {"DROP TABLE IF EXISTS CUSTMR", "DROP TABLE IF EXISTS ORDHDR",
+                            "CREATE TABLE CUSTMR (CUSNUM INTEGER, REGCD CHAR(2))",
+                            "INSERT INTO CUSTMR VALUES (1, 'N'), (2, 'S'), (3, 'N'), (4, 'E'), (5, 'N'), (6, 'S')",
+                            "CREATE TABLE ORDHDR (ORDNUM INTEGER, CUSNUM INTEGER, AMOUNT INTEGER)",
+                            "INSERT INTO ORDHDR VALUES (10, 1, 5), (11, 1, 7), (12, 2, 5), (13, 4, 1)"})
+        RefsExec(sql);
+    const char* const shapes[] = {
+        "SELECT C.CUSNUM FROM CUSTMR C WHERE EXISTS (SELECT 1 FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM)",
+        "SELECT CUSNUM FROM CUSTMR WHERE EXISTS (SELECT 1 FROM ORDHDR WHERE ORDHDR.CUSNUM = CUSTMR.CUSNUM)",
+        "SELECT CUSNUM FROM CUSTMR WHERE NOT EXISTS (SELECT 1 FROM ORDHDR O WHERE O.CUSNUM = CUSTMR.CUSNUM)",
+        "SELECT C.CUSNUM FROM CUSTMR C WHERE 5 IN (SELECT O.AMOUNT FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM)",
+        "SELECT CUSNUM FROM CUSTMR WHERE 5 IN (SELECT AMOUNT FROM ORDHDR WHERE ORDHDR.CUSNUM = CUSTMR.CUSNUM)",
+        "SELECT C.CUSNUM FROM CUSTMR C WHERE 1 < (SELECT COUNT(*) FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM)",
+        "SELECT CUSNUM FROM CUSTMR WHERE 0 = (SELECT COUNT(*) FROM ORDHDR WHERE ORDHDR.CUSNUM = CUSTMR.CUSNUM)",
+        "SELECT C.CUSNUM FROM CUSTMR C WHERE C.CUSNUM > (SELECT MIN(D.CUSNUM) FROM CUSTMR D WHERE D.REGCD = C.REGCD)",
+        // The outer SELECT also names the shared column, with its alias and without.
+        "SELECT C.CUSNUM FROM CUSTMR C WHERE EXISTS (SELECT 1 FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM) AND C.CUSNUM > 0",
+        "SELECT CUSNUM FROM CUSTMR C WHERE EXISTS (SELECT 1 FROM ORDHDR O WHERE O.CUSNUM = C.CUSNUM) AND CUSNUM > 0",
+        "SELECT CUSNUM FROM CUSTMR WHERE CUSNUM IN (SELECT O.CUSNUM FROM ORDHDR O WHERE O.CUSNUM = CUSTMR.CUSNUM) "
+        "AND CUSNUM > 0",
+    };
+    for (const char* shape : shapes) {
+        const std::string rows = SortedRows(RefsRows(shape));
+        m_statement = std::make_unique<DulSelectStatement>(&m_locals, m_globals.get(), m_manager.get());
+        Parse(shape);
+        // Its validated text validated once more.
+        const std::string validated = Str(m_statement->SystemText());
+        Parse(validated.c_str());
+        EXPECT_EQ(SortedRows(RefsRows(Str(m_statement->SystemText()))), rows) << validated;
+        const ReadResult result = Read(TestDocumentOwner().Write(*m_statement));
+        ASSERT_TRUE(result.read) << shape << (Boxes().empty() ? "" : "\n" + Boxes().back());
+        EXPECT_EQ(Str(m_read->SystemText()), Str(m_statement->SystemText())) << shape;
+        CString runTime;
+        DulSqlError error;
+        m_read->GetRunTimeText(runTime, error, 0, nullptr, nullptr, -1);
+        EXPECT_EQ(SortedRows(RefsRows(Str(runTime))), rows) << Str(runTime);
+        // The statement read back, validated again.
+        const std::string read = Str(m_read->SystemText());
+        ASSERT_FALSE(m_read->SetText(read.c_str())->HasError()) << read;
+        ASSERT_FALSE(m_read->Validate(0)->HasError()) << MessageOf(*m_read->GetSqlError());
+        EXPECT_EQ(SortedRows(RefsRows(Str(m_read->SystemText()))), rows) << read;
+    }
+}
+
 } // namespace

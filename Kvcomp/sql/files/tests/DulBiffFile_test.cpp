@@ -359,8 +359,8 @@ TEST_F(BiffFiles, CellsOfEveryKindRead)
          0, {{"abc"}}},
         {"a range starting at column 2", Bof2() + Dimensions2(1, 3, 2, 4) + Label2(1, 3, "b") + Number2(2, 2, 4) + kEof,
          0, {{kNull, "b"}, {"4.0", kNull}}},
-        {"DIMENSIONS past the last cell", kRows2 + Label2(0, 0, "x") + kEof, 0,
-         {{"x", kNull}, {kNull, kNull}, {kNull, kNull}}},
+        // The rows past the last cell hold nothing and are not filled.
+        {"DIMENSIONS past the last cell", kRows2 + Label2(0, 0, "x") + kEof, 0, {{"x", kNull}}},
         {"Windows-1252 without a CODEPAGE", kRows2 + Label2(0, 0, "\xe9\x80") + Label2(2, 1, "z") + kEof, 0,
          {{"\xc3\xa9\xe2\x82\xac", kNull}, {kNull, kNull}, {kNull, "z"}}},
         {"CODEPAGE 932", Bof2() + Record(0x0042, DulSheetBytes().U16(932)) + Dimensions2(0, 1, 0, 1) +
@@ -369,7 +369,9 @@ TEST_F(BiffFiles, CellsOfEveryKindRead)
         {"heading row of labels", kRows2 + Label2(0, 0, "A") + Label2(0, 1, "B") + Number2(1, 0, 1) + Label2(2, 1, "y") + kEof,
          1, {{"1.0", kNull}, {kNull, "y"}}},
         {"heading row read as data without the option", kRows2 + Label2(0, 0, "A") + Label2(0, 1, "B") + kEof, 0,
-         {{"A", "B"}, {kNull, kNull}, {kNull, kNull}}},
+         {{"A", "B"}}},
+        {"DIMENSIONS of 65,535 rows around one cell", Bof2() + Dimensions2(0, 65535, 0, 2) + Label2(0, 0, "x") + kEof, 0,
+         {{"x", kNull}}},
     };
     for (const SheetCase& c : cases)
         ExpectReads(fFolder, c, 1);

@@ -70,7 +70,7 @@ TEST(DataFileFormats, IdentifiersAndNamesLeadBackToTheirFormat)
     EXPECT_EQ(rw("nothing"), 10);
 }
 
-TEST(DataFileFormats, OnlyTheFileOwnNameTellsCsvFromText)
+TEST(DataFileFormats, TheFileNamesLastDotTellsCsvFromText)
 {
     const struct {
         const char* name;
@@ -78,7 +78,9 @@ TEST(DataFileFormats, OnlyTheFileOwnNameTellsCsvFromText)
     } cases[] = {
         {"data.CSV", Container::CSV},
         {"data.csvx", Container::CSV},
-        {"my.data.csv", Container::TEXT},
+        {"my.data.csv", Container::CSV},
+        {"orders.2024.csv", Container::CSV},
+        {"orders.csv.txt", Container::TEXT},
         {"data", Container::TEXT},
         {"/home/u/.local/share/data.csv", Container::CSV},
         {"/home/u/.csv/data", Container::TEXT},

@@ -202,8 +202,8 @@ TEST_F(Dbase, DataStartsWhereTheHeaderSays)
 }
 
 // Numbers right-aligned with their decimals (a floating value with the
-// digits that fit), null numbers as blanks, null dates as zeros, texts in
-// the code page and cut on a character boundary, null dates as blanks.
+// digits that fit), null numbers as blanks, texts in the code page and cut
+// on a character boundary, null dates as blanks.
 TEST_F(Dbase, FieldsKeepTheirWidths)
 {
     DulDataContainer data;
@@ -288,7 +288,7 @@ std::string InCodePage(const std::string& text)
 
 // What a table written from the mixed rows holds, field by field: numbers
 // (a null one as blanks; BIGINT is too wide for N and is text right-aligned),
-// dates as YYYYMMDD (null as zeros), texts in the declared code page.
+// dates as YYYYMMDD, texts in the declared code page.
 Grid DbaseFieldTexts(const Grid& cells)
 {
     Grid fields = cells;
@@ -307,7 +307,7 @@ bool SameNumber(const std::string& got, const std::string& want)
 }
 
 // Our reader gives numbers of the N fields, and texts padded to their
-// fields (a null date or timestamp as zeros).
+// fields (a null one as blanks).
 void ExpectReadBack(const Grid& back, const Grid& fields, const std::vector<int>& numbers)
 {
     ASSERT_EQ(back.size(), fields.size());
@@ -326,7 +326,7 @@ void ExpectReadBack(const Grid& back, const Grid& fields, const std::vector<int>
             }
             got.erase(got.find_last_not_of(' ') + 1);
             if (want == kNull)
-                want = c == 3 ? "" : std::string(got.size(), '0');
+                want = "";
             ASSERT_EQ(got, want) << r << "," << c;
         }
     }

@@ -25,10 +25,11 @@ TEST_F(FixedText, HeadingsWidenTheirColumnsAndTheLastRecordHasNoLineEnd)
     AppendRows(data, {{"42", "abcdefg", "2024-02-29"}, {kNull, "\xe6\x97\xa5\xe6\x9c\xac", kNull}});
     ColumnFormats formats({"Id", "Long heading", "Day"});
     ASSERT_EQ(SaveDataFile(fFolder.Path("f.txt"), data, formats, DulDataContainer::FIXED, 1), 1);
-    // An INTEGER shows in 11 characters (its sign included); a null one is blanks.
+    // An INTEGER shows in 11 characters (its sign included); a null one is
+    // blanks, and so is a null date, which zeros would make a value.
     EXPECT_EQ(ReadBytes(fFolder.Path("f.txt")), "         IdLong headingDay       \r\n"
                                                 "         42abcdefg     2024-02-29\r\n"
-                                                "           \xe6\x97\xa5\xe6\x9c\xac      0000000000");
+                                                "           \xe6\x97\xa5\xe6\x9c\xac                ");
 }
 
 TEST_F(FixedText, EmptyReportWritesTheHeadingsRunTogether)
@@ -69,7 +70,7 @@ TEST_F(FixedText, LargeFilesSplitBackByTheColumnWidths)
         for (size_t c = 0; c < widths.size(); ++c, at += widths[c - 1]) {
             std::string want = cells[r][c];
             if (want == kNull)
-                want = c == 4 || c == 5 ? std::string(widths[c], '0') : "";
+                want = "";
             ASSERT_EQ(Trimmed(bytes.substr(at, widths[c])), Trimmed(want)) << r << "," << c;
         }
     }

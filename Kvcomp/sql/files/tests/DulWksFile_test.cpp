@@ -229,7 +229,8 @@ TEST_F(WorksheetFiles, Wk4DiffersFromWk3InVersionAndTrailer)
         EXPECT_EQ(fields.U32(o.at), o.value) << o.at;
     DulDataContainer back;
     ASSERT_EQ(ReadDataFile(fFolder.Path("saved.wk"), back, 1), 1);
-    EXPECT_EQ(Cells(back), (Grid{{"1.0", "a", "36526.0"}, {kNull, kNull, kNull}}));
+    // The second row writes no cell (nulls and blanks): the file holds one row.
+    EXPECT_EQ(Cells(back), (Grid{{"1.0", "a", "36526.0"}}));
 }
 
 // The row limit: 65,534 data rows below the headings, the warning once,
@@ -281,8 +282,8 @@ TEST_F(WorksheetFiles, LibreOfficeOpensTheGenerations)
 
 // LibreOffice shows WK3 and WK4 dates as dates and times as times.
 // Timestamps stay serial numbers, their time kept: the cell formats give a
-// date or a time, never both, and LibreOffice keeps only the day of a
-// date-formatted cell and drops a time-formatted value past one day.
+// date or a time, never both, and LibreOffice rounds a date-formatted cell
+// to a whole day and drops a time-formatted value past one day.
 TEST_F(WorksheetFiles, LibreOfficeShowsDatesAndTimes)
 {
     if (!HasLibreOffice())
@@ -334,7 +335,7 @@ TEST_F(WorksheetFiles, CellsOfEveryKindRead)
         {"WK3 labels of code page 932", Wk3Start(0, 0, 16) + Wk3Label(0, 0, "\x93\xfa\x96\x7b") + kEnd, 0,
          {{"\xe6\x97\xa5\xe6\x9c\xac"}}},
         {"WK4 read as WK3", Wk3Start(0, 1, 1, 0x1002) + Wk3Small(0, 0, 0x0004) + kEnd + Record(0x00BB, DulSheetBytes().U8(0)),
-         0, {{"2.0"}, {kNull}}},
+         0, {{"2.0"}}},
         {"a 40,000-byte record read whole", WksStart(0, 1) + WksLabel(0, 0, "a") + Record(0x00AA, DulSheetBytes().Bytes(std::string(40000, 'z'))) +
                                                 WksLabel(0, 1, "b") + kEnd,
          0, {{"a"}, {"b"}}},
@@ -376,6 +377,24 @@ TEST_F(WorksheetFiles, HostileFilesFailAndKeepTheCompleteRows)
     };
     for (const SheetCase& c : cases)
         ExpectReads(fFolder, c, 0);
+}
+
+// A range of 65,535 rows and 256 columns around one cell: the row of the
+// cell is read to the range's last column, the rows past it hold nothing.
+TEST_F(WorksheetFiles, AHugeDeclaredRangeFillsOnlyTheRowsTheFileHolds)
+{
+    Grid row(1, std::vector<std::string>(256, kNull));
+    row[0][0] = "a";
+    Grid two = row;
+    two.push_back(std::vector<std::string>(256, kNull));
+    two[1][1] = "b";
+    const SheetCase cases[] = {
+        {"WKS, one cell", WksStart(255, 65534) + WksLabel(0, 0, "a") + kEnd, 0, row},
+        {"WKS, a later row", WksStart(255, 65534) + WksLabel(0, 0, "a") + WksLabel(1, 1, "b") + kEnd, 0, two},
+        {"WK3, one cell", Wk3Start(255, 65534) + Wk3Label(0, 0, "a") + kEnd, 0, row},
+    };
+    for (const SheetCase& c : cases)
+        ExpectReads(fFolder, c, 1);
 }
 
 // Infinities and NaN become error cells; a denormal keeps its value.

@@ -143,4 +143,38 @@ TEST_F(HardValues, SheetsHoldTheValuesForXlrdAndLibreOffice)
               0);
 }
 
+// A timestamp's fraction of a second reaches the serial of every sheet:
+// xlrd reads it from BIFF, our reader from the worksheets (LibreOffice keeps
+// worksheet numbers to 8 digits, too few for it).
+TEST_F(HardValues, TimestampsKeepTheirFractionOfASecondInEverySheet)
+{
+    DulDataContainer data;
+    AddColumn(data, SqlTimeStamp, 26, 26, 6);
+    AppendRows(data, {{"1999-12-31 23:59:59.5"}, {kNull}, {"2000-02-29 00:00:00.25"}});
+    const double serials[] = {36525 + 86399.5 / 86400, 36585 + 0.25 / 86400};
+    char text[2][40];
+    for (int k = 0; k < 2; ++k)
+        snprintf(text[k], sizeof text[k], "%.17g", serials[k]);
+    WriteHexGrid(fFolder.Path("stamps.hex"), {{text[0]}, {kNull}, {text[1]}});
+    ColumnFormats formats({"Stamp"});
+    for (Format format : {DulDataContainer::BIFF2, DulDataContainer::BIFF3, DulDataContainer::BIFF4}) {
+        std::string path = fFolder.Path("stamps.xls");
+        ASSERT_EQ(SaveDataFile(path, data, formats, format, 1), 1);
+        EXPECT_EQ(RunSheets("xlrd-check " + path + " " + fFolder.Path("stamps.hex") + " 1"), 0) << format;
+    }
+    for (Format format : {DulDataContainer::WKS, DulDataContainer::WK1, DulDataContainer::WK3, DulDataContainer::WK4}) {
+        std::string path = fFolder.Path("stamps.wk");
+        ASSERT_EQ(SaveDataFile(path, data, formats, format, 1), 1);
+        DulDataContainer back;
+        ASSERT_EQ(ReadDataFile(path, back, 1), 1) << format;
+        ASSERT_EQ(back.TotalNumberOfRows(), 3) << format;
+        for (int k = 0; k < 2; ++k) {
+            double value = 0;
+            int isNull = 0;
+            back.GetValueAt(0, 2 * k, value, isNull);
+            EXPECT_NEAR(value, serials[k], 1e-9) << format << " row " << k;
+        }
+    }
+}
+
 } // namespace

@@ -79,7 +79,7 @@ def dbf_same(kinds, tolerance=1e-9):
     def same(c, got, want):
         kind = kinds[c]
         if want is None:
-            return got is None or (kind == "C" and got.strip("0 ") == "")
+            return got is None or (kind == "C" and got.strip(" ") == "")
         if kind in "NF":
             return got is not None and math.isclose(got, float(want), rel_tol=tolerance, abs_tol=tolerance)
         if kind == "D":
@@ -211,7 +211,7 @@ def lo_dbf_check(path, outdir, expected, skip):
         if kinds[c] == "D":
             return got == f"{want[4:6]}/{want[6:8]}/{want[0:4]}"
         if want is None:
-            return got.strip("0 ") == ""
+            return got.strip(" ") == ""
         return got.strip(" ") == want.strip(" ").replace("\r\n", "\n")
     return compare_rows(rows[1:], read_grid(expected), same)
 

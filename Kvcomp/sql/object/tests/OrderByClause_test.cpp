@@ -128,6 +128,23 @@ TEST_F(OrderByClauseTest, AKeyOutsideTheListIsRefusedAndChangesNothing)
     EXPECT_EQ(m_clause.GetParse(), nullptr);
 }
 
+// A statement may sort by a column it does not list: validating again keeps
+// that key. A key by number stands for its select-list column and goes
+// with it.
+TEST_F(OrderByClauseTest, AParsedKeyOutsideTheListSurvivesValidation)
+{
+    ASSERT_FALSE(m_clause.SetText("O.AMT DESC, 3, 1")->HasError()) << MessageOf(*m_clause.GetSqlError());
+    ASSERT_EQ(m_clause.GetNumberOfColumns(), 3);
+    ASSERT_FALSE(m_clause.Validate()->HasError()) << MessageOf(*m_clause.GetSqlError());
+    EXPECT_EQ(Text(), "O.AMT DESC, 3, 1");
+    EXPECT_EQ(RunTime(), "\"AMT\" DESC, 3, 1");
+    EXPECT_EQ(Rows(), Sorted("AMT DESC, AMT * 2, ID"));
+
+    Select().DeleteColumnAt(2, 1);
+    m_clause.Validate();
+    EXPECT_EQ(Text(), "O.AMT DESC, 1");
+}
+
 TEST_F(OrderByClauseTest, ANewTextReplacesTheKeysAndABadOneKeepsThem)
 {
     ASSERT_FALSE(m_clause.SetText("O.ID")->HasError());

@@ -5,6 +5,8 @@
 
 #include <DulBreakReport.h>
 #include <DulFromClause.h>
+#include <DulJoin.h>
+#include <DulJoinList.h>
 #include <DulOrderByClause.h>
 #include <DulSortColumn.h>
 #include <DulResultColumn.h>
@@ -23,7 +25,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -558,6 +563,60 @@ TEST_F(SelectStatementTest, ATableJoinAndSortKeysEditedThroughTheStatementRun)
 } // namespace
 
 namespace {
+
+// Rows in a fixed order: a join's come in any.
+std::string JoinRowsSorted(const std::string& rows)
+{
+    std::vector<std::string> each;
+    std::stringstream in(rows);
+    for (std::string row; std::getline(in, row, ';');)
+        each.push_back(row);
+    std::sort(each.begin(), each.end());
+    std::string out;
+    for (const std::string& row : each)
+        out += row + ";";
+    return out;
+}
+
+// A table added to a FROM clause whose joins came from the WHERE text, its
+// join put in its join list: the next validation and run keep the table,
+// its join and the parsed ones, though the caller set no new text; the
+// clause edited in place or taken, edited and given back.
+TEST_F(SelectStatementTest, ATableAddedWithItsJoinKeepsBothWithoutANewText)
+{
+    for (const char* sql : {"DROP TABLE IF EXISTS CUSTMR", "DROP TABLE IF EXISTS ORDHDR", "DROP TABLE IF EXISTS REGION",
+                            "CREATE TABLE CUSTMR (CUSNUM INTEGER, REGCD CHAR(2))",
+                            "INSERT INTO CUSTMR VALUES (1, 'N'), (2, 'S'), (3, 'N'), (4, 'W')",
+                            "CREATE TABLE ORDHDR (ORDNUM INTEGER, CUSNUM INTEGER)",
+                            "INSERT INTO ORDHDR VALUES (10, 1), (11, 1), (12, 2), (13, 4), (14, 3)",
+                            "CREATE TABLE REGION (REGCD CHAR(2), REGNAM VARCHAR(10))",
+                            "INSERT INTO REGION VALUES ('N', 'North'), ('S', 'South'), ('E', 'East')"})
+        RefsExec(sql);
+    const std::string expected =
+        JoinRowsSorted(RefsRows("SELECT C.CUSNUM, O.ORDNUM FROM CUSTMR C, ORDHDR O, REGION R "
+                                "WHERE O.CUSNUM = C.CUSNUM AND O.ORDNUM > 10 AND R.REGCD = C.REGCD"));
+    ASSERT_EQ(expected, "1|11;2|12;3|14;");
+    for (bool inPlace : {true, false}) {
+        Parse("SELECT C.CUSNUM, O.ORDNUM FROM CUSTMR C, ORDHDR O WHERE O.CUSNUM = C.CUSNUM AND O.ORDNUM > 10");
+        KvlSubQuery& query = Statement().SubQueryAt(0);
+        DulFromClause taken;
+        Statement().GetFromClause(taken, 0);
+        DulFromClause& from = inPlace ? query.FromClause() : taken;
+        CString alias;
+        ASSERT_FALSE(from.AddTable("", Null(), Null(), DulString("REGION"), Null(), Null(), "R", alias, 2)->HasError())
+            << MessageOf(*from.GetSqlError());
+        from.InsertJoinType(DulJoinList::InnerJoin, 2);
+        if (!inPlace)
+            Statement().ReplaceFromClause(taken, 0);
+        DulJoinList* joins = query.JoinListAt(2);
+        ASSERT_NE(joins, nullptr);
+        ASSERT_FALSE(joins->AddJoin(DulJoin("R.REGCD", "", "=", "C.REGCD", ""))->HasError());
+        joins->CommitUpdates();
+        ASSERT_FALSE(Statement().Validate(0)->HasError()) << MessageOf(*Statement().GetSqlError());
+        EXPECT_EQ(JoinRowsSorted(RefsRows(RunTimeText(Statement()))), expected)
+            << inPlace << ": " << RunTimeText(Statement());
+    }
+}
 
 // A search list edits the member it was taken from, WHERE and HAVING alike;
 // the other members keep their clauses.

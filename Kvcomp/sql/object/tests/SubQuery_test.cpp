@@ -84,7 +84,7 @@ TEST_F(SubQueryTest, BlocksValidateWriteTheirSystemTextsAndRunAsTheirTextsDo)
          "'Rome' )  ",
          "SELECT ENAME FROM EMP E WHERE EXISTS (SELECT D.DNO FROM DEPT D WHERE D.DNO = E.DNO AND D.CITY = 'Rome')"},
         {"SELECT ENAME FROM EMP WHERE PAY > (SELECT MIN(PAY) FROM EMP)",
-         "SELECT  ENAME  FROM EMP EMP  WHERE PAY >( SELECT MIN( PAY ) FROM EMP EMP )  ", nullptr},
+         "SELECT  ENAME  FROM EMP EMP  WHERE PAY >( SELECT MIN( EMP.PAY ) FROM EMP EMP )  ", nullptr},
         {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO AND PAY > 100",
          "SELECT  ENAME,  DNAME  FROM EMP E,  DEPT D  WHERE  E.DNO=D.DNO AND(PAY > 100)  ", nullptr},
         {"SELECT E.ENAME, D.DNAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO",
@@ -282,6 +282,31 @@ TEST_F(SubQueryTest, JoinConditionsCrossJoinsAndCartesianProducts)
     message.Empty();
     EXPECT_FALSE(m_select->DetectCartesianProducts(message));
     EXPECT_EQ(Str(message), "");
+}
+
+// Tables compared under OR or NOT are related though no join list holds the
+// comparison: only a table that no condition names beside another is apart.
+TEST_F(SubQueryTest, TablesRelatedOnlyUnderOrOrNotAreNoCartesianProduct)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"SELECT E.ENAME FROM EMP E, DEPT D WHERE E.DNO = D.DNO OR E.PAY > 100", ""},
+        {"SELECT E.ENAME FROM EMP E, DEPT D WHERE NOT E.DNO <> D.DNO", ""},
+        {"SELECT E.ENAME FROM EMP E, DEPT D WHERE ( E.DNO = D.DNO OR D.DNO IS NULL ) AND E.PAY > 1", ""},
+        {"SELECT E.ENAME FROM EMP E, DEPT D, ORDERS O WHERE E.DNO = D.DNO OR E.PAY > 100",
+         "DEPT D and \n\tEMP E has no join relationship to\n\tORDERS O"},
+        {"SELECT E.ENAME FROM EMP E, DEPT D WHERE E.PAY > 100 OR D.DNO = 1",
+         "EMP E has no join relationship to\n\tDEPT D"},
+    };
+    for (const auto& c : cases) {
+        m_select->SetText(c.text);
+        ASSERT_FALSE(m_select->Validate(1)->HasError()) << c.text << ": " << MessageOf(*m_select->GetSqlError());
+        CString message;
+        EXPECT_EQ(m_select->DetectCartesianProducts(message) != 0, *c.message != 0) << c.text;
+        EXPECT_EQ(Str(message), c.message) << c.text;
+    }
 }
 
 // A block of one table is validated without moving joins out of its WHERE

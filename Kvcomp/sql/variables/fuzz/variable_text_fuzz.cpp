@@ -2,16 +2,14 @@
 // SetValue, AppendValue and ValidateValue must end without a fault, and a
 // value in SQL form is never an unterminated literal.
 #include "DulVariable.h"
+#include "variable_types.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
-
-const SqlDataType kTypes[] = {SqlBigInt,  SqlBit,   SqlChar,     SqlDate,   SqlDecimal,  SqlDouble,
-                              SqlFloat,   SqlInteger, SqlLongVarChar, SqlNumeric, SqlReal, SqlSmallInt,
-                              SqlTime,    SqlTimeStamp, SqlTinyInt, SqlVarChar, SqlBinary};
 
 // An even number of quotes: the literal closes.
 void CheckSqlForm(const DulVariable& variable)
@@ -34,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    const SqlDataType type = kTypes[data[0] % (sizeof kTypes / sizeof kTypes[0])];
+    const SqlDataType type = kvvariables::kTypes[data[0] % std::size(kvvariables::kTypes)];
     const auto valueType = static_cast<VariableValueType>(1 + data[1] % 3);
     const int nullable = data[2] & 1;
     const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);

@@ -207,6 +207,34 @@ TEST_F(RewriteTest, LongNamesBecomeSystemNamesAndTablesGetTheirRowConditions)
     }
 }
 
+// The row condition of the outer table rebuilds its WHERE clause: a
+// sub-select in it, named with its library, comes out whole and with its own
+// condition (the names gathered before the rebuild were freed with it).
+TEST_F(RewriteTest, SubSelectsInTheWhereClauseOfATableWithARowConditionKeepTheirLibraries)
+{
+    const Case cases[] = {
+        {"SELECT CUSTOMER_NUMBER FROM MYLIB.CUSTOMER_MASTER A WHERE CUSTOMER_NUMBER IN (SELECT CUSTOMER_NUMBER FROM "
+         "MYLIB.CUSTOMER_MASTER)",
+         "SELECT A . CUSNO FROM MYLIB/CUSTMST A WHERE ( A . CUSNO IN ( SELECT CUSTMST . CUSNO FROM MYLIB/CUSTMST WHERE ( ( "
+         "CUSTMST . REGION = 'NORTH' ) ) ) AND ( ( A . REGION = 'NORTH' ) ) ) FOR FETCH ONLY"},
+        {"SELECT CUSTOMER_NUMBER FROM MYLIB.CUSTOMER_MASTER A WHERE EXISTS (SELECT 1 FROM MYLIB.ORDERS O WHERE O.CUSNO "
+         "= A.CUSTOMER_NUMBER)",
+         "SELECT A . CUSNO FROM MYLIB/CUSTMST A WHERE ( EXISTS ( SELECT 1 FROM MYLIB/ORDERS O WHERE ( ( O . CUSNO = A . CUSNO "
+         "AND ( ( O . AMOUNT < 1000 ) ) ) ) ) AND ( ( A . REGION = 'NORTH' ) ) ) FOR FETCH ONLY"},
+        {"SELECT A FROM MYLIB.PLAIN WHERE A IN (SELECT CUSNO FROM *LIBL.ORDERS WHERE AMOUNT IN (SELECT CUSTOMER_NUMBER "
+         "FROM MYLIB.CUSTOMER_MASTER))",
+         "SELECT PLAIN . A FROM MYLIB/PLAIN WHERE PLAIN . A IN ( SELECT ORDERS . CUSNO FROM MYLIB/ORDERS WHERE ( ORDERS . "
+         "AMOUNT IN ( SELECT CUSTMST . CUSNO FROM MYLIB/CUSTMST WHERE ( ( CUSTMST . REGION = 'NORTH' ) ) ) AND ( ( ORDERS . "
+         "AMOUNT < 1000 ) ) ) ) FOR FETCH ONLY"},
+    };
+    for (const Case& c : cases) {
+        Rewritten r = Rewrite(c.in);
+        EXPECT_EQ(r.state, 0) << c.in;
+        EXPECT_EQ(r.text, c.out) << c.in;
+        EXPECT_TRUE(r.messages.empty()) << c.in;
+    }
+}
+
 TEST_F(RewriteTest, StatementsTheCatalogForbidsAreRefused)
 {
     struct Refusal {

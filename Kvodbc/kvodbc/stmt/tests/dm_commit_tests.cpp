@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -131,6 +133,27 @@ TEST(DriverVariables, CurrentLibraryAndSpecialAuthoritiesComeFromTheHost)
         SQLFreeStmt(s, SQL_DROP);
         connection.Disconnect();
     }
+}
+
+// SET CURLIB (a keyword of the driver's SQL) goes to the host as the value
+// of its current library, as the transfer editor sets its control server's.
+TEST(DriverVariables, SetCurlibSendsTheCurrentLibrary)
+{
+    const std::string record = dmtest::DriverEnvironment::Get().folder() + "/set-curlib.values";
+    dmtest::KvHost host({"TESTER:SECRET1"}, {"--record-values", record});
+    ASSERT_NE(host.port(), 0);
+    dmtest::DriverEnvironment::Get().Register(
+        "KVSETCURLIB", {"ConnectionType=TCP/IP", "System=127.0.0.1", "Port=" + std::to_string(host.port())});
+    dmtest::Connection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect("KVSETCURLIB", "TESTER", "SECRET1"))) << Describe(connection.DiagRecs());
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocStmt(connection.dbc(), &s)));
+    EXPECT_EQ(SQLExecDirect(s, (SQLCHAR*)"set curlib=KVDEMO", SQL_NTS), SQL_SUCCESS);
+    SQLFreeStmt(s, SQL_DROP);
+    connection.Disconnect();
+    std::ifstream file(record);
+    const std::string values((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(values.find("CURLIB=KVDEMO\n"), std::string::npos) << values;
 }
 
 namespace {

@@ -3,33 +3,11 @@
 // inside the block, whatever its lengths say, and after a layout change
 // between rows; counted and checked in one pass, a block is judged as the
 // row-by-row count and checks judge it.
-#include "ydatetime.h"
-#include "ynumeric.h"
-#include "yrecord.h"
-#include "ytext.h"
+#include "rowblock_layout.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-void AddFields(YRecord& record, uint8_t layout)
-{
-    bool nullable = layout & 1;
-    record.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, nullable));
-    // A fixed text keeps every field fixed: rows of one length are stepped by their place.
-    record.SetField(new YEbcdic(12, nullptr, nullable, (layout & 32) == 0));
-    record.SetField(new YPacked(7, 2, kTypeHostDecimal, nullptr, nullable));
-    if (layout & 2)
-        record.SetField(new YGraphic(8, nullptr, nullable, true));
-    if (layout & 4)
-        record.SetField(new YDate(nullptr, nullable));
-    if (layout & 8)
-        record.SetField(new YZoned(5, 0, kTypeHostDecimal, nullptr, nullable));
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     uint8_t layout = data[0];
     YRecord record(8);
-    AddFields(record, layout);
+    kvrowblock::AddFields(record, layout);
     const uint8_t* block = data + 1;
     int32_t length = int32_t(size - 1);
     if (!record.SetRowBlock(block, length))
@@ -48,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         // The one-pass count and check must judge the block as the row-by-row ones do.
         YRecord twin(8);
-        AddFields(twin, layout);
+        kvrowblock::AddFields(twin, layout);
         if (!twin.SetRowBlock(block, length))
             return 0;
         YRecord::RowCheck onePass = twin.CountAndCheckRows(length);

@@ -1,3 +1,4 @@
+#include "ycdata.h"
 #include "ydatetime.h"
 #include "ynumeric.h"
 #include "ytext.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,6 +131,81 @@ TEST(HostDateTimeTest, ParseDefaultAndDayOfYearFormats)
     YDTime shortNamed(3, 12, 0, 12); // MMM dd, yyyy
     ASSERT_TRUE(shortNamed.ParseText("feb 29, 2000"));
     EXPECT_STREQ(shortNamed.FormatText().Text(), "Feb 29, 2000");
+}
+
+namespace {
+
+// Host text as the host's code holds it: digits, '-' and '.', and è, which
+// is 0x54 there (the byte of 'T' in ASCII, so a row's check lets it pass).
+Bytes HostText(const std::string& text)
+{
+    static const std::string kGrave = "è";
+    Bytes host;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, kGrave.size(), kGrave) == 0) {
+            host.push_back(0x54);
+            i += kGrave.size() - 1;
+        } else if (text[i] >= '0' && text[i] <= '9') {
+            host.push_back(uint8_t(0xF0 + (text[i] - '0')));
+        } else {
+            host.push_back(text[i] == '-' ? 0x60 : 0x4B);  // '-' or '.'
+        }
+    }
+    return host;
+}
+
+// The field read as a C type: SQL_C_CHAR as its text, others as "ok"; a
+// failed read as its message number.
+std::string ReadAs(const YField& field, int16_t cType)
+{
+    char buffer[40] = {};
+    int32_t offset = 1, length = 0;
+    int result = YGetCData(field, {cType, buffer, int32_t(sizeof buffer), &offset, 0}, &length);
+    if (result != kGetOk)
+        return std::to_string(YCDataMessage(result));
+    return cType == kCChar ? std::string(buffer) : "ok";
+}
+
+} // namespace
+
+// A date, time or timestamp text from the host that reads as no value of
+// its type is an error (22007, message 2292) to every C type, never some
+// other value (the calendar's 1900-01-01 or the last row's, or the digits
+// before the stray character); the next row reads its own value.
+TEST(HostDateTimeTest, HostTextThatReadsAsNoValueIsAnError)
+{
+    struct Case {
+        int kind;  // 5 date, 6 time, 7 timestamp
+        const char* host;
+        const char* read;  // as SQL_C_CHAR, or the message
+    } cases[] = {
+        {5, "2024-03-14", "2024-03-14"},
+        {5, "2024-03-è4", "2292"},
+        {5, "20è4-03-14", "2292"},
+        {5, "2024-03-1è", "2292"},
+        {5, "2024-0è-14", "2292"},
+        {5, "2024-13-14", "2292"},
+        {5, "2024-02-30", "2292"},
+        {6, "10.20.30", "10:20:30"},
+        {6, "10.2è.30", "2292"},
+        {7, "2024-03-14-10.20.30.000001", "2024-03-14 10:20:30.000001"},
+        {7, "2024-03-14-10.20.30.00000è", "2292"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<YDTime> field(c.kind == 5   ? static_cast<YDTime*>(new YDate)
+                                      : c.kind == 6 ? static_cast<YDTime*>(new YTime)
+                                                    : static_cast<YDTime*>(new YTimeStamp));
+        Bytes good = HostText(c.kind == 5 ? "1999-01-05" : c.kind == 6 ? "13.07.09" : "1999-01-05-13.07.09.000042");
+        Bytes host = HostText(c.host);
+        ASSERT_EQ(host.size(), good.size()) << c.host;
+        field->AttachView(good.data(), int32_t(good.size()), false);
+        field->AttachView(host.data(), int32_t(host.size()), false);
+        EXPECT_EQ(ReadAs(*field, kCChar), c.read) << c.host;
+        bool unreadable = std::string(c.read) == "2292";
+        EXPECT_EQ(ReadAs(*field, kCTimeStamp), unreadable ? "2292" : "ok") << c.host;
+        field->AttachView(good.data(), int32_t(good.size()), false);
+        EXPECT_EQ(ReadAs(*field, kCTimeStamp), "ok") << c.host;
+    }
 }
 
 TEST(ConduitDateTimeTest, AreasReadAndWrite)

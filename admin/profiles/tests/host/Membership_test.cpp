@@ -26,6 +26,15 @@ protected:
     const std::vector<std::string> rows = Query("Profiles Admin", "DEMO", "SECRET1", sql, 13);
     return rows.empty() ? std::string() : Trimmed(rows[0]);
   }
+  // The supplemental groups the host now gives the user (SP_LIST_PROFILES, column 10), blanks trimmed.
+  static std::string HostSupplemental(const char* user) {
+    const char* list = "{CALL SP_LIST_PROFILES(NULL,NULL,NULL,NULL,NULL,2)}";
+    const std::vector<std::string> names = Query("Profiles Admin", "DEMO", "SECRET1", list, 2);
+    const std::vector<std::string> groups = Query("Profiles Admin", "DEMO", "SECRET1", list, 10);
+    for (size_t i = 0; i < names.size() && i < groups.size(); ++i)
+      if (Trimmed(names[i]) == user) return Trimmed(groups[i]);
+    return "[no " + std::string(user) + "]";
+  }
   static void Select(KvlListCtrl& list, const char* name) {
     for (int row = 0; row < list.GetItemCount(); ++row)
       if (AdmPrfItemName(list.GetListItem(row)) == name)
@@ -275,12 +284,52 @@ TEST_F(Membership, TheGroupPageOffersSupplementalGroupsOnlyWithAGroup) {
     EXPECT_TRUE(sheet.Save());
   });
   EXPECT_EQ(HostGroup("SOLO"), "GAMMA");
-  const char* list = "{CALL SP_LIST_PROFILES(NULL,NULL,NULL,NULL,NULL,2)}";
-  const std::vector<std::string> names = Query("Profiles Admin", "DEMO", "SECRET1", list, 2);
-  const std::vector<std::string> supplemental = Query("Profiles Admin", "DEMO", "SECRET1", list, 10);
-  const auto solo = std::find_if(names.begin(), names.end(), [](const std::string& n) { return Trimmed(n) == "SOLO"; });
-  ASSERT_NE(solo, names.end()) << names.size() << " " << (names.empty() ? "" : names[0]);
-  EXPECT_EQ(Trimmed(supplemental.at(static_cast<size_t>(solo - names.begin()))), "");
+  EXPECT_EQ(HostSupplemental("SOLO"), "");
+}
+
+// Sheet B is opened on PRFT before sheet A gives it a group and the
+// supplemental group GRPT2, whose row rule then limits what PRFT reads.
+TEST_F(Membership, ASecondSheetOnTheProfileNeverDropsTheSupplementalGroupTheFirstGave) {
+  for (const char* group : {"GRPT", "GRPT2", "GRPT3"}) Create(m_admin, TRUE, group, "*NONE");
+  Create(m_admin, FALSE, "PRFT", "Prft1");
+  const std::string rule = "{CALL SP_UPDATE_ROWPRIV(NULL, NULL, 'CUSTOMERS', 'KVDEMO', NULL, 'CUSTNO = 1001', 'GRPT2')}";
+  ASSERT_EQ(Query("Profiles Admin", "DEMO", "SECRET1", rule), std::vector<std::string>{});
+  const std::string read = "SELECT CUSTNO FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO";
+  CAdmPrfEditSheet b(kAdmPrfChangeCaption, m_owner.get(), FALSE, TRUE, FALSE);
+  ASSERT_TRUE(b.LoadProfile(m_admin, dynamic_cast<KvlProfileListItem*>(Find("PRFT")), nullptr));
+  CAdmPrfEditSheet a(kAdmPrfChangeCaption, m_owner.get(), FALSE, TRUE, FALSE);
+  ASSERT_TRUE(a.LoadProfile(m_admin, dynamic_cast<KvlProfileListItem*>(Find("PRFT")), nullptr));
+  Run(a, [&] {
+    a.Profile().pages[kPrfGroup] = "GRPT";
+    a.Profile().supplementalEdited.Add(Find("GRPT2"));
+    EXPECT_TRUE(a.Save());
+  });
+  ASSERT_EQ(HostSupplemental("PRFT"), "GRPT2");
+  const std::vector<std::string> limited = Query("Profiles Plain", "PRFT", "Prft1", read);
+  ASSERT_EQ(limited, std::vector<std::string>{"1001"});
+
+  // B's text change sends the text alone.
+  Run(b, [&] {
+    b.Profile().pages[kPrfText] = "Changed by B";
+    EXPECT_TRUE(b.Save());
+  });
+  EXPECT_EQ(LastCommand(), "'CHGUSRPRF USRPRF(PRFT) TEXT(''Changed by B'')  '");
+  EXPECT_EQ(HostGroup("PRFT"), "GRPT");
+  EXPECT_EQ(HostSupplemental("PRFT"), "GRPT2");
+  EXPECT_EQ(Query("Profiles Plain", "PRFT", "Prft1", read), limited);
+
+  // B's own list would replace GRPT2, which B never showed: B reads the profile again and refuses.
+  const std::string before = LastCommand();
+  g_boxes.clear();
+  Run(b, [&] {
+    b.Profile().pages[kPrfGroup] = "GRPT";
+    b.Profile().supplementalEdited.Add(Find("GRPT3"));
+    EXPECT_FALSE(b.Save());
+  });
+  EXPECT_EQ(g_boxes, std::vector<QString>{KvResources::LoadString(kAdmPrfNewerOnHost).arg("PRFT")});
+  EXPECT_EQ(LastCommand(), before);
+  EXPECT_EQ(HostSupplemental("PRFT"), "GRPT2");
+  EXPECT_EQ(Query("Profiles Plain", "PRFT", "Prft1", read), limited);
 }
 
 }  // namespace

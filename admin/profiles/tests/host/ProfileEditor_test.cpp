@@ -6,7 +6,12 @@
 // first profile the host refuses.
 #include "ProfileHostFixture.h"
 
+#include <PelSelectDialogs.h>
+
+#include <QItemSelectionModel>
+
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -210,6 +215,77 @@ TEST_F(ProfileEditor, ChoosingAnotherProfileAsksAboutUnsavedChanges) {
     }
     EXPECT_FALSE(sheet.IsModified());
     EXPECT_EQ(page.GetDlgItemText(CAdmPrfBasePage::IDC_NAME), "SECONDU");
+  });
+}
+
+// The Job, Local and Workstation pages pick a library from the host's list
+// for each of their libraries, and a job description of the page's library.
+TEST_F(ProfileEditor, ThePickButtonsFillTheirFieldsFromTheHostsLists) {
+  KvlDatasourceListItem* admin = Connect("Profiles Admin", "DEMO");
+  ASSERT_NE(admin, nullptr);
+  WriteJobDescriptions("INSERT INTO job_descriptions VALUES ('KVDEMO', 'NIGHTLY', 'DEMO', 'QGPL/QBATCH', "
+                       "'Nightly runs', '*PUBLIC'), ('QGPL', 'ELSEWHERE', 'DEMO', 'QGPL/QBATCH', '', '*PUBLIC');");
+  // Each selection dialog lists, and its row of that name is chosen.
+  QString pick = "KVDEMO";
+  QStringList titles, listed;
+  m_modal = [&](QWidget* window) {
+    auto* select = dynamic_cast<PelSelectObjectDlg*>(window);
+    if (select == nullptr) return false;
+    titles << select->windowTitle();
+    select->findChild<QPushButton*>("2509")->click();
+    listed.clear();
+    for (int row = 0; row < select->List()->GetItemCount(); ++row) {
+      const QString name = QString::fromUtf8(static_cast<const char*>(select->List()->GetListItem(row)->GetString())).trimmed();
+      listed << name;
+      if (name == pick)
+        select->List()->selectionModel()->select(select->List()->Model()->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    SavePicture(select, dynamic_cast<PelSelectJobDescriptionDlg*>(select) ? "profile-pick-job-description.png"
+                                                                          : "profile-pick-library.png");
+    QTimer::singleShot(0, select, [select] { select->findChild<QPushButton*>("1")->click(); });
+    return true;
+  };
+  const struct {
+    int page;
+    int button;
+    AdmPrfValue value;
+    unsigned title;
+  } libraries[] = {{kPrfJobPage, 7565, kPrfJobdLibrary, 7635},          {kPrfJobPage, 7569, kPrfCurrentLibrary, 7636},
+                   {kPrfJobPage, 7571, kPrfMsgqLibrary, 7637},          {kPrfJobPage, 7572, kPrfOutqLibrary, 7638},
+                   {kPrfLocalPage, 7579, kPrfSortLibrary, 7639},        {kPrfWorkstationPage, 7576, kPrfInitialProgramLibrary, 7640},
+                   {kPrfWorkstationPage, 7577, kPrfInitialMenuLibrary, 7641}, {kPrfWorkstationPage, 7578, kPrfAttentionLibrary, 7642}};
+  CAdmPrfEditSheet user(kAdmPrfNewUserCaption, m_owner.get(), FALSE, FALSE, FALSE);
+  ASSERT_TRUE(user.LoadProfile(admin, nullptr, nullptr));
+  Run(user, [&] {
+    user.SetProfileName("PICKER");
+    // Names that need no library would leave the library fields disabled.
+    for (AdmPrfValue name : {kPrfMsgqName, kPrfOutqName, kPrfSortName, kPrfInitialProgramName, kPrfInitialMenuName,
+                             kPrfAttentionName})
+      user.Profile().pages[name] = "MINE";
+    for (const auto& c : libraries) {
+      user.SetActivePage(c.page);
+      titles.clear();
+      auto* button = user.Page(c.page).findChild<QPushButton*>(QString::number(c.button));
+      ASSERT_NE(nullptr, button) << c.button;
+      EXPECT_EQ(KvResources::LoadString(c.title), button->toolTip());
+      button->click();
+      EXPECT_EQ(QStringList{KvResources::LoadString(c.title)}, titles);
+      EXPECT_EQ(std::string(user.Profile().pages[c.value]), "KVDEMO") << c.button;
+      SavePicture(&user, ("profile-page-" + std::to_string(c.page) + ".png").c_str());
+    }
+    // The job description is one of the job description library's, and leaves the library.
+    user.SetActivePage(kPrfJobPage);
+    pick = "NIGHTLY";
+    user.Page(kPrfJobPage).findChild<QPushButton*>("7564")->click();
+    EXPECT_EQ(QStringList{"NIGHTLY"}, listed);
+    EXPECT_EQ(std::string(user.Profile().pages[kPrfJobdName]), "NIGHTLY");
+    EXPECT_EQ(std::string(user.Profile().pages[kPrfJobdLibrary]), "KVDEMO");
+    EXPECT_EQ(user.Page(kPrfJobPage).GetDlgItem<QComboBox>(7524)->currentText(), "NIGHTLY");
+    const std::string command = Recorded(user, nullptr);
+    for (const char* part : {"JOBD(KVDEMO/NIGHTLY)", "CURLIB(KVDEMO)", "MSGQ(KVDEMO/MINE)", "OUTQ(KVDEMO/MINE)",
+                             "SRTSEQ(KVDEMO/MINE)", "INLPGM(KVDEMO/MINE)", "INLMNU(KVDEMO/MINE)", "ATNPGM(KVDEMO/MINE)"})
+      EXPECT_NE(command.find(part), std::string::npos) << part << " in " << command;
   });
 }
 

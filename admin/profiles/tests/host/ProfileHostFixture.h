@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <sql.h>
+#include <sqlite3.h>
 #include <sqlext.h>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,11 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+
+// Texts show as texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace prfhost {
 
@@ -191,6 +196,17 @@ protected:
             KvlProfileManager::GetObjectA()->FindProfile(sheet.Datasource(), supplemental));
       EXPECT_TRUE(sheet.Save()) << name;
     });
+  }
+  // The host's job descriptions: the rows the statements insert, in a new table.
+  static void WriteJobDescriptions(const char* inserts) {
+    sqlite3* db = nullptr;
+    const std::string path = ProfileHost::s_host->host().folder() + "/job_descriptions.sqlite";
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("DROP TABLE IF EXISTS job_descriptions;"
+                                        "CREATE TABLE job_descriptions (library, name, job_user, job_queue, text, authority);") +
+                            inserts;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
   }
   static std::string LastCommand() {
     const char* sql = "{CALL SP_PROCEDURE_CALLS}";

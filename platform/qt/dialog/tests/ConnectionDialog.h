@@ -19,8 +19,8 @@ class ConnectionDialog : public CDialog {
 public:
   explicit ConnectionDialog(QWidget* parent = nullptr) : CDialog(kTestDialog, parent) {
     auto* form = new QFormLayout;
-    form->addRow(KvControl<QLabel>(this, kNameLabel), KvControl<QLineEdit>(this, kNameEdit));
-    form->addRow(KvControl<QLineEdit>(this, kPortEdit));
+    Row(form, kNameLabel, KvControl<QLineEdit>(this, kNameEdit));
+    Row(form, kPortLabel, KvControl<QLineEdit>(this, kPortEdit));
     form->addRow(KvControl<QCheckBox>(this, kSecureCheck));
     auto* group = KvControl<QGroupBox>(this, kModeGroup);
     auto* modes = new QVBoxLayout(group);
@@ -28,18 +28,25 @@ public:
     form->addRow(group);
     auto* kind = KvControl<QComboBox>(this, kKindCombo);
     kind->addItems({"TCP/IP", "APPC"});
-    form->addRow(kind);
+    Row(form, kKindLabel, kind);
     auto* host = KvControl<QComboBox>(this, kHostCombo);
     host->setEditable(true);
     host->addItems({"AS400A", "AS400B"});
-    form->addRow(host);
+    Row(form, kHostLabel, host);
     auto* libraries = KvControl<QListWidget>(this, kLibraryList);
     libraries->addItems({"QGPL", "QSYS", "QTEMP"});
     form->addRow(libraries);
-    form->addRow(KvControl<QLineEdit>(this, kRatioEdit));
+    Row(form, kRatioLabel, KvControl<QLineEdit>(this, kRatioEdit));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
+  }
+
+  // A field with its label, whatever text the label is given.
+  void Row(QFormLayout* form, int labelId, QWidget* field) {
+    auto* label = KvControl<QLabel>(this, labelId);
+    label->setBuddy(field);
+    form->addRow(label, field);
   }
 
   BOOL OnInitDialog() override {

@@ -22,13 +22,15 @@ const KvResString kStrings[] = {
 };
 const KvResControlText kTestControls[] = {
     {kNameLabel, "&Name:"}, {kSecureCheck, "&Secure"}, {kModeGroup, "Mode"}, {kModeFirst, "&First"},
+    {kPortLabel, "&Port:"}, {kKindLabel, "&Kind:"}, {kHostLabel, "&Host:"}, {kRatioLabel, "&Ratio:"},
 };
+const KvResControlText kPageControls[] = {{kValueLabel, "&Value:"}};
 const KvResControlText kStandardButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"},
                                               {0x3023, "< &Back"}, {0x3024, "&Next >"}, {0x3025, "Finish"}};
 const KvResDialog kDialogs[] = {
     {kTestDialog, "Connection", kTestControls, static_cast<int>(std::size(kTestControls))},
-    {kPageA, "General"},
-    {kPageB, "Advanced"},
+    {kPageA, "General", kPageControls, 1},
+    {kPageB, "Advanced", kPageControls, 1},
     {KV_IDD_STANDARD_BUTTONS, nullptr, kStandardButtons, static_cast<int>(std::size(kStandardButtons))},
 };
 const KvResourcePart kPart = {.strings = kStrings, .stringCount = static_cast<int>(std::size(kStrings)),

@@ -18,5 +18,6 @@ void KvWhenModal(std::function<void(QWidget* dialog)> action);
 enum : unsigned {
   kTestDialog = 100, kNameEdit = 1001, kPortEdit = 1002, kSecureCheck = 1003, kModeFirst = 1004, kModeSecond = 1005,
   kModeThird = 1006, kKindCombo = 1007, kHostCombo = 1008, kLibraryList = 1009, kRatioEdit = 1010, kNameLabel = 1011,
-  kModeGroup = 1012, kPageA = 110, kPageB = 111, kSheetCaption = 120,
+  kModeGroup = 1012, kPortLabel = 1013, kKindLabel = 1014, kHostLabel = 1015, kRatioLabel = 1016,
+  kValueLabel = 1021, kPageA = 110, kPageB = 111, kSheetCaption = 120,
 };

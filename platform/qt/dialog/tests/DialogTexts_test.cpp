@@ -17,7 +17,9 @@ QStringList ShownTexts(const CDialog& dialog) {
 struct CatalogueSource : KvDialogTextSource {
   std::map<std::pair<unsigned, unsigned>, QString> texts{
       {{kTestDialog, 0}, "Verbindung"}, {{kTestDialog, kNameLabel}, "&Name:"}, {{kTestDialog, kSecureCheck}, "&Sicher"},
-      {{kTestDialog, kModeGroup}, "Modus"}, {{kTestDialog, kModeFirst}, "&Erste"}, {{KV_IDD_STANDARD_BUTTONS, IDOK}, "OK"},
+      {{kTestDialog, kModeGroup}, "Modus"}, {{kTestDialog, kModeFirst}, "&Erste"}, {{kTestDialog, kPortLabel}, "&Port:"},
+      {{kTestDialog, kKindLabel}, "&Art:"}, {{kTestDialog, kHostLabel}, "&Host:"},
+      {{kTestDialog, kRatioLabel}, "&Verh\u00e4ltnis:"}, {{KV_IDD_STANDARD_BUTTONS, IDOK}, "OK"},
       {{KV_IDD_STANDARD_BUTTONS, IDCANCEL}, "Abbrechen"}, {{0, KV_IDP_PARSE_INT}, "Bitte eine ganze Zahl eingeben."}};
   bool Find(unsigned a, unsigned b, QString& text) const {
     auto found = texts.find({a, b});

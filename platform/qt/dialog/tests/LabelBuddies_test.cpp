@@ -77,15 +77,18 @@ TEST(LabelBuddies, AGivenBuddyAndALabelWithoutAccessKeyAreLeftAlone) {
   auto* layout = new QVBoxLayout(&window);
   auto* plain = new QLabel("Plain && simple:", &window);
   auto* given = new QLabel("&Given:", &window);
+  auto* shown = new QLabel("A server's <b>&</b> text", &window);
+  shown->setTextFormat(Qt::PlainText);
   auto* first = new QLineEdit(&window);
   auto* second = new QLineEdit(&window);
   given->setBuddy(second);
-  for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(given), static_cast<QWidget*>(first),
-                     static_cast<QWidget*>(second)})
+  for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(given), static_cast<QWidget*>(shown),
+                     static_cast<QWidget*>(first), static_cast<QWidget*>(second)})
     layout->addWidget(w);
   KvGiveLabelsBuddies(&window);
   EXPECT_EQ(nullptr, plain->buddy());
   EXPECT_EQ(second, given->buddy());
+  EXPECT_EQ(nullptr, shown->buddy());  // plain text shows its "&" as it is
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "DialogTestApp.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -23,7 +24,11 @@ struct NumberPage : CPropertyPage {
   int* activations = nullptr;  // counts every OnSetActive when set
   NumberPage(UINT templateId, int start) : CPropertyPage(templateId), value(start) {
     auto* edit = KvControl<QLineEdit>(this, 1020);
-    (new QVBoxLayout(this))->addWidget(edit);
+    auto* label = KvControl<QLabel>(this, kValueLabel);
+    label->setBuddy(edit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(edit);
     QObject::connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(); });
   }
   BOOL OnSetActive() override {
@@ -152,6 +157,31 @@ TEST_F(PropertySheet, WizardStepsThroughCheckedPagesAndFinishes) {
   EXPECT_EQ((std::vector<int>{0, 1, 0}), steps);
   EXPECT_TRUE(finishOffered);
   EXPECT_EQ(50, general.value);
+}
+
+// Tab goes from the page's field to the buttons and round again, in a sheet
+// and in a wizard, whose hidden tabs take no stop.
+TEST_F(PropertySheet, TabWalksThePageAndTheButtonsAndWrapsRound) {
+  for (bool wizard : {false, true}) {
+    CPropertySheet sheet("Options");
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.AddPage(&general);
+    sheet.AddPage(&advanced);
+    QStringList walk;
+    KvWhenModal([&](QWidget* shown) {
+      QApplication::setActiveWindow(shown);
+      for (int i = 0; i < 8; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        walk << (focus != nullptr ? focus->objectName() : QString("none"));
+        QTest::keyClick(focus != nullptr ? focus : shown, Qt::Key_Tab);
+      }
+      sheet.PressCancel();
+    });
+    sheet.DoModal();
+    const QStringList round = wizard ? QStringList{"1020", "12323", "12324", "2"}
+                                     : QStringList{"qt_tabwidget_tabbar", "1020", "1", "2"};
+    EXPECT_EQ(round + round, walk) << (wizard ? "wizard" : "sheet");
+  }
 }
 
 TEST_F(PropertySheet, PagesOutliveTheSheetAndCanBeRemovedWhileShown) {

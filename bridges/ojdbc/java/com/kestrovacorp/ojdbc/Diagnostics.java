@@ -28,6 +28,13 @@ final class Diagnostics {
         return -1;
     }
 
+    /** The first record, which goes: each call gives the next one. */
+    short take(String[] state, int[] nativeError, String[] text) {
+        short rc = read((short) 1, state, nativeError, text);
+        if (rc == 0) records.remove(0);
+        return rc;
+    }
+
     short read(short recNumber, String[] state, int[] nativeError, String[] text) {
         if (recNumber < 1 || recNumber > records.size()) return 100;
         Rec r = records.get(recNumber - 1);

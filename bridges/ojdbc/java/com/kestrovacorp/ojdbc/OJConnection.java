@@ -14,6 +14,8 @@ public class OJConnection {
     private static final Set<OJConnection> live = Collections.synchronizedSet(Collections.newSetFromMap(new WeakHashMap<>()));
 
     final Diagnostics diags = new Diagnostics();
+    /** What the JDBC driver of the open connection does with java.time. */
+    Temporal temporal = new Temporal();
     Connection conn;
     private String dsn = "";
     private String user = "";
@@ -43,6 +45,7 @@ public class OJConnection {
             Connection c = d.connect(url, p);
             if (c == null) { diags.add("08001", 0, "No JDBC driver accepts the URL"); return -1; }
             conn = c;
+            temporal = new Temporal();
             this.dsn = dsn;
             this.user = user;
             conn.setAutoCommit(autoCommit == 1);
@@ -57,6 +60,8 @@ public class OJConnection {
     public short SQLGetDiagRec(short rec, String[] state, int[] nativeError, String[] text) {
         return diags.read(rec, state, nativeError, text);
     }
+
+    public short SQLError(String[] state, int[] nativeError, String[] text) { return diags.take(state, nativeError, text); }
 
     public String getDSN() { return dsn; }
 

@@ -31,6 +31,8 @@ public class OJDBC {
         return diags.read(rec, state, nativeError, text);
     }
 
+    public short SQLError(String[] state, int[] nativeError, String[] text) { return diags.take(state, nativeError, text); }
+
     public short SQLEndTran(short completion) {
         diags.clear();
         return OJConnection.endAll(completion);

@@ -4,13 +4,10 @@ import java.math.BigDecimal;
 import java.math.BigInteger;
 import java.nio.charset.StandardCharsets;
 import java.sql.DatabaseMetaData;
-import java.sql.Date;
 import java.sql.PreparedStatement;
 import java.sql.ResultSet;
 import java.sql.ResultSetMetaData;
 import java.sql.SQLException;
-import java.sql.Time;
-import java.sql.Timestamp;
 import java.time.LocalDate;
 import java.time.LocalDateTime;
 import java.time.LocalTime;
@@ -22,14 +19,18 @@ import java.util.TreeMap;
 /** The peer of one ODBC statement over a JDBC prepared statement or a catalog result. */
 public class OJStatement {
     private record Param(short io, short cType, short sqlType, int size, short digits, int valuePos, int bufLen, int indPos) {}
+    private record Bound(short cType, int valuePos, int bufLen, int indPos) {}
 
     private final OJConnection owner;
     private final Diagnostics diags = new Diagnostics();
-    private final TreeMap<Short, BindInfo> bound = new TreeMap<>();
+    private final TreeMap<Short, Bound> bound = new TreeMap<>();
     private final TreeMap<Integer, Param> params = new TreeMap<>();
 
-    /** The values of the current row that the native side reads. */
-    public ColumnValue[] columnValues = new ColumnValue[0];
+    private static final int[] NO_LAYOUT = new int[0];
+
+    /** The cells of the last fetch or read, which the native side copies out. */
+    public final Block block = new Block();
+    private int[] layout = NO_LAYOUT;
 
     private PreparedStatement ps;
     private ResultSet rs;
@@ -38,35 +39,34 @@ public class OJStatement {
     private int typeFilter;
     private int updateCount = -1;
     private boolean onRow;
-    private Object lastFetchArray;
 
-    private int listOffset;
+    // The values SQLGetData asked for on a row, read ahead with the next rows
+    // so that those are served without another crossing.
+    private short[] aheadCols = new short[4], aheadTypes = new short[4];
+    private int ahead;
+
     private int rowStatusPos, rowsFetchedPos;
     private int rowArraySize = 1, rowBindType, queryTimeout, maxRows, maxLength, cursorType, concurrency = 1;
     private String cursorName;
-
-    // Where SQLGetData stands in the value of one column.
-    private int partColumn;
-    private Object partValue;
-    private int partOffset;
-    private boolean partDone;
 
     OJStatement(OJConnection owner) { this.owner = owner; }
 
     public void buildDiagRec(String state, int nativeError, String text) { diags.add(state, nativeError, text); }
 
+    /** For a call that did not reach Java before: the old records go, and the one given, if any, comes. */
+    public void freshDiagRec(String state, int nativeError, String text) {
+        diags.clear();
+        if (state != null) diags.add(state, nativeError, text);
+    }
+
     public short SQLGetDiagRec(short rec, String[] state, int[] nativeError, String[] text) {
         return diags.read(rec, state, nativeError, text);
     }
 
-    public short setStmtPtrListOffset(int offset) { listOffset = offset; return 0; }
-    public int getStmtPtrListOffset() { return listOffset; }
+    public short SQLError(String[] state, int[] nativeError, String[] text) { return diags.take(state, nativeError, text); }
+
     public int getSQLAttrRowStatusPtr() { return rowStatusPos; }
     public int getSQLAttrRowsFetchedPtr() { return rowsFetchedPos; }
-    public int getSQLAttrRowBindOffsetPtr() { return 0; }
-    public int getRowsetSize() { return rowArraySize; }
-    public int getSQLDescBindType() { return rowBindType; }
-    public int boundColCount() { return bound.size(); }
 
     // ---- preparing and executing ----
 
@@ -77,8 +77,7 @@ public class OJStatement {
         onRow = false;
         typeColumns.clear();
         typeFilter = 0;
-        partColumn = 0;
-        partValue = null;
+        ahead = 0;
     }
 
     private void closeAll() {
@@ -91,12 +90,6 @@ public class OJStatement {
     private void setResult(ResultSet r) throws SQLException {
         rs = r;
         md = r.getMetaData();
-        columns(md.getColumnCount());
-    }
-
-    private void columns(int n) {
-        columnValues = new ColumnValue[n];
-        for (int i = 0; i < n; i++) columnValues[i] = new ColumnValue();
     }
 
     private java.sql.Connection conn() throws SQLException {
@@ -112,10 +105,16 @@ public class OJStatement {
             if (queryTimeout > 0) ps.setQueryTimeout(queryTimeout);
             if (maxRows > 0) ps.setMaxRows(maxRows);
             if (cursorName != null) ps.setCursorName(cursorName);
+            // A statement without result columns may have a description that
+            // throws when asked for its count (SQLite JDBC): it has none.
             ResultSetMetaData m = null;
-            try { m = ps.getMetaData(); } catch (SQLException ignored) { }
+            try {
+                m = ps.getMetaData();
+                if (m != null) m.getColumnCount();
+            } catch (SQLException ignored) {
+                m = null;
+            }
             md = m;
-            columns(m != null ? m.getColumnCount() : 0);
             return 0;
         } catch (Throwable t) {
             return diags.fail(t);
@@ -298,13 +297,13 @@ public class OJStatement {
     }
     public short setPreparedStmtParam(int n, byte[] v, int len) { return send(n, len, () -> ps.setBytes(n, v)); }
     public short setPreparedStmtParamDate(int n, short y, short m, short d, int len) {
-        return send(n, len, () -> ps.setDate(n, Date.valueOf(LocalDate.of(y, m, d))));
+        return send(n, len, () -> owner.temporal.set(ps, n, LocalDate.of(y, m, d)));
     }
     public short setPreparedStmtParamTime(int n, short h, short m, short s, int len) {
-        return send(n, len, () -> ps.setTime(n, Time.valueOf(LocalTime.of(h, m, s))));
+        return send(n, len, () -> owner.temporal.set(ps, n, LocalTime.of(h, m, s)));
     }
     public short setPreparedStmtParam(int n, short y, short mo, short d, short h, short mi, short s, int fraction, int len) {
-        return send(n, len, () -> ps.setTimestamp(n, Timestamp.valueOf(LocalDateTime.of(y, mo, d, h, mi, s, fraction))));
+        return send(n, len, () -> owner.temporal.set(ps, n, LocalDateTime.of(y, mo, d, h, mi, s, fraction)));
     }
     public short setPreparedStmtParam(int n, byte precision, byte scale, byte sign, byte[] value, int len) {
         return send(n, len, () -> {
@@ -418,7 +417,6 @@ public class OJStatement {
             for (int c : jdbcTypeColumns) typeColumns.add(c);
             return 0;
         } catch (Throwable t) {
-            columns(0);
             return diags.fail(t);
         }
     }
@@ -465,167 +463,121 @@ public class OJStatement {
         diags.clear();
         if (col < 1) { diags.add("07009", 0, "Invalid column number " + col); return -1; }
         if (valuePos == 0 && indPos == 0) bound.remove(col);
-        else bound.put(col, new BindInfo(col, cType, valuePos, bufLen, indPos));
+        else bound.put(col, new Bound(cType, valuePos, bufLen, indPos));
         return 0;
     }
 
-    public short SQLFetch(BindInfo[] infos) {
-        if (infos != lastFetchArray) { diags.clear(); lastFetchArray = infos; }
+    /**
+     * Where the cells of a fetch go: the row-wise binding size, the rowset
+     * size, the positions of the row-status array and the rows-fetched
+     * counter, the number of bound columns and of reads; then per read its
+     * column, C type, value and indicator positions and buffer length. The
+     * reads after the bound columns are those read ahead for SQLGetData.
+     */
+    private int layout() {
+        int reads = bound.size() + (rowArraySize == 1 ? ahead : 0);
+        int[] l = layout.length == 6 + 5 * reads ? layout : new int[6 + 5 * reads];
+        l[0] = rowBindType; l[1] = rowArraySize; l[2] = rowStatusPos; l[3] = rowsFetchedPos; l[4] = bound.size(); l[5] = reads;
+        int at = 6;
+        for (var e : bound.entrySet()) {
+            Bound b = e.getValue();
+            short col = e.getKey();
+            short type = b.cType() == 99 ? getDefaultCTargetType(col) : b.cType();
+            l[at++] = col; l[at++] = type; l[at++] = b.valuePos(); l[at++] = b.bufLen(); l[at++] = b.indPos();
+        }
+        for (int k = 0; at < l.length; k++) {
+            l[at++] = aheadCols[k]; l[at++] = aheadTypes[k]; l[at++] = 0; l[at++] = 0; l[at++] = 0;
+        }
+        layout = l;
+        return reads;
+    }
+
+    /**
+     * The next rowset into the block: 100 when there is no row; a row that
+     * failed is answered -1 in the block. With Block.MOVED when its buffers
+     * were replaced.
+     */
+    public short fetchBlock() {
+        diags.clear();
         if (rs == null) { diags.add("24000", 0, "No result set"); return -1; }
+        int rowset = rowArraySize;
+        int reads = layout();
+        block.start(layout, rowset, reads);
+        for (int r = 0; r < rowset; r++) {
+            short rc = nextRow();
+            if (rc == 100) break;
+            block.row(rc);
+            if (rc == 0 && !readRow(reads)) block.fail(r);
+            block.notReadTo((r + 1) * reads);
+        }
+        block.finish();
+        return block.answer(block.rows == 0 ? (short) 100 : 0);
+    }
+
+    private short nextRow() {
         try {
             do {
                 if (!rs.next()) { onRow = false; return 100; }
             } while (typeFilter != 0 && Types.toOdbc(rs.getInt(2)) != typeFilter);
             onRow = true;
-            partColumn = 0;
-            partValue = null;
-            int i = 0;
-            for (BindInfo b : bound.values()) if (i < infos.length) infos[i++] = b;
             return 0;
         } catch (Throwable t) {
+            onRow = false;
             return diags.fail(t);
         }
     }
 
-    public short SQLGetRowData(short[] cols, short[] types, int[] lens) {
-        try {
-            for (int i = 0; i < cols.length; i++) {
-                int c = cols[i];
-                if (c < 1 || c > columnValues.length) { diags.add("07009", 0, "Invalid descriptor index " + c); return -1; }
-                read(c, types[i], lens[i], null, 0, false);
+    /**
+     * A bound column goes as far as its buffer holds it, and one that fails
+     * fails its row (false); a value read ahead goes whole, and one that
+     * fails is read again when asked for.
+     */
+    private boolean readRow(int reads) {
+        int boundCount = layout[4];
+        for (int k = 0; k < reads; k++) {
+            int col = layout[6 + 5 * k], type = layout[7 + 5 * k];
+            int room = k < boundCount ? layout[9 + 5 * k] : CellReader.WHOLE;
+            try {
+                CellReader.read(block, rs, col, type, owner.temporal, isTypeColumn(col), room);
+            } catch (Throwable t) {
+                if (k >= boundCount) { block.putNotRead(); continue; }
+                diags.fail(t);
+                return false;
             }
-            return 0;
-        } catch (Throwable t) {
-            return diags.fail(t);
         }
+        return true;
     }
 
-    public short SQLGetData(short col, short cType, int bufLen) {
+    /**
+     * One value of the current row, whole, into the block, with Block.MOVED
+     * when its buffers were replaced; SQLGetData reads the next rows' value ahead.
+     */
+    public short readCell(short col, short cType) {
         diags.clear();
         if (!onRow) { diags.add("24000", 0, "No row fetched"); return -1; }
-        if (col < 1 || col > columnValues.length) { diags.add("07009", 0, "Invalid descriptor index " + col); return -1; }
         try {
-            if (partColumn != col) { partColumn = col; partValue = null; partOffset = 0; partDone = false; }
-            if (partDone) return 100;
-            partDone = read(col, cType, bufLen, partValue, partOffset, true);
-            return 0;
+            if (md == null || col < 1 || col > md.getColumnCount()) { diags.add("07009", 0, "Invalid descriptor index " + col); return -1; }
+            block.start(NO_LAYOUT, 1, 1);
+            block.row(0);
+            CellReader.read(block, rs, col, cType, owner.temporal, isTypeColumn(col), CellReader.WHOLE);
+            block.finish();
+            readAhead(col, cType);
+            return block.answer((short) 0);
         } catch (Throwable t) {
-            partColumn = 0;
             return diags.fail(t);
         }
     }
 
-    /**
-     * The next part of a text for SQLGetData, as UTF-8 bytes from the byte
-     * offset on: the characters that hold those bytes, with the number of
-     * leading bytes of the first one that were given before in i_iValue, so
-     * that the parts join byte by byte into the whole value.
-     */
-    private boolean readTextPart(ColumnValue v, int col, int room, Object held, int offset) throws SQLException {
-        byte[] b;
-        if (held instanceof byte[] h) {
-            b = h;
-        } else {
-            String s = rs.getString(col);
-            if (s == null) return true;
-            b = s.getBytes(StandardCharsets.UTF_8);
-        }
-        partValue = b;
-        int left = b.length - offset;
-        int take = Math.max(0, Math.min(room - 1, left));
-        int start = offset;
-        while (start > 0 && start < b.length && (b[start] & 0xC0) == 0x80) start--;
-        int end = offset + take;
-        while (end < b.length && (b[end] & 0xC0) == 0x80) end++;
-        v.i_stringValue = new String(b, start, end - start, StandardCharsets.UTF_8);
-        v.i_iValue = offset - start;
-        v.i_bytesAvailable = left;
-        partOffset = offset + take;
-        return take == left;
-    }
+    private boolean isTypeColumn(int col) { return !typeColumns.isEmpty() && typeColumns.contains(col); }
 
-    /** Fills the column's value for one read; true when it was given whole. */
-    private boolean read(int col, int cType, int room, Object held, int offset, boolean parts) throws SQLException {
-        ColumnValue v = columnValues[col - 1];
-        v.clear();
-        switch (cType) {
-            case 1: {
-                if (parts) return readTextPart(v, col, room, held, offset);
-                String s = rs.getString(col);
-                if (s == null) return true;
-                // A value cut here is lost past the cut: the cut falls between characters.
-                long fit = utf8Fit(s, room - 1);
-                int end = (int) (fit >>> 32);
-                v.i_bytesAvailable = (int) fit;
-                v.i_stringValue = end == s.length() ? s : s.substring(0, end);
-                v.i_iValue = 0;
-                return true;
-            }
-            case -8: case -9: {
-                String s = held instanceof String h ? h : rs.getString(col);
-                if (s == null) return true;
-                partValue = s;
-                String rest = offset == 0 ? s : s.substring(offset);
-                int units = Math.max(0, Math.min((room - (cType == -9 ? 4 : 2)) / 2, rest.length()));
-                // Parts follow one another unit by unit; a last cut keeps a surrogate pair whole.
-                if (!parts && units > 0 && units < rest.length() && Character.isHighSurrogate(rest.charAt(units - 1))) units--;
-                v.i_stringValue = units == rest.length() ? rest : rest.substring(0, units);
-                v.i_bytesAvailable = 2 * rest.length();
-                partOffset = offset + units;
-                return units == rest.length();
-            }
-            case -2: case -3: {
-                byte[] b = held instanceof byte[] h ? h : rs.getBytes(col);
-                if (b == null) return true;
-                partValue = b;
-                int left = b.length - offset;
-                int take = Math.max(0, Math.min(left, room - (cType == -3 ? 2 : 0)));
-                v.i_baValue = Arrays.copyOfRange(b, offset, offset + take);
-                v.i_bytesAvailable = left;
-                partOffset = offset + take;
-                return take == left;
-            }
-            case 4: case -16: case -18: case 5: case -15: case -17: case -6: case -26: case -28: {
-                long x = rs.getLong(col);
-                if (rs.wasNull()) return true;
-                if (typeColumns.contains(col)) x = Types.toOdbc((int) x);
-                v.i_iValue = (int) x;
-                v.i_bytesAvailable = (cType == 4 || cType == -16 || cType == -18) ? 4 : (cType == 5 || cType == -15 || cType == -17) ? 2 : 1;
-                return true;
-            }
-            case -25: case -27: {
-                BigDecimal d = rs.getBigDecimal(col);
-                if (d == null) return true;
-                v.i_lValue = d.toBigInteger().longValue();
-                v.i_bytesAvailable = 8;
-                return true;
-            }
-            case 7: v.i_fValue = rs.getFloat(col); if (!rs.wasNull()) v.i_bytesAvailable = 4; return true;
-            case 8: v.i_dValue = rs.getDouble(col); if (!rs.wasNull()) v.i_bytesAvailable = 8; return true;
-            case -7: v.i_bValue = rs.getBoolean(col); if (!rs.wasNull()) v.i_bytesAvailable = 1; return true;
-            case 91: v.i_dateValue = rs.getDate(col); if (v.i_dateValue != null) v.i_bytesAvailable = 6; return true;
-            case 92: v.i_timeValue = rs.getTime(col); if (v.i_timeValue != null) v.i_bytesAvailable = 6; return true;
-            case 93: v.i_timeStampValue = rs.getTimestamp(col); if (v.i_timeStampValue != null) v.i_bytesAvailable = 16; return true;
-            default: return true;
+    private void readAhead(short col, short cType) {
+        for (int k = 0; k < ahead; k++)
+            if (aheadCols[k] == col && aheadTypes[k] == cType) return;
+        if (ahead == aheadCols.length) {
+            aheadCols = Arrays.copyOf(aheadCols, ahead * 2);
+            aheadTypes = Arrays.copyOf(aheadTypes, ahead * 2);
         }
-    }
-
-    /**
-     * In one pass over s: the number of UTF-16 units whose UTF-8 form fits in
-     * room bytes, whole characters only (high half), and the UTF-8 length of
-     * all of s (low half).
-     */
-    private static long utf8Fit(String s, int room) {
-        int n = 0, i = 0, end = -1;
-        int len = s.length();
-        while (i < len) {
-            char c = s.charAt(i);
-            boolean pair = Character.isHighSurrogate(c) && i + 1 < len && Character.isLowSurrogate(s.charAt(i + 1));
-            int w = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
-            if (end < 0 && n + w > room) end = i;
-            n += w;
-            i += pair ? 2 : 1;
-        }
-        return ((long) (end < 0 ? len : end) << 32) | (n & 0xFFFFFFFFL);
+        aheadCols[ahead] = col;
+        aheadTypes[ahead++] = cType;
     }
 }

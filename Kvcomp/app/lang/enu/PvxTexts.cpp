@@ -1,0 +1,18 @@
+// Texts of the analysis-server client library: binding the client API module
+// and the login.
+#include "KvResourceTable.h"
+
+#include <iterator>
+
+static const KvResString pvxStrings[] = {
+    {17039, "The %1 file could not be found."},
+    {17040, "Invalid entry point in the %1 file."},
+    {17077, "The user name, password or server name is too long. A user name holds at most 30 bytes, a password "
+            "200 and a server name 100."},
+};
+
+extern const KvResourcePart kvPvxTexts;
+const KvResourcePart kvPvxTexts = {
+    .strings = pvxStrings,
+    .stringCount = static_cast<int>(std::size(pvxStrings)),
+};

@@ -1,0 +1,34 @@
+// The report library's texts: looked up first in its own language module
+// (letter Q), then along the program's resource order; "%1" .. "%9" in a
+// text take the given arguments.
+#pragma once
+
+#include <mfc/CString.h>
+
+#include <initializer_list>
+
+class KvResourceModule;
+
+// Ids of the library's texts in its language module.
+enum : unsigned {
+    kEssRptEssbaseMessage = 3001,     // %1: the server's message
+    kEssRptInitFailed = 3004,         // %1: the status
+    kEssRptInitRefused = 3005,        // the status 1030019
+    kEssRptLibraryNotLoaded = 3014,   // %1: the path, %2: the loader's text
+    kEssRptEntryPointMissing = 3015,  // %1: the name, %2: the library's path
+    kEssRptNotLoggedIn = 3020,
+    kEssRptXmlParserMissing = 3021,
+    kEssRptNameTooLong = 3030,        // %1: the name, %2: the most characters
+    kEssRptSubstitutionPrefix = 3404, // what the server reads as a variable reference
+};
+
+namespace EssRptTexts {
+// The library's own module (not owned); null looks only along the program's order.
+void SetModule(const KvResourceModule* module);
+const KvResourceModule* Module();
+// The text; empty when no module holds it.
+CString Load(unsigned id);
+// The text with its markers %1 .. %9 replaced by the arguments in turn.
+CString Format(unsigned id, std::initializer_list<const char*> arguments);
+CString Substitute(const CString& text, std::initializer_list<const char*> arguments);
+} // namespace EssRptTexts

@@ -1,0 +1,11 @@
+// Ids of the library's texts in the query program's resource table.
+#pragma once
+
+namespace kvpvx {
+
+constexpr unsigned kTextModuleMissing = 17039;
+constexpr unsigned kTextEntryMissing = 17040;
+// A text of our own: a user, password or server name too long to send whole.
+constexpr unsigned kTextLoginTooLong = 17077;
+
+} // namespace kvpvx

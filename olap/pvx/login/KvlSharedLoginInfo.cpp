@@ -1,0 +1,146 @@
+#include "KvlSharedLoginInfo.h"
+
+#include <kvshm/RobustMutex.h>
+#include <kvshm/SharedObject.h>
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kMemoryName = "KvlSharedLoginInfo_Data_V1";
+constexpr const char* kMutexName = "KvlSharedLoginInfo_Mutex";
+constexpr long kWaitMs = 1000;
+
+bool Fits(const char* text, int size)
+{
+    return text != nullptr && std::strlen(text) < static_cast<size_t>(size);
+}
+
+bool Terminated(const char* field, int size)
+{
+    return std::memchr(field, 0, static_cast<size_t>(size)) != nullptr;
+}
+
+} // namespace
+
+// Holds the mutex for one operation; after a holder died inside it, records
+// it left half-written are cleared before anyone reads them.
+class KvlSharedLoginInfo::Lock {
+public:
+    explicit Lock(KvlSharedLoginInfo& cache) : fCache(cache)
+    {
+        if (!cache.fMutex || !cache.fMemory)
+            return;
+        const auto result = cache.fMutex->Wait(kWaitMs);
+        fHeld = result == kvshm::RobustMutex::Obtained || result == kvshm::RobustMutex::Abandoned;
+        if (result == kvshm::RobustMutex::Abandoned)
+            cache.ClearBroken();
+    }
+    ~Lock()
+    {
+        if (fHeld)
+            fCache.fMutex->Release();
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    bool Held() const { return fHeld; }
+
+private:
+    KvlSharedLoginInfo& fCache;
+    bool fHeld = false;
+};
+
+KvlSharedLoginInfo* KvlSharedLoginInfo::Instance()
+{
+    static KvlSharedLoginInfo cache;
+    return &cache;
+}
+
+KvlSharedLoginInfo::KvlSharedLoginInfo() : fMutex(kvshm::RobustMutex::OpenNamed(kMutexName))
+{
+    if (!fMutex)
+        return;
+    const auto result = fMutex->Wait(kWaitMs);
+    if (result != kvshm::RobustMutex::Obtained && result != kvshm::RobustMutex::Abandoned)
+        return;
+    // A new object comes zero-filled: every record free.
+    fMemory = kvshm::SharedObject::Open(kMemoryName, kRecords * kRecordSize);
+    if (fMemory && result == kvshm::RobustMutex::Abandoned)
+        ClearBroken();
+    fMutex->Release();
+}
+
+KvlSharedLoginInfo::~KvlSharedLoginInfo() = default;
+
+char* KvlSharedLoginInfo::Record(int index) const
+{
+    return static_cast<char*>(fMemory->Address()) + index * kRecordSize;
+}
+
+int KvlSharedLoginInfo::Find(const char* server) const
+{
+    for (int i = 0; i < kRecords; ++i) {
+        const char* name = Record(i);
+        if (name[0] != '\0' && Terminated(name, kNameSize) && strcasecmp(name, server) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void KvlSharedLoginInfo::ClearBroken()
+{
+    for (int i = 0; i < kRecords; ++i) {
+        char* record = Record(i);
+        if (!Terminated(record, kNameSize) || !Terminated(record + kNameSize, kUserSize) ||
+            !Terminated(record + kNameSize + kUserSize, kPasswordSize))
+            std::memset(record, 0, kRecordSize);
+    }
+}
+
+bool KvlSharedLoginInfo::SetLoginInfo(const char* server, const char* user, const char* password)
+{
+    // A cut text could sign on as another user or match another server.
+    if (!Fits(server, kNameSize) || server[0] == '\0' || !Fits(user, kUserSize) || !Fits(password, kPasswordSize))
+        return false;
+    Lock lock(*this);
+    if (!lock.Held())
+        return false;
+    int index = Find(server);
+    for (int i = 0; index < 0 && i < kRecords; ++i)
+        if (Record(i)[0] == '\0')
+            index = i;
+    if (index < 0)
+        return false;
+    char* record = Record(index);
+    std::memset(record, 0, kRecordSize);
+    std::memcpy(record, server, std::strlen(server));
+    std::memcpy(record + kNameSize, user, std::strlen(user));
+    std::memcpy(record + kNameSize + kUserSize, password, std::strlen(password));
+    return true;
+}
+
+bool KvlSharedLoginInfo::GetLoginInfo(const char* server, CString& user, CString& password)
+{
+    if (server == nullptr)
+        return false;
+    Lock lock(*this);
+    const int index = lock.Held() ? Find(server) : -1;
+    if (index < 0)
+        return false;
+    user = Record(index) + kNameSize;
+    password = Record(index) + kNameSize + kUserSize;
+    return true;
+}
+
+bool KvlSharedLoginInfo::RemoveLoginInfo(const char* server)
+{
+    if (server == nullptr)
+        return false;
+    Lock lock(*this);
+    const int index = lock.Held() ? Find(server) : -1;
+    if (index < 0)
+        return false;
+    std::memset(Record(index), 0, kRecordSize);
+    return true;
+}

@@ -1,0 +1,113 @@
+#include "PvapiTexts.h"
+
+#include "KvDialogTexts.h"
+#include "KvResourceModule.h"
+#include "KvWinTypes.h"
+
+#include <iterator>
+
+namespace pvapi {
+
+namespace {
+
+const KvResString kStrings[] = {
+    {IDS_UNREADABLE, "An unreadable message was received"},
+    {IDS_NOT_UNDERSTOOD, "Server did not understand the last request"},
+    {IDS_INFO_PREFIX, "Info: "},
+    {IDS_WARNING_PREFIX, "Warning: "},
+    {IDS_ERROR_PREFIX, "Error: "},
+    {IDS_NOT_CONTACTED, "The server %1 could not be contacted."},
+    {IDS_SAVE_CHANGES, "Do you want to save your latest changes?"},
+    {IDS_REGISTRY_FAILED, "Failed to set registry settings"},
+    {IDS_CONNECTION_TERMINATED, "Remote connection terminated."},
+    {IDS_WINSOCK_NOTICE, "WINSOCK Notice"},
+    {IDS_WINSOCK_ERROR, "WINSOCK ERROR"},
+    {IDS_SEND_AFTER_CLOSE, "Send after connection terminated."},
+    {IDS_NO_PORT, "No Port Specified"},
+    {IDS_NO_ADDRESS, "No IP Address Specified"},
+    {IDS_NO_HOST, "Cannot convert host address"},
+    {IDS_ERROR_IN_FUNCTION, "Error %1 in function %2 %3"},
+    {IDS_NO_ANSWER, "The server did not answer within %1 seconds."},
+    {IDS_CAPTION_WARNING, "Warning"},
+    {IDS_CAPTION_ERROR, "Error"},
+    {IDS_CAPTION_INFORMATION, "Information"},
+    {IDS_CAPTION_CONFIRM, "Confirm"},
+    {IDS_BUTTON_FIRST + 0, "&Yes"},
+    {IDS_BUTTON_FIRST + 1, "&No"},
+    {IDS_BUTTON_FIRST + 2, "OK"},
+    {IDS_BUTTON_FIRST + 3, "Cancel"},
+    {IDS_BUTTON_FIRST + 4, "&Abort"},
+    {IDS_BUTTON_FIRST + 5, "&Retry"},
+    {IDS_BUTTON_FIRST + 6, "&Ignore"},
+    {IDS_BUTTON_FIRST + 7, "&All"},
+    {IDS_BUTTON_FIRST + 8, "N&o to All"},
+    {IDS_BUTTON_FIRST + 9, "Yes to &All"},
+    {IDS_BUTTON_FIRST + 10, "&Help"},
+};
+
+// "&Edit" and "R&emove All" shared their key: Remove All moved to "l".
+const KvResControlText kConnectionTexts[] = {
+    {IDC_EXPLANATION, "Choose an OLAP Application Server that you wish to connect to and then click OK. Use  the "
+                      "other buttons to add, edit and remove connections to OLAP servers."},
+    {IDC_ADD, "&Add"},
+    {IDC_EDIT, "&Edit"},
+    {IDC_REMOVE, "&Remove"},
+    {IDC_REMOVE_ALL, "Remove A&ll"},
+    {IDC_LIST_TITLE, "OLAP Servers "},
+    {IDOK, "&OK"},
+    {IDCANCEL, "&Cancel"},
+    {IDHELP, "&Help"},
+};
+
+const KvResControlText kServerTexts[] = {
+    {IDC_DEFINITION_GROUP, "Server Definition"},
+    {IDC_SERVER_TITLE, "IP Server "},
+    {IDC_NAME_LABEL, "Server &Name"},
+    {IDC_ADDRESS_LABEL, "Server &IP Address"},
+    {IDC_PORT_LABEL, "Server &Port"},
+    {IDC_PACKET_LABEL, "Packet &Size"},
+    {IDC_TIMEOUT_LABEL, "&Timeout"},
+    {IDOK, "OK"},
+    {IDCANCEL, "Cancel"},
+};
+
+const KvResControlText kCancelTexts[] = {
+    {IDC_WAIT_TEXT, "Waiting for results from server"},
+    {IDCANCEL, "Cancel"},
+};
+
+const KvResDialog kDialogs[] = {
+    {IDD_PVAPI_CONNECTION, "The OLAP Connection", kConnectionTexts, static_cast<int>(std::size(kConnectionTexts))},
+    {IDD_PVAPI_SERVER, "Internet Server Setup", kServerTexts, static_cast<int>(std::size(kServerTexts))},
+    {IDD_PVAPI_CANCEL, "Cancel Request", kCancelTexts, static_cast<int>(std::size(kCancelTexts))},
+};
+
+const KvResourcePart kPart = {.strings = kStrings,
+                              .stringCount = static_cast<int>(std::size(kStrings)),
+                              .dialogs = kDialogs,
+                              .dialogCount = static_cast<int>(std::size(kDialogs))};
+const KvResourcePart* const kParts[] = {&kPart, nullptr};
+const KvResourceTable kTable = {KV_RESOURCE_TABLE_ABI, kParts};
+
+const KvResourceModule& Module()
+{
+    static const KvResourceModule module(&kTable, "PVAPI32");
+    return module;
+}
+
+} // namespace
+
+QString PvapiString(unsigned id)
+{
+    QString text;
+    Module().FindString(id, text);
+    return text;
+}
+
+const KvDialogTextSource& PvapiTextSource()
+{
+    static const KvResourceTextSource source(&Module());
+    return source;
+}
+
+} // namespace pvapi

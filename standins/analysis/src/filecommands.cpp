@@ -1,0 +1,290 @@
+// The file commands of request "91" over the file store, each checking the
+// logged-in user's access to the paths and rights (CRT_SQ for files,
+// CRT_MOD for model and lookup definitions) before it changes anything.
+#include "commands.h"
+
+#include "server.h"
+
+#include <algorithm>
+#include <fnmatch.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace kvanalysis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Target {
+    std::string clean;
+    fs::path place;
+};
+
+std::vector<std::string> firstItems(const Command& command)
+{
+    if (command.fields.empty() || command.fields[0].kind != 0)
+        return {};
+    return items(command.fields[0].bytes);
+}
+
+std::string ack(uint32_t code)
+{
+    return replyOf({record(code, 1, {})});
+}
+
+std::string oneText(uint32_t code, const std::string& text)
+{
+    return replyOf({record(code, 1, {{0, text}})});
+}
+
+const std::string kBadRequest = "MSG_ID_BADREQUEST", kNoAccess = "MSG_ID_NOACCESS", kNotFound = "MSG_ID_NOTFOUND";
+
+bool isDefinition(const std::string& clean)
+{
+    std::string lower = clean;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.size() > 4 && (lower.ends_with(".sdm") || lower.ends_with(".slp"));
+}
+
+// Writing at clean needs the right of its kind and write access to place.
+bool mayWrite(Server& server, const Session& session, const std::string& clean, const std::string& accessAt)
+{
+    return hasRight(server, session, isDefinition(clean) ? "CRT_MOD" : "CRT_SQ") &&
+           (server.files.access(accessAt, session.user) & kWrite) != 0;
+}
+
+std::string fileCheck(const std::string& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ull;
+    std::ostringstream text;
+    text << std::hex << hash << "-" << std::dec << bytes.size();
+    return text.str();
+}
+
+std::string readWhole(const fs::path& place)
+{
+    std::ifstream in(place, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string mimeType(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".dbq", "application/vnd.kvl-dbq"}, {".sdm", "application/vnd.kvl-sdm"}, {".slp", "application/vnd.kvl-slp"},
+        {".rpt", "application/vnd.kvl-rpt"}, {".xls", "application/vnd.ms-excel"}, {".pdf", "application/pdf"}};
+    for (const auto& [extension, type] : kTypes)
+        if (name.size() > 4 && name.ends_with(extension))
+            return type;
+    return "application/octet-stream";
+}
+
+// Modification time as stored ("2024-05-01 12:34:56") and for display
+// (runs of digits each followed by one separator).
+std::pair<std::string, std::string> modified(const fs::path& place)
+{
+    struct stat st {};
+    ::stat(place.c_str(), &st);
+    tm local{};
+    localtime_r(&st.st_mtime, &local);
+    char stored[32], shown[40];
+    strftime(stored, sizeof stored, "%Y-%m-%d %H:%M:%S", &local);
+    strftime(shown, sizeof shown, "%Y-%m-%d-%H.%M.%S.000000", &local);
+    return {stored, shown};
+}
+
+std::vector<std::string> row(Server& server, const Session& session, const Target& folder, const fs::path& entry)
+{
+    const std::string name = entry.filename().string();
+    const std::string clean = (folder.clean == "/" ? "" : folder.clean) + "/" + name;
+    const bool isFolder = fs::is_directory(entry);
+    auto [stored, shown] = modified(entry);
+    return {name, folder.clean, server.files.owner(clean), isFolder ? "0" : "1",
+            std::to_string(server.files.access(clean, session.user)), stored, shown,
+            isFolder ? "0" : std::to_string(fs::file_size(entry)), isFolder ? "" : mimeType(name)};
+}
+
+bool resolveAt(Server& server, const std::vector<std::string>& parts, size_t index, Target& target)
+{
+    return parts.size() > index && server.files.resolve(parts[index], target.clean, target.place);
+}
+
+} // namespace
+
+std::string listFolder(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target folder;
+    if (!resolveAt(server, parts, 0, folder) || parts.size() < 2)
+        return errorReply(kBadRequest, "A listing takes a path and a pattern");
+    std::lock_guard<std::mutex> hold(server.lock);
+    if (!fs::is_directory(folder.place))
+        return errorReply(kNotFound, "No folder " + folder.clean);
+    if (!(server.files.access(folder.clean, session.user) & kRead))
+        return errorReply(kNoAccess, "You may not read " + folder.clean);
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(folder.place))
+        if (parts[1] == "*.*" || fnmatch(parts[1].c_str(), entry.path().filename().c_str(), 0) == 0)
+            entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    // Two rows to a field; a row after the first leaves its path empty.
+    const size_t columns = command.version >= 2 ? 9 : 7;
+    std::vector<RecordField> fields;
+    for (size_t i = 0; i < entries.size(); i += 2) {
+        const size_t rows = std::min<size_t>(2, entries.size() - i);
+        std::vector<std::string> all{std::to_string(rows), std::to_string(columns)};
+        for (size_t r = 0; r < rows; ++r) {
+            std::vector<std::string> cells = row(server, session, folder, entries[i + r]);
+            if (r > 0)
+                cells[1].clear();
+            all.insert(all.end(), cells.begin(), cells.begin() + static_cast<long>(columns));
+        }
+        fields.push_back({0, joinItems(all)});
+    }
+    return replyOf({record(1000, command.version, fields)});
+}
+
+std::string createFolder(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target target;
+    if (!resolveAt(server, parts, 0, target) || parts.size() < 2 || target.clean == "/")
+        return errorReply(kBadRequest, "A new folder takes a path and a security code");
+    std::lock_guard<std::mutex> hold(server.lock);
+    const std::string parent = parentOf(target.clean);
+    if (!fs::is_directory(target.place.parent_path()) || fs::exists(target.place))
+        return errorReply(kNotFound, "The folder cannot be made at " + target.clean);
+    if (!mayWrite(server, session, target.clean, parent))
+        return errorReply(kNoAccess, "You may not make folders in " + parent);
+    fs::create_directory(target.place);
+    server.files.setOwner(target.clean, session.user);
+    server.files.setCode(target.clean, "*PUBLIC", std::atoi(parts[1].c_str()));
+    return ack(1100);
+}
+
+std::string renamePath(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target from, to;
+    if (!resolveAt(server, parts, 0, from) || !resolveAt(server, parts, 1, to) || from.clean == "/" || to.clean == "/")
+        return errorReply(kBadRequest, "A rename takes two paths");
+    std::lock_guard<std::mutex> hold(server.lock);
+    if (!fs::exists(from.place) || fs::exists(to.place) || !fs::is_directory(to.place.parent_path()))
+        return errorReply(kNotFound, "Cannot rename " + from.clean + " to " + to.clean);
+    if (!mayWrite(server, session, from.clean, parentOf(from.clean)) ||
+        !mayWrite(server, session, to.clean, parentOf(to.clean)))
+        return errorReply(kNoAccess, "You may not rename " + from.clean);
+    fs::rename(from.place, to.place);
+    server.files.move(from.clean, to.clean);
+    return ack(1200);
+}
+
+std::string deletePath(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target target;
+    if (!resolveAt(server, parts, 0, target) || target.clean == "/")
+        return errorReply(kBadRequest, "A delete takes a path");
+    std::lock_guard<std::mutex> hold(server.lock);
+    if (!fs::exists(target.place))
+        return errorReply(kNotFound, "No " + target.clean);
+    if (!mayWrite(server, session, target.clean, parentOf(target.clean)))
+        return errorReply(kNoAccess, "You may not delete " + target.clean);
+    fs::remove_all(target.place);
+    server.files.forget(target.clean);
+    return ack(1300);
+}
+
+std::string setSecurity(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target target;
+    if (!resolveAt(server, parts, 0, target) || parts.size() < 3)
+        return errorReply(kBadRequest, "Security takes a path, a code and a user");
+    std::lock_guard<std::mutex> hold(server.lock);
+    if (!fs::exists(target.place))
+        return errorReply(kNotFound, "No " + target.clean);
+    if (server.files.owner(target.clean) != session.user && !(server.files.access(target.clean, session.user) & kWrite))
+        return errorReply(kNoAccess, "You may not change the security of " + target.clean);
+    server.files.setCode(target.clean, parts[2], std::atoi(parts[1].c_str()));
+    return ack(1400);
+}
+
+std::string getSecurity(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target target;
+    if (!resolveAt(server, parts, 0, target) || parts.size() < 2)
+        return errorReply(kBadRequest, "Security takes a path and a user");
+    std::lock_guard<std::mutex> hold(server.lock);
+    if (!fs::exists(target.place) || !(server.files.access(target.clean, session.user) & kRead))
+        return errorReply(kNotFound, "No " + target.clean);
+    return oneText(1500, std::to_string(server.files.access(target.clean, parts[1])));
+}
+
+std::string pathExists(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target target;
+    if (!resolveAt(server, parts, 0, target))
+        return errorReply(kBadRequest, "Exists takes a path");
+    std::lock_guard<std::mutex> hold(server.lock);
+    const bool seen = fs::exists(target.place) && (server.files.access(target.clean, session.user) & kRead);
+    return oneText(1600, seen ? "1" : "0");
+}
+
+std::string environment(Server& server, Session& session, const Command&)
+{
+    const auto flag = [&](const char* right) { return hasRight(server, session, right) ? "1" : "0"; };
+    return replyOf({record(1700, 1, {{0, joinItems({"3", "2", "VERSION", server.options.version, "CRT_SQ", flag("CRT_SQ"),
+                                                    "CRT_MOD", flag("CRT_MOD")})}})});
+}
+
+std::string openFile(Server& server, Session& session, const Command& command)
+{
+    std::vector<std::string> parts = firstItems(command);
+    Target target;
+    if (!resolveAt(server, parts, 0, target))
+        return errorReply(kBadRequest, "Open takes a path");
+    std::lock_guard<std::mutex> hold(server.lock);
+    if (!fs::is_regular_file(target.place))
+        return errorReply(kNotFound, "No file " + target.clean);
+    if (!(server.files.access(target.clean, session.user) & kRead))
+        return errorReply(kNoAccess, "You may not read " + target.clean);
+    const std::string bytes = readWhole(target.place);
+    return replyOf({record(2100, 1, {{0, fileCheck(bytes)}, {1, bytes}})});
+}
+
+std::string saveFile(Server& server, Session& session, const Command& command)
+{
+    // Servers before 4.5.21 take the metadata as the first field's last item.
+    const bool oldLayout = server.options.version < "4.5.21";
+    std::vector<std::string> parts = firstItems(command);
+    Target target;
+    if (!resolveAt(server, parts, 0, target) || parts.size() != (oldLayout ? 7u : 6u) ||
+        command.fields.size() != (oldLayout ? 2u : 3u) || command.fields[1].kind != 1 || target.clean == "/")
+        return errorReply(kBadRequest, "The save's fields do not match this server's layout");
+    std::lock_guard<std::mutex> hold(server.lock);
+    const bool exists = fs::exists(target.place);
+    if (exists ? !fs::is_regular_file(target.place) : !fs::is_directory(target.place.parent_path()))
+        return errorReply(kNotFound, "Cannot save " + target.clean);
+    if (!mayWrite(server, session, target.clean, exists ? target.clean : parentOf(target.clean)))
+        return errorReply(kNoAccess, "You may not save " + target.clean);
+    const std::string& check = parts[2];
+    if (exists && check != "0" && check != fileCheck(readWhole(target.place)))
+        return replyOf({statusRecord(1, check.empty() ? "MSG_ID_OVERWRITE" : "MSG_ID_FILEMODIFIED",
+                                     check.empty() ? "The file exists. Replace it?"
+                                                   : "The file was changed since it was opened. Replace it?")});
+    std::ofstream(target.place, std::ios::binary | std::ios::trunc) << command.fields[1].bytes;
+    if (!exists)
+        server.files.setOwner(target.clean, session.user);
+    server.files.setCode(target.clean, "*PUBLIC", std::atoi(parts[1].c_str()));
+    return oneText(2200, fileCheck(command.fields[1].bytes));
+}
+
+} // namespace kvanalysis

@@ -1,0 +1,100 @@
+// The transfer editor's own texts: messages, the main frame's menu and tool
+// bar with their commands' status and tip texts, and the status bar's
+// indicators.
+#include "KvResourceTable.h"
+
+#include <iterator>
+
+#define KV_COUNT(array) static_cast<int>(std::size(array))
+
+static const KvResString transferStrings[] = {
+    {105, "Ostrane"},
+    {151, "A control server must be specified before using Ostrane."},
+    {202, "The selected ODBC data source could not be found:\n'%s'"},
+    {214, "A connection could not be made to the selected Control Server:\n%s"},
+    {500, "Options"},
+    {57344, "Ostrane"},
+    {57345, "Ready"},
+    {59137, "CAP"},
+    {59138, "NUM"},
+    {59139, "SCRL"},
+    {61470, "Unable to connect to Kestrova Server version  %s.\r\nThis version of Ostrane %s  requires Kestrova Server "
+            "version %s or Greater.    "},
+    {61530, "Unable to initialize '%s'."},
+    // Commands: the status bar's text, then the button's tip.
+    {32775, "Choose the control server that keeps the definitions\nControl Server"},
+    {32778, "Delete definitions from the control server\nDelete"},
+    {32780, "Choose the columns of the distribution source\nSource Columns"},
+    {32781, "Set the row conditions of the distribution source\nRow Conditions"},
+    {32782, "Set the sort order of the distribution source\nSorting"},
+    {32783, "Read the sample data of the source again\nRefresh Sample Data"},
+    {32786, "Define the indexes of the distribution target\nIndexes"},
+    {32788, "Set the public privileges of the distribution target\nPublic Privileges"},
+    {32789, "View and edit existing distribution sets\nWork with Ostrane Sets"},
+    {32790, "Choose the tables of the distribution source\nSource Tables"},
+    {32792, "Choose the table of the distribution target\nTarget Table"},
+    {32793, "Choose the columns of the distribution target\nTarget Columns"},
+    {32815, "Show and change the properties of existing definitions\nDefinition Properties"},
+    {32817, "Change the program's default settings\nOptions"},
+    {32819, "Start a definition from a host query object\nImport Query Object"},
+    {32822, "Start a definition from a query file\nImport From Query"},
+    {32823, "Show the assistant of the main tasks\nNeed Assistance"},
+    {32825, "Start a definition from an SQL statement\nDefinition From SQL"},
+    {32826, "Start a definition from a query file on a Kestrova server\nImport Query From Kestrova Server"},
+    {57600, "Create a new definition\nNew"},
+    {57601, "Open an existing definition\nOpen"},
+    {57603, "Save the active definition\nSave"},
+    {57607, "Print the active definition\nPrint"},
+    {57664, "Show the program's version\nAbout"},
+    {57665, "Quit Ostrane\nExit"},
+    {57667, "List the help topics\nHelp Topics"},
+};
+
+// Menu 105: the main frame's menu while no definition is open.
+static const KvResMenuItem frameMenu[] = {
+    {0, 0, "&File"},
+    {1, 57600, "&New\tCtrl+N"},
+    {1, 32825, "Definition &From SQL..."},
+    {1, 57601, "&Open...\tCtrl+O"},
+    {1, 32778, "&Delete...\tCtrl+D"},
+    {1, 0, nullptr},
+    {1, 32775, "Control &Server..."},
+    {1, 0, nullptr},
+    {1, 57665, "E&xit"},
+    {0, 0, "&Tools"},
+    {1, 32789, "&Work with Ostrane Sets..."},
+    {1, 32815, "&Definition Properties..."},
+    {1, 0, nullptr},
+    {1, 32819, "Import &Query Object..."},
+    {1, 32822, "I&mport From Query..."},
+    {1, 32826, "Import Query &From Kestrova Server..."},
+    {1, 0, nullptr},
+    {1, 32817, "&Options..."},
+    {0, 0, "&Help"},
+    {1, 57667, "&Help Topics"},
+    {1, 32823, "&Need Assistance..."},
+    {1, 0, nullptr},
+    {1, 57664, "&About Ostrane..."},
+};
+
+// Tool bar 105; its pictures are bitmap 105, one per button in this order.
+static const KvResMenuItem frameToolBar[] = {
+    {0, 57600, "New"},          {0, 57601, "Open"},      {0, 57603, "Save"},          {0, 57607, "Print"},
+    {0, 0, nullptr},            {0, 32790, "Tables"},    {0, 32780, "Columns"},       {0, 32781, "Row Conditions"},
+    {0, 32782, "Sorting"},      {0, 32783, "Refresh"},   {0, 0, nullptr},             {0, 32792, "Table"},
+    {0, 32793, "Columns"},      {0, 32786, "Indexes"},   {0, 32788, "Privileges"},    {0, 0, nullptr},
+    {0, 32789, "Sets"},
+};
+
+static const KvResMenu transferMenus[] = {
+    {105, nullptr, frameMenu, KV_COUNT(frameMenu)},
+    {0, "Toolbar105", frameToolBar, KV_COUNT(frameToolBar)},
+};
+
+extern const KvResourcePart kvTransferTexts;
+const KvResourcePart kvTransferTexts = {
+    .strings = transferStrings,
+    .stringCount = KV_COUNT(transferStrings),
+    .menus = transferMenus,
+    .menuCount = KV_COUNT(transferMenus),
+};

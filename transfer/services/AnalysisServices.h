@@ -1,0 +1,19 @@
+#pragma once
+// The binding of the analysis data-services library KVMDLR32: loaded at
+// start-up from the program's folder, its twenty-eight entry points looked up
+// by name (all of them required), initialised with the program's title and
+// application id, and released at exit.
+#include <mfc/CString.h>
+
+// True when the library is bound: at once when it already is; otherwise
+// after loading it, finding every entry point (a missing one frees it again)
+// and InitializeApp giving non-zero (a zero leaves it loaded).
+bool BindAnalysisServices(const char* applicationTitle, int applicationId);
+// ShutdownApp, DisconnectAll and freeing the library, when it is loaded.
+bool UnbindAnalysisServices();
+bool IsAnalysisServicesLoaded();
+// The library's file name, for the start-up message.
+const char* AnalysisServicesLibraryName();
+// Where the library is looked for; by default the program's own folder.
+// Tests put a library of their own elsewhere.
+void SetAnalysisServicesFolder(const char* folder);

@@ -1,0 +1,89 @@
+#pragma once
+// The transfer editor's application: start-up (language library, settings,
+// the process-wide SQL objects, main frame, analysis services, known data
+// sources, control server), the connection to the control server with its
+// version check, the application's commands, and the orderly exit.
+#include "DataSourceTable.h"
+
+#include <KvlSharedImageList.h>
+#include <KvlWinApp.h>
+
+class CMainFrame;
+class CMultiDocTemplate;
+class DulConnection;
+class DulDataSource;
+class DulDataSourceManager;
+
+class CTransferApp : public KvlWinApp {
+  DECLARE_DYNAMIC(CTransferApp)
+
+public:
+  // Commands routed to the application.
+  enum : UINT { ID_CONTROL_SERVER = 32775, ID_OPTIONS = 32817, ID_APP_ABOUT = 57664, ID_APP_EXIT = 57665,
+                ID_HELP_FINDER = 57667 };
+  // The data-distribution application, as the analysis services know it.
+  enum : int { kApplicationNumber = 66 };
+
+  CTransferApp(int& argc, char** argv);
+  ~CTransferApp() override;
+
+  // FALSE ends the program (ExitInstance still runs).
+  BOOL InitInstance() override;
+  // The exit code: 1 when start-up failed, else 0.
+  int ExitInstance();
+
+  // Connects to the ODBC data source as control server after the version
+  // check; TRUE when connected. A failure has told the user.
+  BOOL ConnectControlServer(const char* name);
+  void DisconnectControlServer();
+  // The control-server dialog with the last control server preselected,
+  // then the connection (message 151 when none is left).
+  void OnControlServer();
+  void OnAppAbout();
+  void ShowPreferences();
+  // The remote database names that changed go back to the data sources'
+  // ODBC settings.
+  void WriteDataSourceSettings();
+
+  BOOL OnCommand(UINT id);
+  int OnUpdateCommand(UINT id);
+
+  DulDataSourceManager* GetDataSourceManager() const;
+  DulDataSource* GetControlDataSource() const { return m_pControlDataSource; }
+  DulConnection* GetControlConnection() const { return m_pControlConnection; }
+  const CString& GetControlDatabaseName() const { return m_strControlDatabaseName; }
+  DataSourceTable& GetDataSourceTable() { return m_dataSources; }
+  CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+  CMainFrame* MainFrame() const;
+
+  CString m_strLastControlServer;
+  CString m_strLastDistributionSet;
+  KvlSharedImageList m_imageList;
+  CMultiDocTemplate* m_pDocTemplate = nullptr;
+  DulDataSource* m_pControlDataSource = nullptr;
+  DulConnection* m_pControlConnection = nullptr;
+  CString m_strControlDatabaseName;
+  DataSourceTable m_dataSources;
+  // Tests start the program without the splash window.
+  BOOL m_bSplashEnabled = TRUE;
+
+private:
+  BOOL StartFailed();
+  void ShowSplash();
+  void ReadSettings();
+  void StartRunLog();
+  void WriteDefaultSettings();
+  BOOL CreateSqlObjects();
+  BOOL CreateMainFrame();
+  BOOL BindServices();
+  // Steps 4 to 8 of connecting, once the connection is made.
+  BOOL CheckServerVersion();
+  void SetCurrentLibrary();
+  void SetDriverOptions();
+  void ReadMappingTable();
+
+  BOOL m_bStartFailed = FALSE;
+};
+
+// The running transfer editor's application, or null.
+CTransferApp* TransferApp();

@@ -1,0 +1,53 @@
+#include "Transactions.h"
+
+#include "RunLog.h"
+
+#include <DulConnection.h>
+
+namespace {
+
+constexpr unsigned short kAccessMode = 101;
+constexpr unsigned short kAutoCommit = 102;
+constexpr unsigned short kIsolation = 108;
+
+void RestoreOptions(DulConnection* connection) {
+  connection->SetConnectOption(kAutoCommit, 1);
+  connection->SetConnectOption(kIsolation, 1);
+  connection->SetConnectOption(kAccessMode, 1);
+}
+
+}  // namespace
+
+BOOL BeginTrans(DulConnection* connection) {
+  const struct {
+    unsigned short option;
+    unsigned long value;
+    const char* failure;
+  } steps[] = {
+      {kAccessMode, 0, "BeginTrans - Unable to setup the connection for transactions, AutoCommit Off.\n"},
+      {kAutoCommit, 0, "BeginTrans - Unable to setup the connection for transactions, Access Mode.\n"},
+      {kIsolation, 2, "BeginTrans - Unable to setup the connection for transactions, IsolationLevel ReadCommitted.\n"},
+  };
+  for (const auto& step : steps) {
+    if (!DulSucceeded(connection->SetConnectOption(step.option, step.value))) {
+      LogText(step.failure);
+      return FALSE;
+    }
+  }
+  connection->Rollback();
+  return TRUE;
+}
+
+BOOL CommitTrans(DulConnection* connection) {
+  const BOOL committed = DulSucceeded(connection->Commit());
+  if (!committed) LogText("CommitTrans - Unable to commit the changes that were made.");
+  RestoreOptions(connection);
+  return committed;
+}
+
+BOOL RollbackTrans(DulConnection* connection) {
+  const BOOL rolledBack = DulSucceeded(connection->Rollback());
+  if (!rolledBack) LogText("RollbackTrans - Unable to commit the changes that were made.");
+  RestoreOptions(connection);
+  return rolledBack;
+}

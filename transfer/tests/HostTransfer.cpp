@@ -1,0 +1,157 @@
+#include "HostTransfer.h"
+
+#include "AnalysisServices.h"
+#include "CControlServerDlg.h"
+#include "SqliteSource.h"
+#include "host_process.h"
+
+#include <KvlListCtrl.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+const char kSqliteFile[] = "fixture.db";
+}  // namespace
+
+std::string HostTransfer::s_folder;
+std::string HostTransfer::s_sqlite;
+kvtest::HostProcess* HostTransfer::s_host = nullptr;
+
+ModalAnswers::ModalAnswers(std::function<void(QWidget* window)> answer) {
+  // Each set of answers marks the windows it answered, beside any other set's.
+  const QByteArray mark = "answered" + QByteArray::number(reinterpret_cast<quintptr>(this));
+  QObject::connect(&m_timer, &QTimer::timeout, [answer, mark] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr || window->property(mark.constData()).toBool() || window->windowHandle() == nullptr ||
+        !window->windowHandle()->isExposed())
+      return;
+    window->setProperty(mark.constData(), true);
+    // From the event loop, not the timer: an answer may open a window of its
+    // own, which this timer then answers.
+    QTimer::singleShot(0, window, [answer, window] { answer(window); });
+  });
+  m_timer.start(20);
+}
+
+ModalAnswers::~ModalAnswers() { m_timer.stop(); }
+
+bool SignOnWindow(QWidget* window) {
+  auto* user = window->findChild<QLineEdit*>("1011");
+  if (user == nullptr) return false;
+  user->setText("ADMIN");
+  window->findChild<QLineEdit*>("1012")->setText("SECRET1");
+  window->findChild<QPushButton*>("1")->click();
+  return true;
+}
+
+void DriverWindow(QWidget* window) {
+  if (SignOnWindow(window)) return;
+  // The driver's further connect windows (the current collection) take their defaults.
+  if (auto* ok = window->findChild<QPushButton*>("1")) ok->click();
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void HostTransfer::SetUpTestSuite() { StartStandIn({}); }
+
+void HostTransfer::StartStandIn(const std::vector<std::string>& extra, bool mapSqliteAsDemo) {
+  s_folder = kvtest::MakePrivateOdbcFolder("/tmp/kvrx32-host");
+  std::vector<std::string> args = {"--demo-catalog", "--catalog-names", "--user", "ADMIN:SECRET1",
+                                   "--special-authority", "ADMIN:*ALLOBJ *SECADM", "--record-values",
+                                   s_folder + "/values.txt"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  if (mapSqliteAsDemo) args.insert(args.end(), {"--demo-sqlite", s_folder + "/" + kSqliteFile});
+  s_host = new kvtest::HostProcess(kvtest::ProgramFolder() + "kvhost", args);
+  if (s_host->port() == 0 || !kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, "Transfer Control", s_host->port()) ||
+      !kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, "Transfer Source", s_host->port()))
+    return;
+  RegisterSqliteDriver();
+  s_sqlite = SqliteSource(s_folder, "Transfer Sqlite", kSqliteFile, "CREATE TABLE items (id INTEGER);").Database();
+  // Two more names of the same database, whose remote names are hostile.
+  SqliteSource(s_folder, "Quote Sqlite", kSqliteFile, "");
+  WriteDataSourceSetting("Quote Sqlite", "RemoteDatabaseName", "O'Brien");
+  SqliteSource(s_folder, "Long Sqlite", kSqliteFile, "");
+  WriteDataSourceSetting("Long Sqlite", "RemoteDatabaseName", std::string(128, 'S'));
+}
+
+void HostTransfer::TearDownTestSuite() {
+  delete s_host;
+  s_host = nullptr;
+  std::filesystem::remove_all(s_folder);
+  s_sqlite.clear();
+}
+
+void HostTransfer::SetUp() {
+  if (s_sqlite.empty()) GTEST_SKIP() << "the stand-in or the driver is not built";
+  m_app = TransferTestAppWithTexts();
+  SetAnalysisServicesFolder(ServicesFolder(KV_MDLR_STANDIN).c_str());
+  TakeMessages();
+}
+
+void HostTransfer::TearDown() {
+  Exit();
+  SetAnalysisServicesFolder("");
+}
+
+bool HostTransfer::StartConnected(const char* controlServer) {
+  ModalAnswers answers([controlServer](QWidget* window) {
+    auto* chooser = dynamic_cast<CControlServerDlg*>(window);
+    if (chooser == nullptr) {
+      DriverWindow(window);
+      return;
+    }
+    KvlListSelectItem(*chooser->List(), KvlListFindStr(*chooser->List(), controlServer, -1, FALSE));
+    chooser->OnCommand(IDOK, 0);
+  });
+  m_started = m_app->InitInstance() != FALSE;
+  return m_started;
+}
+
+void HostTransfer::Exit() {
+  if (m_started) m_app->ExitInstance();
+  m_started = false;
+}
+
+std::string Literal(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool HostTransfer::RunOnHost(const std::string& sql) {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  SQLAllocEnv(&env);
+  SQLAllocConnect(env, &dbc);
+  const std::string connect = "DSN=Transfer Source;UID=ADMIN;PWD=SECRET1";
+  bool done = SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                                             SQL_DRIVER_NOPROMPT)) &&
+              SQL_SUCCEEDED(SQLAllocStmt(dbc, &stmt)) &&
+              SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS));
+  if (stmt != SQL_NULL_HSTMT) SQLFreeStmt(stmt, SQL_DROP);
+  SQLDisconnect(dbc);
+  SQLFreeConnect(dbc);
+  SQLFreeEnv(env);
+  return done;
+}
+
+std::string MappingRow(const std::string& id, const std::string& server, const std::string& database) {
+  return "INSERT INTO KESTROVA.JDBCODBC (MAPID, ODBCSRVR, ODBCDBN) VALUES (" + Literal(id) + ", " + Literal(server) +
+         ", " + Literal(database) + ")";
+}

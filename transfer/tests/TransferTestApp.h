@@ -1,0 +1,40 @@
+#pragma once
+// The transfer editor's application in a test program: its language
+// library, the profile of the tests' own settings folder, message boxes
+// captured and answered, and the analysis services' stand-in in a folder of
+// its own.
+#include <CTransferApp.h>
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// The program's one application (made on first use), without the splash.
+CTransferApp* TransferTestApp();
+
+// A fresh folder "STEM-XXXXXX" under the temporary folder.
+std::string MakeTestFolder(const std::string& stem);
+// A folder holding the services stand-in (module) as KVMDLR32.so.
+std::string ServicesFolder(const char* module);
+
+// Loads the language library and takes the program's profile, once.
+CTransferApp* TransferTestAppWithTexts();
+
+// Runs action from the event loop once a modal window (other than over) is up.
+void WhenModal(std::function<void(QWidget* window)> action);
+void WhenModal(QWidget* over, std::function<void(QWidget* window)> action);
+
+// Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
+void SaveWindowPicture(QWidget* window, const char* name);
+
+// Message boxes shown since the last call (text only).
+std::vector<QString> TakeMessages();
+// How the next message boxes are answered (IDOK, IDYES, IDNO ...); IDOK
+// (IDYES for a Yes/No box) once the list is used up.
+void AnswerMessages(std::vector<int> answers);
