@@ -5,6 +5,7 @@
 #include "../fuzz/memory_router.h"
 #include "../fuzz/quiet_environment.h"
 #include "hostrle.h"
+#include "hostrleshuffle.h"
 #include "hostrlewide.h"
 #include "ycommands.h"
 #include "yrecord.h"
@@ -245,6 +246,29 @@ void BM_RunLengthExpansionVaried(benchmark::State& state)
 }
 BENCHMARK(BM_RunLengthExpansionVaried)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same with the byte permutes set aside: the run-by-run loop with its
+// 32-byte over-copies, the design the windows are measured against.
+void BM_RunLengthExpansionVariedRunByRun(benchmark::State& state)
+{
+    HostRleSetShuffleAside(true);
+    MeasureExpansion(state, VariedReply());
+    HostRleSetShuffleAside(false);
+}
+BENCHMARK(BM_RunLengthExpansionVariedRunByRun)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each row's integer through the record, as a fetch reads it; the sum is
+// kept apart from the record so that only the record's own work is timed.
+int64_t SumRows(YRecord& record, int64_t& rows)
+{
+    int64_t sum = 0, count = 0;
+    while (record.NextRow()) {
+        sum += record.Field(1)->GetLong();
+        ++count;
+    }
+    rows += count;
+    return sum;
+}
+
 void BM_ReplyDecoding(benchmark::State& state)
 {
     const Reply& reply = TheReply();
@@ -270,17 +294,10 @@ void BM_ReplyDecoding(benchmark::State& state)
         results.resultRecord = &target;
         results.Execute(nullptr);
         const auto decoded = std::chrono::steady_clock::now();
-        int64_t sum = 0;
-        auto walk = [&](YRecord& r) {
-            while (r.NextRow()) {
-                sum += r.Field(1)->GetLong();
-                ++rows;
-            }
-        };
-        walk(target);
+        int64_t sum = SumRows(target, rows);
         if (YList* more = results.Records())
             for (int16_t i = 1; i <= more->Count(); ++i)
-                walk(*static_cast<YRecord*>(more->At(i)));
+                sum += SumRows(*static_cast<YRecord*>(more->At(i)), rows);
         benchmark::DoNotOptimize(sum);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
