@@ -667,7 +667,7 @@ void YRecord::NoteFastRows()
 
 int16_t YRecord::FastRowsRead() const
 {
-    return int16_t((lazyRow_ - 2 - block_) / fastRowLength_ + 1);
+    return int16_t((lazyRow_ - 2 - reinterpret_cast<uintptr_t>(block_)) / uintptr_t(fastRowLength_) + 1);
 }
 
 // Rows stepped by the short path are counted into the row count and
@@ -701,7 +701,7 @@ bool YRecord::NextRowChecked()
             return false;
         // Every leading fixed field is stale until asked for.
         pendingFields_ = lazyFields_;
-        lazyRow_ = block_ + at + 2;
+        lazyRow_ = reinterpret_cast<uintptr_t>(block_ + at + 2);
         pos_ = end;
         NoteFastRows();
     } else if (!AttachSlots(0, at, bytesUsed_)) {

@@ -89,8 +89,8 @@ public:
         // A block of checked rows of one length whose fields are all leading
         // fixed ones: the row's place is all there is to find. The row count
         // and position are worked out from it when asked for.
-        if (reinterpret_cast<uintptr_t>(lazyRow_) < fastLastRow_) {
-            lazyRow_ += fastRowLength_;
+        if (lazyRow_ < fastLastRow_) {
+            lazyRow_ += uintptr_t(fastRowLength_);
             pendingFields_ = lazyFields_;
             return true;
         }
@@ -142,7 +142,7 @@ private:
     };
     void BuildRowPlan();
     YField* AttachPending(uint32_t bit) const;
-    static void AttachLazy(const LazySlot& s, const uint8_t* row);
+    static void AttachLazy(const LazySlot& s, uintptr_t row);
     void AttachWholeRow();
     void EndLazyRow() { pendingFields_ = 0; }
     bool AttachSlots(size_t first, int32_t at, int32_t end);
@@ -185,24 +185,28 @@ private:
     // 0 otherwise. Row count and position are then kept by lazyRow_ alone.
     int32_t fastRowLength_ = 0;
     uintptr_t fastLastRow_ = 0;
+    // The current row's start. Held as a number and away from the pending
+    // bits: a field's data pointer stored while attaching could otherwise
+    // be it, and one store of both would not pass on to the load of it,
+    // and each row would wait on the last.
+    uintptr_t lazyRow_ = 0;
     // The leading fixed fields of an inline row are attached when first
     // asked for, when all have indexes up to kLazyFields: their slots and
-    // bits by field index - 1, the bits not attached yet on this row, and
-    // the row's start.
+    // bits by field index - 1, and the bits not attached yet on this row.
     static constexpr int16_t kLazyFields = 64;
     std::vector<LazySlot> lazySlots_; // by field index - 1
     uint64_t lazyFields_ = 0;
     mutable uint64_t pendingFields_ = 0;
-    uint8_t* lazyRow_ = nullptr;
 };
 
 // The leading fixed fields sit at the same offsets in every inline row,
 // checked once by NextRow against the row's length. Inline, as a fetch
 // asks for every field of every row.
-inline void YRecord::AttachLazy(const LazySlot& s, const uint8_t* row)
+inline void YRecord::AttachLazy(const LazySlot& s, uintptr_t rowAddress)
 {
+    uint8_t* row = reinterpret_cast<uint8_t*>(rowAddress);
     bool isNull = s.nullable && (row[s.offset] & 0x80) != 0;
-    s.field->AttachView(const_cast<uint8_t*>(row) + s.data, s.size, isNull);
+    s.field->AttachView(row + s.data, s.size, isNull);
 }
 
 inline YField* YRecord::AttachPending(uint32_t bit) const

@@ -1,11 +1,15 @@
 // Run-length expansion and reply decoding of 100,000 rows, each beside a
 // plain memcpy of the same expanded bytes; the counter "x_memcpy" is our
-// time divided by the memcpy's. Expansion also runs on rows that code less alike.
+// time divided by the memcpy's. Expansion also runs on rows that code less
+// alike; the parts every decoding keeps are also timed alone.
 #include "../fuzz/memory_router.h"
 #include "../fuzz/quiet_environment.h"
 #include "hostrle.h"
+#include "hostrleshuffle.h"
+#include "hostrlewide.h"
 #include "ycommands.h"
 #include "yrecord.h"
+#include "yrowscan.h"
 #include "ytcpip.h"
 #include "yxlate.h"
 
@@ -185,6 +189,29 @@ double MemcpySeconds(const std::vector<uint8_t>& bytes)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The runs of the coded blocks, found one control byte after another.
+size_t RunCount(const Reply& reply)
+{
+    size_t runs = 0;
+    for (const auto& [offset, length] : reply.codedBlocks)
+        for (size_t at = offset; at < offset + length; at += HostRleCodedSize(reply.wire[at]))
+            ++runs;
+    return runs;
+}
+
+// Per 64 coded bytes, the unit the expansion searches for runs in: the runs
+// in it, and the time the expansion and the reference copy take for it.
+void CountWindows(benchmark::State& state, const Reply& reply, double ours, double reference)
+{
+    double windows = 0;
+    for (const auto& [offset, length] : reply.codedBlocks)
+        windows += double(length) / 64;
+    const double perWindow = 1e9 / (windows * double(state.iterations()));
+    state.counters["runs_per_window"] = double(RunCount(reply)) / windows;
+    state.counters["ns_per_window"] = ours * perWindow;
+    state.counters["memcpy_ns_per_window"] = reference * perWindow;
+}
+
 void MeasureExpansion(benchmark::State& state, const Reply& reply)
 {
     std::vector<uint8_t> out(32767);
@@ -202,6 +229,7 @@ void MeasureExpansion(benchmark::State& state, const Reply& reply)
         reference += BlockMemcpySeconds(reply, out);
     }
     state.counters["x_memcpy"] = ours / reference;
+    CountWindows(state, reply, ours, reference);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.message.size()));
 }
 
@@ -218,11 +246,34 @@ void BM_RunLengthExpansionVaried(benchmark::State& state)
 }
 BENCHMARK(BM_RunLengthExpansionVaried)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same with the byte permutes set aside: the run-by-run loop with its
+// 32-byte over-copies, the design the windows are measured against.
+void BM_RunLengthExpansionVariedRunByRun(benchmark::State& state)
+{
+    HostRleSetShuffleAside(true);
+    MeasureExpansion(state, VariedReply());
+    HostRleSetShuffleAside(false);
+}
+BENCHMARK(BM_RunLengthExpansionVariedRunByRun)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each row's integer through the record, as a fetch reads it; the sum is
+// kept apart from the record so that only the record's own work is timed.
+int64_t SumRows(YRecord& record, int64_t& rows)
+{
+    int64_t sum = 0, count = 0;
+    while (record.NextRow()) {
+        sum += record.Field(1)->GetLong();
+        ++count;
+    }
+    rows += count;
+    return sum;
+}
+
 void BM_ReplyDecoding(benchmark::State& state)
 {
     const Reply& reply = TheReply();
     QuietEnvironment env;
-    double ours = 0, reference = 0;
+    double ours = 0, reference = 0, decoding = 0;
     int64_t rows = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -242,28 +293,149 @@ void BM_ReplyDecoding(benchmark::State& state)
         YCmdResults results(&env, &comm);
         results.resultRecord = &target;
         results.Execute(nullptr);
-        int64_t sum = 0;
-        auto walk = [&](YRecord& r) {
-            while (r.NextRow()) {
-                sum += r.Field(1)->GetLong();
-                ++rows;
-            }
-        };
-        walk(target);
+        const auto decoded = std::chrono::steady_clock::now();
+        int64_t sum = SumRows(target, rows);
         if (YList* more = results.Records())
             for (int16_t i = 1; i <= more->Count(); ++i)
-                walk(*static_cast<YRecord*>(more->At(i)));
+                sum += SumRows(*static_cast<YRecord*>(more->At(i)), rows);
         benchmark::DoNotOptimize(sum);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         ours += seconds;
+        decoding += std::chrono::duration<double>(decoded - start).count();
         reference += MemcpySeconds(reply.message);
     }
     state.counters["rows"] = double(rows) / double(state.iterations());
     state.counters["x_memcpy"] = ours / reference;
+    // The two shares: reading the reply, and the walk over its rows.
+    state.counters["decoding_x"] = decoding / reference;
+    state.counters["walk_x"] = (ours - decoding) / reference;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply.message.size()));
 }
 BENCHMARK(BM_ReplyDecoding)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What each byte of an item row must be, as the driver's row check has it
+// for this layout: the length word, the integer, the text's null indicator
+// and text, and the packed decimal's digits and sign.
+std::vector<YRowByte> ItemRowKinds()
+{
+    std::vector<YRowByte> kinds(kRowBytes, YRowByte::Any);
+    kinds[0] = YRowByte::LengthHigh;
+    kinds[1] = YRowByte::LengthLow;
+    kinds[6] = YRowByte::IndicatorFirst;
+    kinds[7] = YRowByte::IndicatorSecond;
+    for (size_t i = kRowBytes - 5; i + 1 < kRowBytes; ++i)
+        kinds[i] = YRowByte::PackedInner;
+    kinds[kRowBytes - 1] = YRowByte::PackedLast;
+    return kinds;
+}
+
+// The parts of decoding that every design keeps, each timed on its own.
+struct DecodingParts {
+    std::vector<uint8_t> area = std::vector<uint8_t>(32768);  // the conversation's block buffer
+    std::vector<uint8_t> rows;                                 // the expanded items, one after another
+    std::vector<YRowByte> kinds = ItemRowKinds();
+    std::shared_ptr<const YRowScanPlan> plan;
+    std::vector<YRowRange> suspects;
+    double receive = 0, expand = 0, check = 0, walk = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The seconds since `mark`, which moves on to now.
+double Lap(Clock::time_point& mark)
+{
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return seconds;
+}
+
+// Checks the rows of each item from `at` that ends within the `expanded`
+// bytes; false when a block does not pass.
+bool CheckItems(DecodingParts& parts, size_t expanded, size_t& at)
+{
+    while (at + 8 <= expanded) {
+        const size_t length = size_t(parts.rows[at] << 8 | parts.rows[at + 1]);
+        if (at + length > expanded)
+            return true;
+        parts.suspects.clear();
+        if (!YScanFixedRows(parts.rows.data() + at + 8, int32_t(length - 8), parts.kinds, parts.plan, parts.suspects) ||
+            !parts.suspects.empty())
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// Receives, expands and checks the reply block by block, as the driver
+// does, timing each part; false when a part fails.
+bool ReceiveExpandCheck(const Reply& reply, DecodingParts& parts)
+{
+    size_t expanded = 0, checked = 0;
+    Clock::time_point mark = Clock::now();
+    for (const auto& [offset, length] : reply.codedBlocks) {
+        std::memcpy(parts.area.data(), reply.wire.data() + offset, length);
+        benchmark::DoNotOptimize(parts.area.data());
+        parts.receive += Lap(mark);
+        size_t n = 0;
+        if (!HostRleExpand(parts.area.data(), length, parts.rows.data() + expanded, 32767, &n))
+            return false;
+        expanded += n;
+        parts.expand += Lap(mark);
+        if (!CheckItems(parts, expanded, checked))
+            return false;
+        parts.check += Lap(mark);
+    }
+    return checked == reply.message.size();
+}
+
+// Each row's integer, read in place by its offset.
+int64_t SumInPlace(const std::vector<uint8_t>& rows, size_t size)
+{
+    int64_t sum = 0;
+    for (size_t at = 0; at + 8 <= size;) {
+        const size_t length = size_t(rows[at] << 8 | rows[at + 1]);
+        for (size_t row = at + 8; row < at + length; row += kRowBytes) {
+            uint32_t value;
+            std::memcpy(&value, rows.data() + row + 2, 4);
+            sum += int32_t(__builtin_bswap32(value));
+        }
+        at += length;
+    }
+    return sum;
+}
+
+// The least a decoding that keeps these parts can cost, on the same reply:
+// the copy of the coded blocks off the connection, their expansion, the
+// one-pass row check, and reading each row's value in place with no record.
+void BM_ReplyDecodingParts(benchmark::State& state)
+{
+    const Reply& reply = TheReply();
+    DecodingParts parts;
+    parts.rows.resize(reply.message.size() + 32767);
+    double reference = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        if (!ReceiveExpandCheck(reply, parts)) {
+            state.SkipWithError("the reply did not decode");
+            return;
+        }
+        Clock::time_point mark = Clock::now();
+        benchmark::DoNotOptimize(SumInPlace(parts.rows, reply.message.size()));
+        parts.walk += Lap(mark);
+        const double before = sum;
+        sum = parts.receive + parts.expand + parts.check + parts.walk;
+        state.SetIterationTime(sum - before);
+        reference += MemcpySeconds(reply.message);
+    }
+    state.counters["receive_x"] = parts.receive / reference;
+    state.counters["expand_x"] = parts.expand / reference;
+    state.counters["check_x"] = parts.check / reference;
+    state.counters["walk_x"] = parts.walk / reference;
+    state.counters["x_memcpy"] = sum / reference;
+}
+BENCHMARK(BM_ReplyDecodingParts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyReference(benchmark::State& state)
 {
