@@ -68,6 +68,10 @@ BOOL CTransferApp::ConnectControlServer(const char* name) {
     return FALSE;
   }
   DisconnectControlServer();
+  // The control connection runs its statements to their end: unixODBC keeps a
+  // statement whose asynchronous fetch ended without a row executing for
+  // good, and then refuses every commit and rollback of its connection.
+  connection->SetAsyncEnabled(0);
   m_pControlDataSource = dataSource;
   m_pControlConnection = connection;
   MainFrame()->SetBusy(TRUE);

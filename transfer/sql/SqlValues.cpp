@@ -2,8 +2,9 @@
 
 namespace CatalogSql {
 
-CString SqlValue(const CString& text) {
-  if (text.IsEmpty()) return "NULL";
+CString SqlValue(const CString& text) { return text.IsEmpty() ? CString("NULL") : Quoted(text); }
+
+CString Quoted(const CString& text) {
   CString doubled = text;
   doubled.Replace("'", "''");
   return "'" + doubled + "'";

@@ -3,6 +3,7 @@
 #include "RunLog.h"
 
 #include <DulConnection.h>
+#include <DulDataEngineError.h>
 
 namespace {
 
@@ -14,6 +15,13 @@ void RestoreOptions(DulConnection* connection) {
   connection->SetConnectOption(kAutoCommit, 1);
   connection->SetConnectOption(kIsolation, 1);
   connection->SetConnectOption(kAccessMode, 1);
+}
+
+// The step's text and the connection's error text, each ending a line.
+void LogFailure(const char* step, DulConnection* connection) {
+  CString error;
+  connection->Error().Message(error);
+  LogText(CString(step) + "\n" + error + "\n");
 }
 
 }  // namespace
@@ -40,14 +48,14 @@ BOOL BeginTrans(DulConnection* connection) {
 
 BOOL CommitTrans(DulConnection* connection) {
   const BOOL committed = DulSucceeded(connection->Commit());
-  if (!committed) LogText("CommitTrans - Unable to commit the changes that were made.");
+  if (!committed) LogFailure("CommitTrans - Unable to commit the changes that were made.", connection);
   RestoreOptions(connection);
   return committed;
 }
 
 BOOL RollbackTrans(DulConnection* connection) {
   const BOOL rolledBack = DulSucceeded(connection->Rollback());
-  if (!rolledBack) LogText("RollbackTrans - Unable to commit the changes that were made.");
+  if (!rolledBack) LogFailure("RollbackTrans - Unable to commit the changes that were made.", connection);
   RestoreOptions(connection);
   return rolledBack;
 }

@@ -45,11 +45,11 @@ ModalAnswers::ModalAnswers(std::function<void(QWidget* window)> answer) {
 
 ModalAnswers::~ModalAnswers() { m_timer.stop(); }
 
-bool SignOnWindow(QWidget* window) {
-  auto* user = window->findChild<QLineEdit*>("1011");
-  if (user == nullptr) return false;
-  user->setText("ADMIN");
-  window->findChild<QLineEdit*>("1012")->setText("SECRET1");
+bool SignOnWindow(QWidget* window, const char* user, const char* password) {
+  auto* userField = window->findChild<QLineEdit*>("1011");
+  if (userField == nullptr) return false;
+  userField->setText(user);
+  window->findChild<QLineEdit*>("1012")->setText(password);
   window->findChild<QPushButton*>("1")->click();
   return true;
 }
@@ -108,11 +108,11 @@ void HostTransfer::TearDown() {
   SetAnalysisServicesFolder("");
 }
 
-bool HostTransfer::StartConnected(const char* controlServer) {
-  ModalAnswers answers([controlServer](QWidget* window) {
+bool HostTransfer::StartConnected(const char* controlServer, const char* user, const char* password) {
+  ModalAnswers answers([controlServer, user, password](QWidget* window) {
     auto* chooser = dynamic_cast<CControlServerDlg*>(window);
     if (chooser == nullptr) {
-      DriverWindow(window);
+      if (!SignOnWindow(window, user, password)) DriverWindow(window);
       return;
     }
     KvlListSelectItem(*chooser->List(), KvlListFindStr(*chooser->List(), controlServer, -1, FALSE));
@@ -149,6 +149,37 @@ bool HostTransfer::RunOnHost(const std::string& sql) {
   SQLFreeConnect(dbc);
   SQLFreeEnv(env);
   return done;
+}
+
+std::vector<std::string> HostTransfer::HostRows(const std::string& sql) {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  SQLAllocEnv(&env);
+  SQLAllocConnect(env, &dbc);
+  const std::string connect = "DSN=Transfer Source;UID=ADMIN;PWD=SECRET1";
+  std::vector<std::string> rows;
+  SQLSMALLINT columns = 0;
+  if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                                     SQL_DRIVER_NOPROMPT)) &&
+      SQL_SUCCEEDED(SQLAllocStmt(dbc, &stmt)) && SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS)) &&
+      SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns))) {
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+      std::string row;
+      for (SQLSMALLINT c = 1; c <= columns; ++c) {
+        std::vector<char> value(32768);
+        SQLLEN indicator = 0;
+        SQLGetData(stmt, c, SQL_C_CHAR, value.data(), static_cast<SQLLEN>(value.size()), &indicator);
+        row += (c > 1 ? "|" : "") + (indicator == SQL_NULL_DATA ? std::string("NULL") : std::string(value.data()));
+      }
+      rows.push_back(row);
+    }
+  }
+  if (stmt != SQL_NULL_HSTMT) SQLFreeStmt(stmt, SQL_DROP);
+  SQLDisconnect(dbc);
+  SQLFreeConnect(dbc);
+  SQLFreeEnv(env);
+  return rows;
 }
 
 std::string MappingRow(const std::string& id, const std::string& server, const std::string& database) {

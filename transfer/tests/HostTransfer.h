@@ -34,8 +34,9 @@ private:
   QTimer m_timer;
 };
 
-// The driver's sign-on as the stand-in's ADMIN, where the window asks for one.
-bool SignOnWindow(QWidget* window);
+// The driver's sign-on as the stand-in's ADMIN (or the user given), where
+// the window asks for one.
+bool SignOnWindow(QWidget* window, const char* user = "ADMIN", const char* password = "SECRET1");
 // The driver's windows of a connection: the sign-on as ADMIN, the others
 // with their defaults.
 void DriverWindow(QWidget* window);
@@ -53,12 +54,16 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the editor and chooses the control server (signed on as ADMIN);
-  // false when it did not start.
-  bool StartConnected(const char* controlServer = "Transfer Control");
+  // Starts the editor and chooses the control server (signed on as ADMIN,
+  // or the user given); false when it did not start.
+  bool StartConnected(const char* controlServer = "Transfer Control", const char* user = "ADMIN",
+                      const char* password = "SECRET1");
   void Exit();
   // Runs statements as ADMIN on the stand-in; false when one failed.
   static bool RunOnHost(const std::string& sql);
+  // The rows of a query run as ADMIN on a connection of its own, each row's
+  // values joined by "|" (NULL for a null value).
+  static std::vector<std::string> HostRows(const std::string& sql);
 
   static std::string s_folder;
   static std::string s_sqlite;  // the SQLite source's database file

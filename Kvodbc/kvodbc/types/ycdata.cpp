@@ -1,6 +1,6 @@
 #include "ycdata.h"
 
-#include "yutf16.h"
+#include <kvwide/Utf16.h>
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "ynumconv.h"
 #include "ynumeric.h"
 #include "ytext.h"
-#include "yutf16.h"
+#include <kvwide/Utf16.h>
 #include "yxlate.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Connections, connection attributes and driver information.
 #include "bridge.h"
 #include "connstr.h"
+#include "wideout.h"
 
 #include <odbcinst.h>
 
@@ -74,21 +75,18 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLConnect(SQLHDBC dbc, SQLCHAR* server, SQLSMA
     return rc;
 }
 
-KVOJDBC_EXPORT SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND, SQLCHAR* in, SQLSMALLINT inLen, SQLCHAR* out,
-                                                  SQLSMALLINT outMax, SQLSMALLINT* outLen, SQLUSMALLINT completion)
+namespace kvojdbc {
+
+SQLRETURN driverConnect(Call& c, SQLHDBC dbc, const std::string& input, SQLUSMALLINT completion, std::string& complete,
+                        ConnValues& v)
 {
-    Call c;
     Target t {SQL_HANDLE_DBC, dbc};
-    if (!c.ready())
-        return SQL_ERROR;
-    std::string input = inText(in, inLen);
     std::string why;
     auto pairs = parseConnectionString(input, &why);
     if (!pairs) {
         postDiag(&c, t, "HY000", 0, kDriverName, "The connection string cannot be read: " + why + ".");
         return SQL_ERROR;
     }
-    ConnValues v;
     v.dsn = pairValue(*pairs, "DSN");
     v.user = pairValue(*pairs, "UID");
     v.password = pairValue(*pairs, "PWD");
@@ -108,7 +106,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND, SQLCHAR*
     jshort rc = c.callS(t, c.rec->setupPeer, M_getMissingConnectionInfo, jreq, static_cast<jshort>(completion), result);
     if (rc != SQL_SUCCESS)
         return rc;
-    std::string complete = c.text(static_cast<jstring>(c.env->GetObjectArrayElement(result, 0)));
+    complete = c.text(static_cast<jstring>(c.env->GetObjectArrayElement(result, 0)));
     auto done = parseConnectionString(complete, &why);
     if (!done) {
         postDiag(&c, t, "HY000", 0, kDriverName, "The completed connection string cannot be read: " + why + ".");
@@ -121,24 +119,46 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND, SQLCHAR*
     v.password = pairValue(*done, "PWD");
     if (v.jdbcDriver.empty())
         v.jdbcDriver = kJdbcDriverClass;
-    rc = connectPeer(c, dbc, v);
-    if (rc != SQL_SUCCESS)
-        return rc;
-    if (outMax <= 0 || static_cast<SQLSMALLINT>(std::min<std::size_t>(complete.size(), SHRT_MAX)) < outMax) {
+    return connectPeer(c, dbc, v);
+}
+
+bool connectStringFits(Call& c, SQLHDBC dbc, const ConnValues& v, SQLLEN length, SQLSMALLINT outMax)
+{
+    if (outMax <= 0 || std::min<SQLLEN>(length, SHRT_MAX) < outMax) {
         writeLastUser(v.dsn, v.user);
-        SQLLEN n = 0;
-        SQLRETURN out_rc = textOut(c, t, complete, static_cast<SQLLEN>(complete.size()), out, outMax, &n, &kDriverConnectTrunc);
-        storeLength(outLen, n);
-        return out_rc;
+        return true;
     }
     // The application cannot hold the string: nothing stays connected.
+    Target t {SQL_HANDLE_DBC, dbc};
     c.callS(t, static_cast<jobject>(dbc), M_Con_SQLDisconnect);
     postDiag(&c, t, "HY000", 0, kDriverName,
              formatMessage("The ODBC connection-string resulting from the parameters you've specified is %d characters long. "
                            "This is longer than the %d characters expected by your application program. "
                            "You will need to find some way to specify your database more compactly.",
-                           {static_cast<long long>(complete.size()), static_cast<long long>(outMax - 1)}));
-    return SQL_ERROR;
+                           {static_cast<long long>(length), static_cast<long long>(outMax - 1)}));
+    return false;
+}
+
+} // namespace kvojdbc
+
+KVOJDBC_EXPORT SQLRETURN SQL_API SQLDriverConnect(SQLHDBC dbc, SQLHWND, SQLCHAR* in, SQLSMALLINT inLen, SQLCHAR* out,
+                                                  SQLSMALLINT outMax, SQLSMALLINT* outLen, SQLUSMALLINT completion)
+{
+    Call c;
+    if (!c.ready())
+        return SQL_ERROR;
+    std::string complete;
+    ConnValues v;
+    SQLRETURN rc = driverConnect(c, dbc, inText(in, inLen), completion, complete, v);
+    if (rc != SQL_SUCCESS)
+        return rc;
+    auto length = static_cast<SQLLEN>(complete.size());
+    if (!connectStringFits(c, dbc, v, length, outMax))
+        return SQL_ERROR;
+    SQLLEN n = 0;
+    rc = textOut(c, {SQL_HANDLE_DBC, dbc}, complete, length, out, outMax, &n, &kDriverConnectTrunc);
+    storeLength(outLen, n);
+    return rc;
 }
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLDisconnect(SQLHDBC dbc)
@@ -228,7 +248,19 @@ bool inList(int v, std::initializer_list<int> list)
             return true;
     return false;
 }
+// The information types the Java side answers with text.
+bool javaTextInfo(int info)
+{
+    return inList(info, {2, 6, 13, 14, 17, 18, 19, 20, 21, 25, 27, 29, 36, 38, 39, 40, 41, 42, 45, 47, 73, 87, 90, 94, 103, 111, 113});
+}
 } // namespace
+
+namespace kvojdbc {
+bool textInfo(int info)
+{
+    return javaTextInfo(info) || info == SQL_DRIVER_VER || info == SQL_DRIVER_ODBC_VER || info == SQL_DATABASE_NAME;
+}
+} // namespace kvojdbc
 
 KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT bufLen,
                                             SQLSMALLINT* lenOut)
@@ -274,7 +306,7 @@ KVOJDBC_EXPORT SQLRETURN SQL_API SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLP
         storeLength(lenOut, n);
         return rc == SQL_SUCCESS ? javaRc : rc;
     };
-    if (inList(info, {2, 6, 13, 14, 17, 18, 19, 20, 21, 25, 27, 29, 36, 38, 39, 40, 41, 42, 45, 47, 73, 87, 90, 94, 103, 111, 113})) {
+    if (javaTextInfo(info)) {
         jobjectArray a = c.strings1();
         if (!a)
             return c.failed(t), SQL_ERROR;

@@ -33,9 +33,6 @@ struct JNIConvert {
     static std::string javaToNative(JNIEnv* env, jstring s);
 };
 
-std::u16string utf8ToUtf16(std::string_view utf8);
-std::string utf16ToUtf8(std::u16string_view s);
-
 // The longest prefix of at most max bytes that ends between characters.
 std::size_t utf8Cut(std::string_view s, std::size_t max);
 

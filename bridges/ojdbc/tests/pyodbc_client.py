@@ -1,6 +1,7 @@
 """pyodbc and pandas through the bridge, by data source and by connection string;
-writes to a SQLite file that SQLite's own driver reads back the same; refused
-connects that say why."""
+writes to a SQLite file that SQLite's own driver reads back the same; names,
+values and error texts beyond ASCII on H2 and SQLite; refused connects that
+say why."""
 import datetime
 import sys
 
@@ -19,12 +20,8 @@ def check(cond, what):
 
 
 for target in ("DSN=OJH2;UID=sa", "DRIVER={Kestrova ODBC New};URL={jdbc:h2:mem:c};UID=sa"):
+    # pyodbc's own settings: statements, names and texts through the wide calls.
     cn = pyodbc.connect(target, autocommit=True)
-    # The bridge takes standard UTF-8 through its narrow entry points; the
-    # Driver Manager's own wide-to-narrow mapping would lose the text.
-    cn.setencoding(encoding="utf-8")
-    cn.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8")
-    cn.setdecoding(pyodbc.SQL_WMETADATA, encoding="utf-8", ctype=pyodbc.SQL_CHAR)
     cur = cn.cursor()
     cur.execute("DROP TABLE IF EXISTS T")
     cur.execute("CREATE TABLE T(I INT, S VARCHAR(50), D DOUBLE, DT DATE, TS TIMESTAMP, B VARBINARY(8), N DECIMAL(10,2),"
@@ -66,6 +63,35 @@ for target in ("DSN=OJH2;UID=sa", "DRIVER={Kestrova ODBC New};URL={jdbc:h2:mem:c
               "pandas reads old days as they are: %r" % list(frame.iloc[0]))
     cn.close()
 
+def beyond_ascii(cn, missing_message):
+    """A table and column named beyond ASCII, a value beyond the first plane and
+    an error text naming one: each whole, through statements, the catalog and
+    the records. pyodbc's catalog calls are narrow and unixODBC turns their
+    text into UCS-2, so the names stay in the first plane."""
+    cur = cn.cursor()
+    cur.execute('CREATE TABLE "Größe€" ("Wert€" VARCHAR(20), "Nr" INTEGER)')
+    cur.execute("INSERT INTO \"Größe€\" VALUES('é\U0001F600', 1)")
+    rows = cur.execute('SELECT "Wert€" FROM "Größe€"').fetchall()
+    check([tuple(r) for r in rows] == [("é\U0001F600",)], "a value beyond the first plane: %r" % rows)
+    check(cur.description[0][0] == "Wert€", "a column name beyond ASCII: %r" % (cur.description,))
+    check([r.table_name for r in cur.tables(table="Größe€")] == ["Größe€"], "the table by its name")
+    check([r.column_name for r in cur.columns(table="Größe€")] == ["Wert€", "Nr"], "its columns by name")
+    if pandas is not None:
+        frame = pandas.read_sql('SELECT "Wert€", "Nr" FROM "Größe€"', cn)
+        check(list(frame.columns) == ["Wert€", "Nr"] and frame.iloc[0, 0] == "é\U0001F600", "pandas: %r" % frame)
+    try:
+        cur.execute('SELECT * FROM "Nöpe\U0001F600"')
+        check(False, "an error for a missing table")
+    except pyodbc.Error as e:
+        check(e.args[1] == missing_message, "an error text beyond ASCII whole: %r" % (e.args,))
+
+
+h2 = pyodbc.connect("DSN=OJH2;UID=sa", autocommit=True)
+beyond_ascii(h2, '[42S02] Table "Nöpe\U0001F600" not found; SQL statement:\nSELECT * FROM "Nöpe\U0001F600" [42102-214] '
+                 '(42102) (SQLExecDirectW)')
+h2.close()
+
+
 def refused(target):
     try:
         pyodbc.connect(target)
@@ -88,9 +114,12 @@ check(cur.execute("INSERT INTO W VALUES(1, 'one', '0001-01-01'), (2, 'two', '158
 check(cur.execute("UPDATE W SET T = 'deux' WHERE I = 2").rowcount == 1, "one row updated")
 check(cur.execute("DELETE FROM W WHERE I = 3").rowcount == 1, "one row deleted")
 bridge_rows = [tuple(r) for r in cur.execute("SELECT I, T, D FROM W ORDER BY I").fetchall()]
+beyond_ascii(lite, "[HY000] [SQLITE_ERROR] SQL error or missing database (no such table: Nöpe\U0001F600) (1) (SQLExecDirectW)")
 lite.close()
 reference = pyodbc.connect("DSN=OJLITEREF")
 reference_rows = [tuple(r) for r in reference.cursor().execute("SELECT I, T, D FROM W ORDER BY I").fetchall()]
+names = reference.cursor().execute('SELECT "Wert€" FROM "Größe€"').fetchall()
+check([tuple(r) for r in names] == [("é\U0001F600",)], "SQLite's own driver reads the same: %r" % names)
 reference.close()
 check(bridge_rows == [(1, "one", datetime.date(1, 1, 1)), (2, "deux", datetime.date(1582, 10, 4))]
       and bridge_rows == reference_rows, "the bridge's writes read the same: %r %r" % (bridge_rows, reference_rows))

@@ -1,7 +1,7 @@
 // DDL as the host takes it: CREATE TABLE with chosen system names, CCSID,
 // FOR BIT DATA and the graphic types; the four kinds of CREATE INDEX and
-// their distinct values; DROP INDEX; LOCK TABLE; and a rollback that undoes
-// what held work created.
+// their distinct values; DROP INDEX; LOCK TABLE; ALTER COLUMN's four forms
+// keeping the rows; and a rollback that undoes what held work changed.
 #include "host_client.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +94,52 @@ TEST_F(HostDdl, ARollbackUndoesWhatHeldWorkCreated)
     client.send(8, Body().u16(1));
     EXPECT_EQ(storedValue(demo(), "SELECT group_concat(name) FROM sqlite_master WHERE name IN ('KEPT', 'GONE', 'GONEIX')"),
               "KEPT");
+}
+
+TEST_F(HostDdl, AlterColumnKeepsRowsAndIndexesAndRefusesALossyChange)
+{
+    const char* const setup[] = {
+        "CREATE TABLE KVDEMO.A (K INT NOT NULL PRIMARY KEY, C CHAR(5) NOT NULL, D DECIMAL(7,2), B VARCHAR(4) FOR BIT DATA)",
+        "CREATE INDEX KVDEMO.AX ON KVDEMO.A(C)",
+        "INSERT INTO KVDEMO.A (K, C, D) VALUES (1, 'ab', 12.34)",
+    };
+    for (const char* sql : setup)
+        ASSERT_EQ(client.outcome(sql).sqlcode, 0) << sql;
+    const struct {
+        const char* sql;
+        int32_t sqlcode;
+    } cases[] = {
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN D SET DATA TYPE INTEGER", -190},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN C SET DATA TYPE CHAR(2)", -190},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN B SET DATA TYPE VARCHAR(9)", -190},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN K SET DATA TYPE DECIMAL(15,0)", -190},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN NOSUCH DROP NOT NULL", -205},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN C SET DATA TYPE VARCHAR(8)", 0},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN D SET DATA TYPE DECIMAL(9,3)", 0},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN B SET DATA TYPE VARCHAR(9) FOR BIT DATA", 0},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN C DROP NOT NULL", 0},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN D SET DEFAULT 1.5", 0},
+        {"INSERT INTO KVDEMO.A (K) VALUES (2)", 0},
+        {"ALTER TABLE KVDEMO.A ALTER COLUMN D DROP DEFAULT", 0},
+        {"INSERT INTO KVDEMO.A (K) VALUES (3)", 0},
+    };
+    for (const auto& c : cases) {
+        const SqlEntry e = client.outcome(c.sql);
+        EXPECT_EQ(e.sqlcode, c.sqlcode) << c.sql << ": " << e.text;
+        if (c.sqlcode == -190) {
+            EXPECT_EQ(e.state, "42837") << c.sql;
+        }
+    }
+    EXPECT_EQ(storedValue(demo(), "SELECT group_concat(K || ':' || ifnull(C, '-') || ':' || ifnull(D, '-'), ' ')"
+                                  " FROM (SELECT * FROM A ORDER BY K)"),
+              "1:ab:12.34 2:-:1.5 3:-:-");
+    EXPECT_EQ(storedValue(demo(), "SELECT type FROM pragma_table_info('A') WHERE name = 'D'"), "DECIMAL(9,3)");
+    EXPECT_EQ(storedValue(demo(), "SELECT name FROM sqlite_master WHERE name = 'AX'"), "AX");
+    EXPECT_EQ(client.outcome("INSERT INTO KVDEMO.A (K) VALUES (1)").sqlcode, -803);
+
+    // Under held work a rollback takes the change back.
+    client.send(10, Body().text("AUTOCOMMIT").u16(0));
+    ASSERT_EQ(client.outcome("ALTER TABLE KVDEMO.A ALTER COLUMN C SET DATA TYPE VARCHAR(20)").sqlcode, 0);
+    client.send(8, Body().u16(1));
+    EXPECT_EQ(storedValue(demo(), "SELECT type FROM pragma_table_info('A') WHERE name = 'C'"), "VARCHAR(8)");
 }

@@ -9,7 +9,8 @@ using namespace kvhost_test;
 
 namespace {
 
-constexpr const char* kUpdateQuery = "SELECT ID FROM KVDEMO.IDS ORDER BY ID DESC FOR UPDATE OF ID";
+// As the driver sends it, the column quoted.
+constexpr const char* kUpdateQuery = "SELECT ID FROM KVDEMO.IDS ORDER BY ID DESC FOR UPDATE OF \"ID\"";
 
 class LockSession {
 public:

@@ -3,6 +3,7 @@
 // request blocks.
 #pragma once
 
+#include "alter_columns.h"
 #include "blocks.h"
 #include "catalog_settings.h"
 #include "codepage.h"
@@ -99,6 +100,7 @@ struct ServerStatement {
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives
     std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
     std::optional<MemberAliasStatement> aliasChange;  // CREATE or DROP ALIAS, done by the host
+    std::optional<AlterColumnStatement> alterColumn;   // ALTER COLUMN, done by the host
     bool open = false;
     bool exhausted = false;
     // A FOR UPDATE cursor's table (its library file and name), locked by its

@@ -541,7 +541,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         }
     }
     ServerStatement statement;
-    if ((statement.libraryChange = libraryStatement(text)) || (statement.aliasChange = memberAliasStatement(text))) {
+    if ((statement.libraryChange = libraryStatement(text)) || (statement.aliasChange = memberAliasStatement(text)) ||
+        (statement.alterColumn = alterColumnStatement(text))) {
         job.statements[number] = std::move(statement);
         replySqlOk(reply, request.number);
         return;
@@ -965,6 +966,10 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     if (statement->aliasChange) {
         runMemberAliasStatement(job, *statement->aliasChange, request.number, reply);
+        return;
+    }
+    if (statement->alterColumn) {
+        runAlterColumn(job, *statement->alterColumn, request.number, reply);
         return;
     }
     if (const std::optional<HostSqlError>& omitted = statement->omittedColumn) {

@@ -80,7 +80,9 @@ size_t hostClauseLength(const std::vector<Token>& t, size_t i)
     if (w == "FOR" && wordAt(t, i + 1) == "UPDATE") {
         size_t n = 2;
         if (wordAt(t, i + 2) == "OF")
-            for (n = 3; i + n < t.size() && (!t[i + n].word.empty() || t[i + n].text == ","); ++n)
+            for (n = 3; i + n < t.size() && (!t[i + n].word.empty() || t[i + n].text == "," ||
+                                             t[i + n].text.rfind('"', 0) == 0);
+                 ++n)
                 if (t[i + n].word == "OPTIMIZE" || t[i + n].word == "WITH")
                     break;
         return n;

@@ -1,4 +1,4 @@
-#include "yutf16.h"
+#include <kvwide/Utf16.h>
 
 namespace {
 
@@ -57,7 +57,10 @@ char32_t NextCodePoint(std::string_view text, size_t* i)
         c = (c << 6) | (byte(*i + k) & 0x3F);
     }
     *i += size_t(extra) + 1;
-    return c > 0x10FFFF || (c >= 0xD800 && c < 0xE000) ? kReplacement : c;
+    // An overlong form would let a byte such as '/' or a zero hide in a longer one.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    bool overlong = c < kLeast[extra];
+    return overlong || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000) ? kReplacement : c;
 }
 
 } // namespace
