@@ -121,9 +121,12 @@ bool DulSubFileCore::OpenFileAndInitialize(unsigned long minSize, unsigned long 
         SetSubFileError(e, DulSubFileError::FromErrno(errno), errno, m_path);
         return false;
     }
+    // A new file's head needs no sync of its own: until the first write-back
+    // every state a crash can leave (no bytes, zeros where the head goes, a
+    // head marked unclean) is laid out afresh at the next open.
     if (st.st_size < kHeaderSize) {
         if (st.st_size == 0)
-            return InitializeMemoryForNewFile(minSize, maxSize, e);
+            return InitializeMemoryForNewFile(minSize, maxSize, e, false);
         SetSubFileError(e, DulSubFileError::invalidFile, EINVAL, m_path);
         return false;
     }
@@ -136,11 +139,18 @@ bool DulSubFileCore::OpenFileAndInitialize(unsigned long minSize, unsigned long 
         return false;
     }
     if (std::memcmp(header->magic, kMagic, sizeof kMagic) != 0) {
+        bool unwritten = false;
+        try {
+            unwritten = HeadNeverWritten();
+        } catch (const DulSubFileError&) {
+        }
+        if (unwritten)
+            return StartFileAgain(minSize, maxSize, e);
         SetSubFileError(e, DulSubFileError::invalidFile, EINVAL, m_path);
         return false;
     }
     if (header->clean == 0 || header->version != kVersion)
-        return InitializeMemoryForNewFile(minSize, maxSize, e);
+        return InitializeMemoryForNewFile(minSize, maxSize, e, true);
 
     bool usable = false;
     try {
@@ -149,8 +159,19 @@ bool DulSubFileCore::OpenFileAndInitialize(unsigned long minSize, unsigned long 
     }
     if (usable)
         return true;
+    // Damaged, or sized below what it holds.
+    return StartFileAgain(minSize, maxSize, e);
+}
 
-    // Damaged, or sized below what it holds: start it again, empty.
+bool DulSubFileCore::HeadNeverWritten()
+{
+    char head[kHeaderSize];
+    const unsigned read = ReadAt(0, head, kHeaderSize);
+    return read == kHeaderSize && std::all_of(head, head + kHeaderSize, [](char c) { return c == 0; });
+}
+
+bool DulSubFileCore::StartFileAgain(unsigned long minSize, unsigned long maxSize, DulSubFileError* e)
+{
     EmptyTheDirectory();
     fpSharedMemory->Free(Source()->pageTable);
     Source()->pageTable = 0;
@@ -159,10 +180,11 @@ bool DulSubFileCore::OpenFileAndInitialize(unsigned long minSize, unsigned long 
         SetSubFileError(e, DulSubFileError::FromErrno(errno), errno, m_path);
         return false;
     }
-    return InitializeMemoryForNewFile(minSize, maxSize, e);
+    return InitializeMemoryForNewFile(minSize, maxSize, e, true);
 }
 
-bool DulSubFileCore::InitializeMemoryForNewFile(unsigned long minSize, unsigned long maxSize, DulSubFileError* e)
+bool DulSubFileCore::InitializeMemoryForNewFile(unsigned long minSize, unsigned long maxSize, DulSubFileError* e,
+                                                bool synced)
 {
     DulSubFileHeader* header = Header();
     std::memset(header, 0, kHeaderSize);
@@ -178,7 +200,8 @@ bool DulSubFileCore::InitializeMemoryForNewFile(unsigned long minSize, unsigned 
     bool result = true;
     try {
         WriteContainer(0, header, kHeaderSize);
-        SyncFile();
+        if (synced)
+            SyncFile();
         InitializePageTable(minSize, maxSize);
     } catch (const DulSubFileError& ex) {
         SetSubFileError(e, ex.cause, ex.osError, m_path);

@@ -151,6 +151,37 @@ TEST(SignOn, WrongPasswordsInARowDisableTheProfile)
     EXPECT_EQ(signOn(host.port(), "other", "secret"), "signed on");
 }
 
+// A password that signed on before is not hashed again while the host runs:
+// a new password, a removed profile or a disabled one must still turn it away.
+TEST(SignOn, APasswordThatSignedOnBeforeLosesItsPlaceWhenTheProfileChanges)
+{
+    TempFolder data;
+    HostProcess host(data.path(), {"--user", "other:secret", "--special-authority", "tester:*secadm"});
+    RawConnection admin(host.port());
+    ASSERT_NE(signedOn(admin.exchange(request(15, 1, initializeBody("tester")))), nullptr);
+    uint32_t number = 2;
+    auto command = [&](const std::string& text) {
+        return firstHostMessageId(admin.exchange(request(18, number++, Body().text(text).bytes)));
+    };
+    auto signOn = [&](const char* password) {
+        RawConnection c(host.port());
+        std::vector<Item> items = c.exchange(request(15, 1, initializeBody("other", password)));
+        return signedOn(items) ? std::string("signed on") : firstHostMessageId(items);
+    };
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(signOn("secret"), "signed on");
+    EXPECT_EQ(signOn("secreT1"), "CPF22E2");
+    ASSERT_EQ(command("CHGUSRPRF USRPRF(OTHER) PASSWORD(NEWPW)"), "CPC2205");
+    EXPECT_EQ(signOn("secret"), "CPF22E2");
+    EXPECT_EQ(signOn("newpw"), "signed on");
+    ASSERT_EQ(command("CHGUSRPRF USRPRF(OTHER) STATUS(*DISABLED)"), "CPC2205");
+    EXPECT_EQ(signOn("newpw"), "CPF22E2");
+    ASSERT_EQ(command("CHGUSRPRF USRPRF(OTHER) STATUS(*ENABLED)"), "CPC2205");
+    EXPECT_EQ(signOn("newpw"), "signed on");
+    ASSERT_EQ(command("CHGUSRPRF USRPRF(OTHER) PASSWORD(*NONE)"), "CPC2205");
+    EXPECT_EQ(signOn("newpw"), "CPF22E2");
+}
+
 // The client sends at most 10 characters of a password.
 TEST(SignOn, ANewPasswordTheClientCouldNotSendIsRefused)
 {

@@ -393,6 +393,27 @@ TEST(DulSubFileTest, FilesThatAreNotContainersAreRefusedUnchanged)
     EXPECT_EQ(CFileException::badPath, e.m_cause);
 }
 
+// A new container's head is not synced on its own: a crash can leave the
+// file's later bytes on the disk with zeros where the head goes.
+TEST(DulSubFileTest, AFileWhoseHeadNeverReachedTheDiskIsLaidOutAfresh)
+{
+    TempFolder folder;
+    const std::string path = folder.File("unwritten.kvl");
+    {
+        CFile zeros(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        zeros.Write(std::vector<char>(3 * 4096, 0).data(), 3 * 4096);
+    }
+    {
+        DulSubFile file(path.c_str(), 0, 0);
+        WriteSubFile(file, "x", MakeContent(1, 1, 10));
+    }
+    EXPECT_EQ(1, ContainerImage(path).ReadHeader().clean);
+    DulSubFile file(path.c_str(), 0, 0);
+    std::vector<char> back;
+    ASSERT_TRUE(ReadSubFile(file, "x", back));
+    EXPECT_EQ(MakeContent(1, 1, 10), back);
+}
+
 TEST(DulSubFileTest, FirstOpenMarksACleanContainerUncleanOnDisk)
 {
     TempFolder folder;

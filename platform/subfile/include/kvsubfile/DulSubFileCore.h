@@ -121,7 +121,13 @@ private:
 
     // The container file (all under the container lock).
     bool OpenFileAndInitialize(unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
-    bool InitializeMemoryForNewFile(unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
+    // Empties the file and lays it out afresh.
+    bool StartFileAgain(unsigned long minSize, unsigned long maxSize, DulSubFileError* e);
+    // `synced`: the new head is forced to the disk before anything else is written.
+    bool InitializeMemoryForNewFile(unsigned long minSize, unsigned long maxSize, DulSubFileError* e,
+                                    bool synced);
+    // The file's first bytes are all zeros: a head that never reached the disk.
+    bool HeadNeverWritten();
     void InitializePageTable(unsigned long minSize, unsigned long maxSize);
     bool AdjustFileSize(unsigned long minSize, unsigned long maxSize);
     bool ResizePageTable(std::int32_t blockCount);

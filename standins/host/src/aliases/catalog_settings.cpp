@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,6 +216,33 @@ void CatalogSettings::applyAlias(ObjectSetting& setting, const std::string& libr
     }
 }
 
+namespace {
+
+// Settings read whole are shared by the jobs of the process: a new job of a
+// user whose files have not changed takes them rather than reading them all
+// again for its first statement.
+std::shared_ptr<const CatalogSettings> readSettings(const std::string& folder, const std::string& user,
+                                                    const std::string& stamp)
+{
+    using Read = std::pair<std::string, std::shared_ptr<const CatalogSettings>>;  // stamp, settings
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, Read> latest;
+    {
+        std::lock_guard lock(mutex);
+        auto found = latest.find({folder, user});
+        if (found != latest.end() && found->second.first == stamp)
+            return found->second.second;
+    }
+    auto settings = std::make_shared<const CatalogSettings>(folder, user);
+    if (settings->unreadable().empty()) {
+        std::lock_guard lock(mutex);
+        latest[{folder, user}] = {stamp, settings};
+    }
+    return settings;
+}
+
+} // namespace
+
 std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::string& user)
 {
     const LibraryStore store(folder_);
@@ -222,7 +252,7 @@ std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::st
                               stampOf(store.pathOf(kSystemLibraryName));
     const bool unread = settings_ && !settings_->unreadable().empty();
     if (!settings_ || (stamp != stamp_ && !unread) || user != user_) {
-        settings_ = std::make_shared<const CatalogSettings>(folder_, user);
+        settings_ = readSettings(folder_, user, stamp);
         stamp_ = stamp;
         user_ = user;
     }

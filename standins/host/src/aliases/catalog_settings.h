@@ -83,7 +83,8 @@ private:
 // The settings file as a job reads it: read again only when the file, the
 // product library's privileges, the profiles' groups or the kept system
 // names have changed, so that an administrator's edit applies from the next
-// statement. Settings not read whole are never kept past their statement.
+// statement; settings read whole are shared with the process's other jobs
+// of the user. Settings not read whole are never kept past their statement.
 class SettingsFile {
 public:
     explicit SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)) {}

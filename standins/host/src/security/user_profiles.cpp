@@ -253,7 +253,14 @@ SignOnResult UserProfiles::signOn(const std::string& user, const std::string& pa
         std::lock_guard lock(mutex_);
         known = find(user, profile, hash);
     }
-    bool right = passwordMatches(upper(password), known ? hash : decoyHash());
+    // A password already matched to this very stored hash skips the slow
+    // hash; a disabled profile always takes it, so that its refusal takes as
+    // long whatever the password.
+    const std::string given = upper(password);
+    const bool verified = known && !profile.disabled && verified_.known(user, hash, given);
+    const bool right = verified || passwordMatches(given, known ? hash : decoyHash());
+    if (known && right && !verified)
+        verified_.remember(user, hash, given);
     // A disabled profile answers as a wrong password does, whatever the
     // password: an answer of its own would tell a guesser the right one.
     if (!known || profile.disabled)

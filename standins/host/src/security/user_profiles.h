@@ -3,6 +3,8 @@
 // and library list. Sign-on checks a password against them.
 #pragma once
 
+#include "verified_passwords.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -44,7 +46,8 @@ public:
     // Checks the password; a new password, when given with the right one,
     // replaces it (and so mends an expired one). Passwords are compared in
     // upper case, as the host does at its classic password level. An unknown
-    // user costs the same work as a known one. The `maxFailures`th wrong
+    // user costs the same work as a known one; a password that matched the
+    // same stored hash before, in this process, is not hashed again. The `maxFailures`th wrong
     // password in a row disables the profile (0: never); a disabled profile
     // is told so only with its right password.
     SignOnResult signOn(const std::string& user, const std::string& password, const std::string& newPassword,
@@ -74,6 +77,7 @@ private:
     std::string path_;
     std::mutex mutex_;
     std::map<std::string, int> failures_;  // wrong passwords in a row, by user
+    VerifiedPasswords verified_;
 };
 
 } // namespace kvhost
