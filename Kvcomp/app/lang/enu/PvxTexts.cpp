@@ -7,6 +7,7 @@
 static const KvResString pvxStrings[] = {
     {17039, "The %1 file could not be found."},
     {17040, "Invalid entry point in the %1 file."},
+    {17043, "An unknown error was encountered when expecting results from the Kestrova Application Server."},
     {17074, "A filename cannot contain any of the following characters:\n   \" ? * | : < >"},
     {17075, "'%1'  is an invalid substitution variable .\n  Please refer to the online help for a list of supported "
             "variables."},
