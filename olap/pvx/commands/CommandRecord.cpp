@@ -27,9 +27,14 @@ bool CommandRecord::Acceptable(const char* text)
 CommandRecord& CommandRecord::Item(const char* text)
 {
     Acceptable(text);
+    return Append(text != nullptr ? text : "");
+}
+
+CommandRecord& CommandRecord::Append(const std::string& checked)
+{
     if (fHasItem)
         fFirst += kGS;
-    fFirst += text != nullptr ? text : "";
+    fFirst += checked;
     fHasItem = true;
     return *this;
 }
@@ -42,7 +47,7 @@ CommandRecord& CommandRecord::MapStream(const CMapStringToString& map)
         Acceptable(key);
         Acceptable(value);
     }
-    return Item(FormatMapStream(map).c_str());
+    return Append(FormatMapStream(map));
 }
 
 CommandRecord& CommandRecord::ArrayStream(const CStringArray& array)

@@ -31,6 +31,7 @@ public:
 
 private:
     bool Acceptable(const char* text);
+    CommandRecord& Append(const std::string& checked);
 
     uint32_t fCode;
     uint32_t fVersion;

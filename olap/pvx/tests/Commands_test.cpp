@@ -197,3 +197,43 @@ TEST_F(Commands, LyingRepliesFailWithTheirOutputsUntouched)
 }
 
 } // namespace
+
+namespace {
+
+// Schedules and metadata belong to the analysis services, which the stand-in
+// does not run: their records are checked as sent, its refusal as shown.
+TEST_F(Commands, ScheduleAndMetadataRecordsAreSentInTheServersLayout)
+{
+    CMapStringToString schedule, variables;
+    schedule.SetAt("FREQ", "*ONCE");
+    variables.SetAt("REGION", "'N','S'");
+    CString name = "unchanged";
+    EXPECT_EQ(2, server->AddScheduleInstance(name, schedule, variables, "<prop/>"));
+    EXPECT_EQ(Frame91(CommandRecord(3100, 1, {{0, "1\x1D" "FREQ\x1D*ONCE\x1D" "1\x1DREGION\x1D'N','S'"}, {2, "<prop/>"}})),
+              Last91());
+    EXPECT_STREQ("unchanged", name);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(unsigned(MB_ICONINFORMATION), boxes[0].type);
+
+    CStringArray names;
+    names.Add("allgroups");
+    names.Add("getworldgroup");
+    CString text;
+    server->GetMetadata("/Reports", text, names);
+    EXPECT_EQ(Frame91(CommandRecord(4200, 1, {{0, "/Reports\x1D" "allgroups\x1Dgetworldgroup"}})), Last91());
+    CString root;
+    EXPECT_FALSE(server->GetRootMetadata(root, nullptr));
+    EXPECT_EQ(Frame91(CommandRecord(4200, 1, {{0, "/\x1Dgettemplatelist\x1D" "allgroups\x1Dgetsystemkeywords\x1D"
+                                                  "defaultlanguage\x1Dgetworldgroup"}})),
+              Last91());
+
+    LoginAt("4.4");
+    server->UpdateMetadata("/Reports/q1.pdf", 1, "<prop/>");
+    EXPECT_EQ(Frame91(CommandRecord(4300, 1, {{0, "/Reports/q1.pdf\x1D" "1\x1D<prop/>"}})), Last91());
+    CPtrList hosts;
+    server->ListScheduleHosts("", hosts);
+    EXPECT_EQ(Frame91(CommandRecord(3600, 1, {{0, ""}})), Last91());
+    EXPECT_EQ(0, hosts.GetCount());
+}
+
+} // namespace
