@@ -5,6 +5,7 @@
 
 #include "KvpvxExport.h"
 #include "KvlServerFile.h"
+#include "pvapi32.h"
 
 #include <mfc/Arrays.h>
 #include <mfc/CString.h>
@@ -88,6 +89,16 @@ public:
     // Logs in first when needed; the text is kept for this user's session.
     bool GetRootMetadata(CString& text, CStringArray* names);
 
+    // Models and lookups of the group "Kestrova_Group": 0 or -1. A name or
+    // path holding GS, CR or LF, a model name over 35 bytes or a column over
+    // 99 fails before anything is sent.
+    int ListModels(CMapStringToString& models);
+    int ListLookups(CMapStringToString& lookups);
+    int AddModelEntry(const char* name, const char* definitionPath, CStringArray& columns);
+    int AddLookupEntry(const char* name, const char* definitionPath);
+    int RemoveModelEntry(const char* name);
+    int RemoveLookupEntry(const char* name);
+
     static CString ConvertToServer(const char* path);
     static CString ConvertToClient(const char* path);
     static CString FormatStream(const CMapStringToString& map);
@@ -95,6 +106,11 @@ public:
 
 protected:
     int LoginEx(const char* user, const char* password);
+    // The model's default record, then one per column: the server's where
+    // it holds one, else a new one; records has room for columns + 1.
+    void GetFormats(CString& model, CStringArray& columns, PVAPI_DATAFORMAT_T* records);
+    bool SaveFormats(CString& model, PVAPI_DATAFORMAT_T* records, long count);
+    void StoreFormats(CString& model, CStringArray& columns);
 
 private:
     // Old layout: the document as the first field's last item.
