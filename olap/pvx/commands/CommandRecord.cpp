@@ -60,7 +60,7 @@ CommandRecord& CommandRecord::ArrayStream(const CStringArray& array)
 
 CommandRecord& CommandRecord::Field(uint32_t kind, const void* bytes, size_t length)
 {
-    fFields.emplace_back(kind, std::string(static_cast<const char*>(bytes), bytes != nullptr ? length : 0));
+    fFields.emplace_back(kind, bytes != nullptr ? std::string(static_cast<const char*>(bytes), length) : std::string());
     return *this;
 }
 
