@@ -185,13 +185,16 @@ TEST_F(Commands, ItemsHoldingTheSeparatorAreNeverSent)
 
 TEST_F(Commands, LyingRepliesFailWithTheirOutputsUntouched)
 {
-    for (const char* lie : {"record-count", "record-field", "record-code"}) {
+    // Lies inside the record fail in the decoder, framing faults in the client library.
+    for (const auto& [lie, result] : {std::pair{"record-count", -1}, std::pair{"record-field", -1},
+                                      std::pair{"record-code", -1}, std::pair{"code", 10005},
+                                      std::pair{"item", 10005}, std::pair{"fields", 10005}}) {
         // The greeting, CN, LI, then the environment: the listing is reply 5.
         LoginAt((std::string("4.5.21 --fault ") + lie + " --reply 5").c_str());
         ASSERT_FALSE(server->GetEnvInfo("VERSION").IsEmpty());
         CPtrArray files;
         const FilesFreed freed{files};
-        EXPECT_EQ(-1, server->ListFolders("/Reports", "*.*", files)) << lie;
+        EXPECT_EQ(result, server->ListFolders("/Reports", "*.*", files)) << lie;
         EXPECT_EQ(0, files.GetSize()) << lie;
     }
 }
