@@ -85,6 +85,16 @@ CString KvlSerializeXml::GetDocumentXml()
     return WithoutTrailingNul(declarationText) + WithoutTrailingNul(crcText) + root;
 }
 
+void KvlSerializeXml::ResetDocument()
+{
+    if (!m_owns)
+        return;
+    delete m_document;
+    m_document = new IDOMDocument;
+    *m_idCounter = 0;
+    m_computedCRC = 0;
+}
+
 bool KvlSerializeXml::CRCMatches()
 {
     return GetStoredCRC() == m_computedCRC;

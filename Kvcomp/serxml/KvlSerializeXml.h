@@ -74,6 +74,9 @@ protected:
     void CreateProcessingInstruction(IDOMProcessingInstruction*& out, const char* target,
                                      const char* data, IDOMElement* before);
     CString NextID();
+    // Starts again with a new empty document; only an object that owns its
+    // document (not one sharing an outer's) does so.
+    void ResetDocument();
 
     // Reading; every finder returns false and sets out to null when nothing
     // is found.

@@ -89,6 +89,12 @@ int KvlPVXControlServer::LoginEx(const char* user, const char* password)
     KvlPVXControlServerMgr* manager = KvlPVXControlServerMgr::Instance();
     if (pvapi.KvlPVAPIInit(fServerName, &fInstance, manager->ApplicationID()) == 0 &&
         pvapi.PVAPILogin(fInstance, u, p) == 0) {
+        // Environment values and root metadata are the user's: another
+        // user's CRT_SQ and CRT_MOD must not decide this one's writes.
+        if (std::strcmp(fUserName, u) != 0) {
+            fEnvironment.RemoveAll();
+            fMetadata.Empty();
+        }
         std::memset(fUserName, 0, sizeof fUserName);
         std::memcpy(fUserName, u, std::strlen(u));
         fPassword = p;

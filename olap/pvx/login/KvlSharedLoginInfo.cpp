@@ -1,10 +1,16 @@
 #include "KvlSharedLoginInfo.h"
 
+#include "LoginRecords.h"
+
 #include <kvshm/RobustMutex.h>
 #include <kvshm/SharedObject.h>
 
 #include <cstring>
 #include <strings.h>
+
+static_assert(KvlSharedLoginInfo::kRecordSize == kvpvx::kLoginRecordSize &&
+              KvlSharedLoginInfo::kRecords == kvpvx::kLoginRecords && KvlSharedLoginInfo::kNameSize == kvpvx::kLoginNameSize &&
+              KvlSharedLoginInfo::kUserSize == kvpvx::kLoginUserSize);
 
 namespace {
 
@@ -15,11 +21,6 @@ constexpr long kWaitMs = 1000;
 bool Fits(const char* text, int size)
 {
     return text != nullptr && std::strlen(text) < static_cast<size_t>(size);
-}
-
-bool Terminated(const char* field, int size)
-{
-    return std::memchr(field, 0, static_cast<size_t>(size)) != nullptr;
 }
 
 } // namespace
@@ -80,22 +81,12 @@ char* KvlSharedLoginInfo::Record(int index) const
 
 int KvlSharedLoginInfo::Find(const char* server) const
 {
-    for (int i = 0; i < kRecords; ++i) {
-        const char* name = Record(i);
-        if (name[0] != '\0' && Terminated(name, kNameSize) && strcasecmp(name, server) == 0)
-            return i;
-    }
-    return -1;
+    return kvpvx::FindLoginRecord(Record(0), server);
 }
 
 void KvlSharedLoginInfo::ClearBroken()
 {
-    for (int i = 0; i < kRecords; ++i) {
-        char* record = Record(i);
-        if (!Terminated(record, kNameSize) || !Terminated(record + kNameSize, kUserSize) ||
-            !Terminated(record + kNameSize + kUserSize, kPasswordSize))
-            std::memset(record, 0, kRecordSize);
-    }
+    kvpvx::ClearBrokenRecords(Record(0));
 }
 
 bool KvlSharedLoginInfo::SetLoginInfo(const char* server, const char* user, const char* password)

@@ -2,6 +2,9 @@
 
 #include "server.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace kvanalysis {
 
 namespace {
@@ -11,6 +14,31 @@ void setLength(std::string& bytes, size_t at, uint32_t length)
     std::string word;
     putU32(word, length);
     bytes.replace(at, 4, word);
+}
+
+// The first record of a command reply lies: a code no client knows, its
+// first field's length past the record, or its first count one above its items.
+void lieInRecord(const std::string& fault, std::string& bytes)
+{
+    // The reply's record count, then the record: code at 4, field count at
+    // 16, the first field's kind at 20, length at 24, bytes from 28.
+    if (bytes.size() < 28 || getU32(bytes.data() + 16) == 0) {
+        if (fault == "record-code" && bytes.size() >= 8)
+            setLength(bytes, 4, 9999);
+        return;
+    }
+    const uint32_t length = getU32(bytes.data() + 24);
+    if (fault == "record-code") {
+        setLength(bytes, 4, 9999);
+    } else if (fault == "record-field") {
+        setLength(bytes, 24, static_cast<uint32_t>(bytes.size() - 28 + 100));
+    } else if (fault == "record-count" && length <= bytes.size() - 28) {
+        const std::string field = bytes.substr(28, length);
+        const size_t end = std::min(field.find(GS), field.size());
+        const std::string count = std::to_string(std::atol(field.substr(0, end).c_str()) + 1);
+        bytes.replace(28, end, count);
+        setLength(bytes, 24, static_cast<uint32_t>(length - end + count.size()));
+    }
 }
 
 } // namespace
@@ -29,6 +57,8 @@ void changeReply(const std::string& fault, Reply& reply)
                             {std::string("\x02MG"), "2", reply.code, "0", "A general exception occurred"});
     } else if (fault == "fields") {
         reply.fields.push_back("extra");
+    } else if (fault.rfind("record-", 0) == 0 && reply.code == "91" && !reply.binaries.empty()) {
+        lieInRecord(fault, reply.binaries[0]);
     }
 }
 

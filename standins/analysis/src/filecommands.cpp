@@ -241,7 +241,7 @@ std::string pathExists(Server& server, Session& session, const Command& command)
 std::string environment(Server& server, Session& session, const Command&)
 {
     const auto flag = [&](const char* right) { return hasRight(server, session, right) ? "1" : "0"; };
-    return replyOf({record(1700, 1, {{0, joinItems({"3", "2", "VERSION", server.options.version, "CRT_SQ", flag("CRT_SQ"),
+    return replyOf({record(1700, 1, {{0, joinItems({"3", "2", "VERSION", session.plan.version, "CRT_SQ", flag("CRT_SQ"),
                                                     "CRT_MOD", flag("CRT_MOD")})}})});
 }
 
@@ -263,7 +263,7 @@ std::string openFile(Server& server, Session& session, const Command& command)
 std::string saveFile(Server& server, Session& session, const Command& command)
 {
     // Servers before 4.5.21 take the metadata as the first field's last item.
-    const bool oldLayout = server.options.version < "4.5.21";
+    const bool oldLayout = session.plan.version < "4.5.21";
     std::vector<std::string> parts = firstItems(command);
     Target target;
     if (!resolveAt(server, parts, 0, target) || parts.size() != (oldLayout ? 7u : 6u) ||
@@ -276,7 +276,9 @@ std::string saveFile(Server& server, Session& session, const Command& command)
     if (!mayWrite(server, session, target.clean, exists ? target.clean : parentOf(target.clean)))
         return errorReply(kNoAccess, "You may not save " + target.clean);
     const std::string& check = parts[2];
-    if (exists && check != "0" && check != fileCheck(readWhole(target.place)))
+    // A server that asks again after "0" is one of the plan's lies.
+    const bool askAgain = session.plan.fault == "ask-again";
+    if (exists && (check != "0" || askAgain) && check != fileCheck(readWhole(target.place)))
         return replyOf({statusRecord(1, check.empty() ? "MSG_ID_OVERWRITE" : "MSG_ID_FILEMODIFIED",
                                      check.empty() ? "The file exists. Replace it?"
                                                    : "The file was changed since it was opened. Replace it?")});

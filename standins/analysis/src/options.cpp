@@ -15,7 +15,8 @@ const char* const kUsage =
 namespace {
 
 const char* const kFaults[] = {"close", "stall", "long", "short", "item", "item-top", "code",
-                               "not-understood", "status", "fields", "extra", "no-greeting"};
+                               "not-understood", "status", "fields", "extra", "no-greeting",
+                               "record-count", "record-field", "record-code", "ask-again"};
 
 bool fail(std::string& why, const std::string& text)
 {
@@ -80,6 +81,8 @@ bool planOption(const std::string& arg, const std::string& value, ConnectionPlan
         plan.fault = value;
     else if (arg == "--reply" && number(value, 1000000, n) && n > 0)
         plan.faultReply = static_cast<unsigned>(n);
+    else if (arg == "--version" && !value.empty())
+        plan.version = value;
     else
         return fail(why, "bad value for " + arg + ": " + value);
     return true;
@@ -98,8 +101,6 @@ bool valueOption(const std::string& arg, const std::string& value, Options& opti
         return userFile(value, options, why);
     else if (arg == "--grant")
         return grant(value, options, why);
-    else if (arg == "--version")
-        options.version = value;
     else if (arg == "--record")
         options.recordFile = value;
     else if (arg == "--plan")

@@ -1,6 +1,6 @@
 // kvanalysis's command line: the data folder, port, users and their rights,
 // the server's version, and the per-connection settings (scrambling, the
-// key field, the write size, a fault) that a plan file may change.
+// key field, the write size, a fault, the version) that a plan file may change.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ struct ConnectionPlan {
     size_t writeSize = 0;  // replies written in pieces of this many bytes; 0: whole
     std::string fault;     // empty: none
     unsigned faultReply = 0; // counted from 1, the greeting first
+    std::string version = "4.5.21"; // the VERSION value; below "4.5.21" saves take the old layout
 };
 
 struct Options {
@@ -26,7 +27,6 @@ struct Options {
     uint16_t port = 0;
     std::map<std::string, std::string> users;           // name to password
     std::map<std::string, std::set<std::string>> grants; // name to CRT_SQ, CRT_MOD
-    std::string version = "4.5.21";
     std::string recordFile;
     std::string planFile;
     ConnectionPlan plan;

@@ -1,0 +1,165 @@
+// The key names and values of the maps and documents that command records
+// carry (schedules, their hosts and messages, published metadata), exported
+// as constants so that every caller spells them alike.
+#pragma once
+
+#include "KvpvxExport.h"
+
+class KVPVX_EXPORT PVAPIKeys {
+public:
+    // Each text is its own name.
+    static const char INST_TYPE[];
+    static const char INST_NAME[];
+    static const char INST_DESC[];
+    static const char INST_VERSION[];
+    static const char REFOBJ_NAME[];
+    static const char REPORT_TYPE[];
+    static const char FREQ[];
+    static const char DATE[];
+    static const char DAY_OF_WEEK[];
+    static const char DAY_OF_MONTH[];
+    static const char TIME[];
+    static const char ENABLED[];
+    static const char VALID[];
+    static const char DISABLE_ON_ERROR[];
+    static const char LIFESPAN[];
+    static const char HOST_NAME[];
+    static const char STATUS[];
+    static const char SCHED_ID[];
+    static const char LAST_SUCCESS[];
+    static const char LAST_ATTEMPT[];
+    static const char CAN_MANAGE[];
+    static const char CREATION_DATE[];
+    static const char CHANGE_DATE[];
+    static const char LOCK_USER[];
+    static const char SCHED_TYPE[];
+    static const char OBJECT_ID[];
+    static const char MSG_SEQUENCE[];
+    static const char MSG_TIMESTAMP[];
+    static const char MSG_ID[];
+    static const char MSG_TEXT[];
+    static const char MSG_HELP[];
+    static const char JOB_NAME[];
+    static const char START_TIME[];
+    static const char END_TIME[];
+    static const char ELAPSED_TIME[];
+    static const char ACTIVITY_NOTE[];
+    static const char ODBC_USER[];
+    static const char ODBC_PWD[];
+    static const char LOAD_SRC_DSN[];
+    static const char ODBC_RDB_NAME[];
+    static const char JDE_LIBRARYLIST[];
+    static const char LOAD_OLAP_UID[];
+    static const char LOAD_OLAP_PWD[];
+    static const char LOAD_OLAP_SERVER[];
+    static const char PVX_SERVER[];
+    static const char PVX_USER[];
+    static const char PVX_PWD[];
+    static const char PVX_SERVER_ADDR[];
+    static const char PVX_SERVER_PORT[];
+    static const char PVX_SERVER_PACKETSIZE[];
+    static const char PVX_SERVER_TIMEOUT[];
+    static const char PVX_SERVER_DST[];
+    static const char PVX_USER_DST[];
+    static const char PVX_PWD_DST[];
+    static const char PVX_SERVER_DST_ADDR[];
+    static const char PVX_SERVER_DST_PORT[];
+    static const char PVX_SERVER_DST_PACKETSIZE[];
+    static const char PVX_SERVER_DST_TIMEOUT[];
+    static const char OUTPUT_FORMAT[];
+    static const char OUTPUT_FILE[];
+    static const char OUTPUT_PRINTER[];
+    static const char OUTPUT_METADATA[];
+    static const char SAVE_HEADINGS[];
+    static const char APPLY_EDIT_MASKS[];
+    static const char OUTPUT_DETAILS_ONLY[];
+    static const char INCLUDE_SUMMARY_TEXT[];
+    static const char HOST_DESC[];
+    static const char HOST_TYPE[];
+    static const char HOST_ADDR[];
+    static const char HOST_PORT[];
+    static const char SERVERSERVICE[];
+    static const char ATTR_FILTER[];
+    static const char CRT_SQ[];
+    static const char CRT_MOD[];
+    static const char VERSION[];
+    // Elements, attributes and values of published metadata and its requests.
+    static const char METADATA[];
+    static const char SMUG_TITLE_ELEM[];
+    static const char SMUG_AUTHOR_ELEM[];
+    static const char SMUG_LANG_ELEM[];
+    static const char SMUG_TEMPLATE_ELEM[];
+    static const char SMUG_NEWDOC[];
+    static const char SMUG_UPDATE_LINK[];
+    static const char SMUG_KEYWORD_LIST_ELEM[];
+    static const char SMUG_KEYWORD_ELEM[];
+    static const char SMUG_ABSTRACT_ELEM[];
+    static const char SMUG_EXPIRATION_ELEM[];
+    static const char SMUG_EXPDATE_ELEM[];
+    static const char SMUG_EXPIRATION_DAY_ATTR[];
+    static const char SMUG_EXPIRATION_MONTH_ATTR[];
+    static const char SMUG_EXPIRATION_YEAR_ATTR[];
+    static const char SMUG_DAYS_ATTR[];
+    static const char SMUG_MONTHS_ATTR[];
+    static const char SMUG_YEARS_ATTR[];
+    static const char SMUG_TIME_ATTR[];
+    static const char SMUG_NEVER_VAL[];
+    static const char SMUG_ENCODING_ELEM[];
+    static const char SECURITY_READ[];
+    static const char SECURITY_WRITE[];
+    static const char AUTHORITY[];
+    static const char PERMISSION[];
+    static const char SMUG_GROUP_ELEM[];
+    static const char SMUG_TYPE_ATTR[];
+    static const char SMUG_EVERYONE_VAL[];
+    static const char SMUG_PARENT_VAL[];
+    static const char SMUG_CUSTOM_VAL[];
+    static const char SMUG_PUBLISHER_VAL[];
+    static const char SMUG_ALLGROUP_ELEM[];
+    static const char SMUG_ALLKEYWORDS_ELEM[];
+    static const char SMUG_TEMPLATELIST_ELEM[];
+    static const char SMUG_DEFLANG_ELEM[];
+    static const char SMUG_WORLD_GROUP[];
+};
+
+class KVPVX_EXPORT PVAPIKeyValues {
+public:
+    // The day and month-end values are 10 characters, padded with blanks.
+    static const char* const DBQ_TYPE;
+    static const char* const RPT_TYPE;
+    static const char* const S_ALL;
+    static const char* const S_NONE;
+    static const char* const S_ONCE;
+    static const char* const S_WEEKLY;
+    static const char* const S_MONTHLY;
+    static const char* const S_CURRENT;
+    static const char* const S_MONTHSTR;
+    static const char* const S_MONTHEND;
+    static const char* const S_NONE_DAYS;
+    static const char* const S_ALL_DAYS;
+    static const char* const S_MONDAY;
+    static const char* const S_TUESDAY;
+    static const char* const S_WEDNESDAY;
+    static const char* const S_THURSDAY;
+    static const char* const S_FRIDAY;
+    static const char* const S_SATURDAY;
+    static const char* const S_SUNDAY;
+    static const char* const ACCESS_GRANTED;
+    static const char* const ACCESS_DENIED;
+    static const char* const LAST_RUN_SUCCESSFUL;
+    static const char* const LAST_RUN_FAILED;
+    static const char* const CURRENTLY_RUNNING;
+    static const char* const STATUS_UNKNOWN;
+    static const char* const ANY_STATUS;
+    static const char* const S_DEFAULT;
+    static const char* const SCHEDULED;
+    static const char* const UNSCHEDULED;
+    static const char* const SCHEDULED_AND_UNSCHEDULED;
+    static const char* const DYNAMIC_WEB_REPORTING;
+    static const char* const TRUE_;
+    static const char* const FALSE_;
+    static const char* const ON_;
+    static const char* const OFF_;
+    static const char* const YES_;
+    static const char* const NO_;
+};
