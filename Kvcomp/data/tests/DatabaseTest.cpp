@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <string>
 
 using namespace KvDataTest;
 
@@ -87,11 +88,9 @@ TEST(Database, DataSourceNamesPastThirtyTwoCharactersAreRefusedInTheSuitesWords)
         EXPECT_FALSE(db.Connect(name, "app", "1", "ann", "pw", nullptr)) << name;
         EXPECT_EQ(nullptr, db.m_hdbc) << name;
         ASSERT_EQ(1, db.m_strErrors.GetSize()) << name;
-        const CString error(db.m_strErrors[0]);
-        EXPECT_EQ(0, error.Find("E - State:IM012,Native:0,Origin:\n")) << error;
-        EXPECT_GE(error.Find(name), 0) << error;
-        EXPECT_GE(error.Find("32"), 0) << error;
-        EXPECT_LT(error.Find("DRIVER keyword"), 0) << error;
+        EXPECT_EQ("E - State:IM012,Native:0,Origin:\nThe data source name \"" + std::string(name) +
+                      "\" is longer than ODBC allows: give the data source a name of at most 32 characters.",
+                  std::string(static_cast<const char*>(db.m_strErrors[0])));
     }
 }
 
