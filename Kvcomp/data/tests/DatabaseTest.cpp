@@ -5,6 +5,9 @@
 
 #include <sqlext.h>
 
+#include <cstring>
+#include <string>
+
 using namespace KvDataTest;
 
 TEST(Environment, AllocatesAndFreesOnce)
@@ -67,6 +70,30 @@ TEST(Database, UnknownDataSourceGivesDiagnosticLineAndNoConnection)
     EXPECT_TRUE(db.FreeConnect());
 }
 
+// A name of the ODBC limit's 32 characters connects; a longer one is refused
+// in the suite's words, naming the limit, before the Driver Manager is asked
+// (it would answer with a connect-string syntax error that says nothing of
+// the name), though a source of that name is registered.
+TEST(Database, DataSourceNamesPastThirtyTwoCharactersAreRefusedInTheSuitesWords)
+{
+    Folder();
+    KvlEnvironment env;
+    ASSERT_TRUE(env.AllocEnvironment());
+    ASSERT_EQ(32u, std::strlen(kLengthDsns[0]));
+    KvlDatabase longest(env);
+    EXPECT_TRUE(longest.Connect(kLengthDsns[0], "app", "1", "ann", "pw", nullptr))
+        << (longest.m_strErrors.GetSize() ? (const char*)longest.m_strErrors[0] : "");
+    for (const char* name : {kLengthDsns[1], kLengthDsns[2]}) {
+        KvlDatabase db(env);
+        EXPECT_FALSE(db.Connect(name, "app", "1", "ann", "pw", nullptr)) << name;
+        EXPECT_EQ(nullptr, db.m_hdbc) << name;
+        ASSERT_EQ(1, db.m_strErrors.GetSize()) << name;
+        EXPECT_EQ("E - State:IM012,Native:0,Origin:\nThe data source name \"" + std::string(name) +
+                      "\" is longer than ODBC allows: give the data source a name of at most 32 characters.",
+                  std::string(static_cast<const char*>(db.m_strErrors[0])));
+    }
+}
+
 TEST(Database, DriverRecognisedByTheFirstSixLetters)
 {
     struct Case {
@@ -85,11 +112,13 @@ TEST(Database, DataSourceListAllOrOwnDriverOnly)
     ASSERT_TRUE(env.AllocEnvironment());
     CStringArray names;
     KvlGetOdbcDataSources(env.m_henv, names, FALSE);
-    ASSERT_EQ(4, names.GetSize());
+    ASSERT_EQ(7, names.GetSize());
     EXPECT_STREQ(kDemoDsn, names[0]);
     EXPECT_STREQ(kOtherDsn, names[1]);
     EXPECT_STREQ(kOwnDsn, names[2]);
     EXPECT_STREQ(kQuotedDsn, names[3]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_STREQ(kLengthDsns[i], names[4 + i]);
     KvlGetOdbcDataSources(env.m_henv, names, TRUE);
     ASSERT_EQ(1, names.GetSize());
     EXPECT_STREQ(kOwnDsn, names[0]);

@@ -1,5 +1,7 @@
 #include "OdbcFixture.h"
 
+#include <KvResourceModule.h>
+#include <mfc/KvHooks.h>
 #include <KvlStatement.h>
 #include <KvlSubFileResults.h>
 
@@ -7,12 +9,16 @@
 #include <filesystem>
 #include <fstream>
 
+extern const KvResourcePart kvFoundationTexts;
+
 namespace KvDataTest {
 
 const char kDemoDsn[] = "Kestrova Demo Test";
 const char kOtherDsn[] = "Other Source";
 const char kOwnDsn[] = "Own Source";
 const char kQuotedDsn[] = "Audit \"Q\" DSN";
+const char* const kLengthDsns[3] = {"Kestrova Demo Source Of 32 Chars", "Kestrova Demo Source Of 33 Letter",
+                                    "Kestrova Demo Source Of Forty Characters"};
 
 namespace {
 
@@ -34,6 +40,9 @@ struct FolderHolder {
                                           << "/other.db\n\n[" << kOwnDsn
                                           << "]\nDriver=Kestrova ODBC Driver\nDatabase=" << path << "/own.db\n\n["
                                           << kQuotedDsn << "]\nDriver=SQLite3\nDatabase=" << path << "/demo.db\n";
+        for (const char* name : kLengthDsns)
+            std::ofstream(path + "/odbc.ini", std::ios::app)
+                << "\n[" << name << "]\nDriver=SQLite3\nDatabase=" << path << "/demo.db\n";
         setenv("ODBCSYSINI", path.c_str(), 1);
         setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
         KvlSetSubFileCacheDirectory(path.c_str());
@@ -47,9 +56,29 @@ struct FolderHolder {
 
 } // namespace
 
+// The foundation's texts, which every program of the suite loads, found as
+// a program's application finds them: the data layer's own messages read as
+// a user sees them.
+void LoadProgramTexts()
+{
+    static const KvResourcePart* const parts[] = {&kvFoundationTexts, nullptr};
+    static const KvResourceTable table = {KV_RESOURCE_TABLE_ABI, parts};
+    static KvResourceModule program(&table, "KVDATA_tests");
+    KvResources::SetProgramModule(&program);
+    KvSetStringLoader([](UINT id, CString& text) -> BOOL {
+        QString found;
+        if (!KvResources::FindString(id, found))
+            return FALSE;
+        text = found.toUtf8().constData();
+        return TRUE;
+    });
+}
+
 const std::string& Folder()
 {
     static FolderHolder holder;
+    static const bool texts = (LoadProgramTexts(), true);
+    (void)texts;
     return holder.path;
 }
 

@@ -16,6 +16,8 @@ extern const char kDemoDsn[];   // a "Kestrova Demo" data source over demo.db
 extern const char kOtherDsn[];  // another SQLite data source
 extern const char kOwnDsn[];    // listed under the "Kestrova ODBC" driver description
 extern const char kQuotedDsn[]; // a name with double quotes, over demo.db too
+// Names of 32 (the ODBC limit), 33 and 40 characters, over demo.db as well.
+extern const char* const kLengthDsns[3];
 
 // The process-wide test folder, made with its ini files on first use.
 const std::string& Folder();

@@ -59,6 +59,7 @@ protected:
   void AddRow(QFormLayout* form, int id, QWidget* field, std::initializer_list<QWidget*> buttons);
   // Puts the library dialog's pick into the library edit (field: its system name, else its text).
   bool BrowseLibrary(bool systemName, UINT caption);
+  void WidenToContents();
 
   KvlListCtrl* m_list;
 };

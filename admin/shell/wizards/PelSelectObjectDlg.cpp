@@ -13,11 +13,16 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // Labels of the fields carry the field's id plus this.
@@ -115,7 +120,22 @@ BOOL PelSelectObjectDlg::OnInitDialog() {
     Enable(IDOK, m_list->selectionModel()->hasSelection());
     if (m_list->selectionModel()->hasSelection()) SetDefault(IDOK);
   });
+  WidenToContents();
   return result;
+}
+
+// Wide enough for the list's columns and the whole title (a library pick's
+// names the field it fills), as far as the screen allows.
+void PelSelectObjectDlg::WidenToContents() {
+  const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+  const int list = m_list->header()->length() + 2 * m_list->frameWidth() +
+                   m_list->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
+  // The title shares the frame with its icon and buttons.
+  const int title = fontMetrics().horizontalAdvance(windowTitle()) + 8 * fontMetrics().height();
+  const QSize hint = sizeHint();
+  int wanted = std::max(list, title);
+  if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableGeometry().width() * 9 / 10);
+  resize(std::max(wanted, hint.width()), hint.height());
 }
 
 void PelSelectObjectDlg::MarkStale() { PelListSetDisabledColors(*m_list); }

@@ -5,6 +5,7 @@
 // restricted or refused, and what needs more than the user has is refused.
 #include "host_client.h"
 #include "kvo_texts.h"
+#include "plain_user_cases.h"
 #include "reply_rows.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,15 @@ public:
         SqlEntry e = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).raw(tree)).back()).at(0);
         if (e.sqlcode >= 0)
             e = sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
+        lastText = e.text;
         return e.sqlcode < 0 ? "SQL" + std::to_string(-e.sqlcode) : std::to_string(e.rows);
     }
     // Prepares statement 3 (with the parse tree given): "" or "SQLnnnn".
     std::string prepare(const std::string& sql, const std::vector<uint8_t>& tree = treeOfNone())
     {
-        const int32_t sqlcode = code(send(19, Body().u16(3).text(sql).raw(tree)));
-        return sqlcode < 0 ? "SQL" + std::to_string(-sqlcode) : "";
+        const SqlEntry e = sqlEntries(send(19, Body().u16(3).text(sql).raw(tree)).back()).at(0);
+        lastText = e.text;
+        return e.sqlcode < 0 ? "SQL" + std::to_string(-e.sqlcode) : "";
     }
     // Opens statement 3: the number of its rows, or "SQLnnnn" when refused.
     std::string open()
@@ -103,9 +106,45 @@ public:
     std::string command(const std::string& text) { return firstHostMessageId(send(18, Body().text(text))); }
     static std::vector<uint8_t> treeOfNone() { return Body().u16(0).u16(2).bytes; }
 
+    // One step of the shared table: its outcome in the table's words.
+    std::string attempt(const Attempt& a)
+    {
+        switch (a.via) {
+        case Via::Read: return read(a.text);
+        case Via::Change: return change(a.text);
+        case Via::Command: return command(a.text);
+        case Via::Call: return procedure(ParseCall(a.text));
+        case Via::Statistics: return statistics(a.text);
+        }
+        return "?";
+    }
+    std::string procedure(const CallText& call)
+    {
+        Args args;
+        for (const auto& [given, text] : call.arguments)
+            args.push_back(given ? std::optional<std::string>(text) : kNull);
+        const size_t dot = call.name.find('.');
+        std::vector<Item> items = this->call(call.name.substr(dot == std::string::npos ? 0 : dot + 1), args);
+        lastText = sqlEntries(items.back()).at(0).text;
+        return code(items) < 0 ? "SQL" + std::to_string(-code(items)) : std::to_string(rowsIn(items));
+    }
+    std::string statistics(const std::string& table)
+    {
+        const size_t dot = table.find('.');
+        const std::pair<int, std::string> args[] = {{kvotext::ProcParamOwner, table.substr(0, dot)},
+                                                    {kvotext::ProcParamTable, table.substr(dot + 1)}};
+        Body b;
+        b.text("").text("QSYS").text(KvoTextById(kvotext::ProcStatistics)).u16(1).u16(2);
+        for (const auto& [nameId, value] : args)
+            b.text(KvoTextById(nameId)).u16(0).text(value);
+        Rows stats = resultRows(send(12, b));
+        return stats.empty() ? "no rows" : stats[0].at(10);
+    }
+
     RawConnection c;
     uint32_t next = 1;
     bool signedOn = false;
+    std::string lastText;  // the text of the last statement's SQL message
 };
 
 // A client's parse tree that covers only the first `length` characters of
@@ -125,36 +164,32 @@ class PlainUser : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.emplace(data.path(), std::vector<std::string>{
-                                      "--user", "admin:secret", "--user", "seca:secret", "--user", "plain:secret",
-                                      "--special-authority", "admin:*ALLOBJ *SECADM", "--special-authority",
-                                      "seca:*SECADM", "--demo-catalog"});
+        host.emplace(data.path(), HostOptions());
         admin.emplace(host->port(), "admin");
         ASSERT_TRUE(admin->signedOn);
-        ASSERT_EQ(admin->command("CRTLIB SEC"), "CPC2102");
-        for (const char* sql :
-             {"CREATE TABLE SEC.T (ID INTEGER PRIMARY KEY, OWNER CHAR(10), A VARCHAR(10), SECRET VARCHAR(10))",
-              "INSERT INTO SEC.T VALUES (1, 'PLAIN', 'MINE', 'S1')", "INSERT INTO SEC.T VALUES (2, 'OTHER', 'THEIRS', 'S2')",
-              "CREATE TABLE SEC.HID (X INTEGER)", "INSERT INTO SEC.HID VALUES (7)",
-              "CREATE VIEW SEC.ADMV AS SELECT A FROM SEC.T", "CREATE VIEW SEC.ADMV2 AS SELECT A FROM SEC.ADMV"})
-            ASSERT_NE(admin->change(sql).rfind("SQL", 0), 0u) << sql;
-        // The views exist before the rights are set: they name T as well.
-        ASSERT_EQ(admin->code(admin->call("SP_UPDATE_ROWPRIV",
-                                          {kNull, kNull, "T", "SEC", kNull, "OWNER = 'PLAIN'", "PLAIN"})),
-                  0);
-        ASSERT_EQ(admin->code(admin->call("SP_UPDATE_COLPRIV",
-                                          {kNull, kNull, "T", "SEC", kNull, "SECRET (EXCLUDE)", "PLAIN"})),
-                  0);
-        ASSERT_EQ(admin->code(admin->call("SP_UPDATE_TABPRIV", {kNull, kNull, "SEC", kNull, "HID (EXCLUDE)", "PLAIN"})),
-                  0);
         plain.emplace(host->port(), "plain");
         ASSERT_TRUE(plain->signedOn);
+        run(plainuser::SetUp());
+    }
+    // Runs the steps of the shared table, each by its user.
+    void run(const std::vector<Attempt>& steps)
+    {
+        for (const Attempt& a : steps) {
+            if (a.who == Who::Seca && !seca)
+                seca.emplace(host->port(), "seca");
+            User& user = a.who == Who::Admin ? *admin : a.who == Who::Plain ? *plain : *seca;
+            user.lastText.clear();
+            EXPECT_EQ(Judged(a, user.attempt(a)), a.want) << a.text << ": " << user.lastText;
+            if (a.names) {
+                EXPECT_NE(user.lastText.find(a.names), std::string::npos) << a.text << ": " << user.lastText;
+            }
+        }
     }
     std::string secRows(const std::string& sql) { return secFileRows(data.path(), sql); }
 
     TempFolder data;
     std::optional<HostProcess> host;
-    std::optional<User> admin, plain;
+    std::optional<User> admin, plain, seca;
 };
 
 // A table and a column named past ten characters are secured and ruled by
@@ -227,30 +262,21 @@ TEST_F(PlainUser, ALockedLibraryOfRulesRefusesStatementsUntilItIsReadWhole)
     }
 }
 
-// Every read of the ruled table, through any view at any depth and beside a
-// plain reference of it, gives PLAIN's one row only (rows counted); the
-// hidden table and the excluded column are refused.
-TEST_F(PlainUser, ViewsSubSelectsAndUnionsReadOnlyTheRowsTheRuleLets)
+// The shared table's groups, each on a host just set up.
+TEST_F(PlainUser, ViewsSubSelectsAndUnionsReadOnlyTheRowsTheRuleLets) { run(ViewsAndSubSelects()); }
+TEST_F(PlainUser, ConflictClausesTheHostHasNotAreRefused)
 {
-    ASSERT_EQ(plain->change("CREATE VIEW SEC.OWNV AS SELECT A FROM SEC.T"), "0");
-    const struct {
-        const char* sql;
-        const char* want;
-    } cases[] = {
-        {"SELECT A FROM SEC.T", "1"},
-        {"SELECT A FROM SEC.ADMV WHERE EXISTS (SELECT 1 FROM SEC.T)", "1"},
-        {"SELECT A FROM SEC.ADMV WHERE A = 'THEIRS' AND EXISTS (SELECT 1 FROM SEC.T)", "0"},
-        {"SELECT A FROM SEC.ADMV UNION SELECT A FROM SEC.T", "1"},
-        {"SELECT V.A FROM SEC.ADMV V JOIN SEC.T T ON T.ID = 1", "1"},
-        {"SELECT A FROM SEC.ADMV2 WHERE A IN (SELECT A FROM SEC.T) OR 1 = 1", "1"},
-        {"SELECT A FROM SEC.OWNV WHERE EXISTS (SELECT 1 FROM SEC.T)", "1"},
-        {"SELECT O.A FROM SEC.OWNV O, SEC.ADMV2 V", "1"},
-        {"SELECT SECRET FROM SEC.T", "SQL551"},
-        {"SELECT X FROM SEC.HID", "SQL551"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(plain->read(c.sql), c.want) << c.sql;
+    run(ConflictClauses());
+    EXPECT_EQ(secRows("SELECT OWNER || A FROM SEC.T ORDER BY ID"), "PLAINMINE,OTHERTHEIRS");
 }
+TEST_F(PlainUser, ProceduresAndStatisticsGoByTheCallersRowRule) { run(ProceduresAndStatistics()); }
+TEST_F(PlainUser, ChangesBeyondTheUsersAuthorityAreRefused)
+{
+    run(BeyondTheUsersAuthority());
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/PAYROLL.db"));
+    EXPECT_TRUE(User(host->port(), "admin").signedOn);
+}
+TEST_F(PlainUser, RefusalsNameTheObjectNeverSqlitesTables) { run(RefusalsNameTheObject()); }
 
 // A rule on the row id key alone (INTEGER PRIMARY KEY): reads of the key
 // only, of no column and counts give PLAIN's row, as other columns do.
@@ -279,102 +305,28 @@ TEST_F(PlainUser, AClientsParseTreeCoveringPartOfTheTextRestrictsNothingLess)
     EXPECT_EQ(secRows("SELECT A FROM SEC.T ORDER BY ID"), "THEIRS");
 }
 
-// The forms the host has not (SQLite's conflict clauses) are refused before
-// they can replace or drop another's row.
-TEST_F(PlainUser, ConflictClausesTheHostHasNotAreRefused)
-{
-    for (const char* sql : {"INSERT OR REPLACE INTO SEC.T (ID, OWNER, A) VALUES (2, 'PLAIN', 'X')",
-                            "REPLACE INTO SEC.T (ID, OWNER, A) VALUES (2, 'PLAIN', 'X')",
-                            "UPDATE OR REPLACE SEC.T SET ID = 2 WHERE ID = 1",
-                            "INSERT INTO SEC.T (ID, OWNER, A) VALUES (2, 'PLAIN', 'X') ON CONFLICT DO NOTHING"})
-        EXPECT_EQ(plain->change(sql), "SQL104") << sql;
-    EXPECT_EQ(secRows("SELECT OWNER || A FROM SEC.T ORDER BY ID"), "PLAINMINE,OTHERTHEIRS");
-}
-
-// A statement prepared on PLAIN's own table is checked again when the name
-// has meanwhile become a view over the excluded column.
-TEST_F(PlainUser, AStatementWhoseTableChangedIsCheckedAgainBeforeItRuns)
+// A statement prepared on PLAIN's own table whose name has meanwhile become
+// a view over the ruled table is prepared again under PLAIN's rules when its
+// result column is as described (the rule's one row), and refused when the
+// column changed or is one PLAIN may not read; prepared anew, it is as any.
+TEST_F(PlainUser, AStatementWhoseTableChangedIsPreparedAgainUnderTheRules)
 {
     User second(host->port(), "plain");
-    // Its restriction was made for a table without a rule: it is refused
-    // (over the excluded column and over one PLAIN may read); prepared
-    // again, it reads the rule's rows.
-    for (const char* column : {"SECRET", "OWNER"}) {
+    const struct {
+        const char* column;
+        const char* open;
+        const char* fresh;
+    } cases[] = {{"A", "1", "1"}, {"OWNER", "SQL551", "1"}, {"SECRET", "SQL551", "SQL551"}};
+    for (const auto& c : cases) {
         ASSERT_EQ(plain->change("CREATE TABLE SEC.PY (A VARCHAR(10))"), "0");
         ASSERT_EQ(plain->change("INSERT INTO SEC.PY VALUES ('OWN')"), "1");
         ASSERT_EQ(plain->prepare("SELECT A FROM SEC.PY"), "");
         ASSERT_EQ(second.change("DROP TABLE SEC.PY"), "0");
-        ASSERT_EQ(second.change(std::string("CREATE VIEW SEC.PY AS SELECT ") + column + " AS A FROM SEC.T"), "0");
-        EXPECT_EQ(plain->open(), "SQL551") << column;
-        EXPECT_EQ(plain->read("SELECT A FROM SEC.PY"), column == std::string("OWNER") ? "1" : "SQL551");
+        ASSERT_EQ(second.change(std::string("CREATE VIEW SEC.PY AS SELECT ") + c.column + " AS A FROM SEC.T"), "0");
+        EXPECT_EQ(plain->open(), c.open) << c.column;
+        EXPECT_EQ(plain->read("SELECT A FROM SEC.PY"), c.fresh) << c.column;
         ASSERT_EQ(second.change("DROP VIEW SEC.PY"), "0");
     }
-}
-
-// A procedure reads its tables as its caller's statement would.
-TEST_F(PlainUser, AProcedureReadsThroughTheCallersRowRule)
-{
-    ASSERT_EQ(admin->code(admin->call("SP_UPDATE_ROWPRIV",
-                                      {kNull, kNull, "ORDERS", "KVDEMO", kNull, "CUSTNO = 1001", "PLAIN"})),
-              0);
-    EXPECT_EQ(rowsIn(plain->call("CUSTOMER_ORDERS", {"1002"})), 0);
-    EXPECT_GT(rowsIn(plain->call("CUSTOMER_ORDERS", {"1001"})), 0);
-    EXPECT_GT(rowsIn(admin->call("CUSTOMER_ORDERS", {"1002"})), 0);
-}
-
-// What needs more than a user's own authority: another's library, a profile
-// with more special authorities, a member of the product's files.
-TEST_F(PlainUser, ChangesBeyondTheUsersAuthorityAreRefused)
-{
-    ASSERT_EQ(admin->command("CRTLIB PAYROLL"), "CPC2102");
-    ASSERT_EQ(admin->change("CREATE COLLECTION PAY2"), "0");
-    EXPECT_EQ(plain->command("DLTLIB LIB(PAYROLL)"), "CPF2182");
-    EXPECT_EQ(plain->change("DROP COLLECTION PAY2"), "SQL551");
-    EXPECT_EQ(plain->change("DROP SCHEMA PAY2"), "SQL551");
-    EXPECT_TRUE(std::filesystem::exists(data.path() + "/PAYROLL.db"));
-    EXPECT_TRUE(std::filesystem::exists(data.path() + "/PAY2.db"));
-    // A library of one's own goes; the all-object profile deletes any.
-    ASSERT_EQ(plain->command("CRTLIB OWNLIB"), "CPC2102");
-    EXPECT_EQ(plain->command("DLTLIB OWNLIB"), "CPC2194");
-    EXPECT_EQ(admin->change("DROP COLLECTION PAY2"), "0");
-
-    User seca(host->port(), "seca");
-    EXPECT_EQ(seca.command("CHGUSRPRF USRPRF(ADMIN) PASSWORD(TAKEN1)"), "CPF2217");
-    EXPECT_TRUE(User(host->port(), "admin").signedOn);
-    EXPECT_EQ(seca.command("CHGUSRPRF USRPRF(PLAIN) TEXT('Plain user')"), "CPC2205");
-
-    EXPECT_EQ(plain->command("ADDPFM FILE(KESTROVA/KVFILSEC) MBR(X)"), "CPF3203");
-}
-
-// Refusals name the object refused, never SQLite's own tables; the row
-// count of the statistics is the rows the user may read.
-TEST_F(PlainUser, RefusalsNameTheObjectAndStatisticsCountOnlyTheUsersRows)
-{
-    const struct {
-        const char* sql;
-        const char* text;
-    } cases[] = {
-        {"DROP TABLE SEC.HID", "Not authorized to object HID in SEC type *FILE."},
-        {"CREATE TABLE KESTROVA.MINE (A INTEGER)", "Not authorized to object MINE in KESTROVA type *FILE."},
-        {"DROP TABLE KESTROVA.KVFILSEC", "Not authorized to object KVFILSEC in KESTROVA type *FILE."},
-        {"SELECT X FROM SEC.HV", "Not authorized to object HID in SEC type *FILE."},
-    };
-    admin->change("CREATE VIEW SEC.HV AS SELECT X FROM SEC.HID");
-    for (const auto& c : cases) {
-        SqlEntry e = sqlEntries(plain->send(2, Body().u16(0xFFFF).text(c.sql).u16(0).u16(2)).back()).at(0);
-        if (e.sqlcode >= 0)
-            e = sqlEntries(plain->send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-        EXPECT_LT(e.sqlcode, 0) << c.sql;
-        EXPECT_EQ(e.text, c.text) << c.sql;
-    }
-    Body b;
-    const std::pair<int, const char*> args[] = {{kvotext::ProcParamOwner, "SEC"}, {kvotext::ProcParamTable, "T"}};
-    b.text("").text("QSYS").text(KvoTextById(kvotext::ProcStatistics)).u16(1).u16(2);
-    for (const auto& [nameId, value] : args)
-        b.text(KvoTextById(nameId)).u16(0).text(value);
-    Rows stats = resultRows(plain->send(12, b));
-    ASSERT_FALSE(stats.empty());
-    EXPECT_EQ(stats[0].at(10), "1");
 }
 
 } // namespace plainuser

@@ -95,6 +95,7 @@ struct ServerStatement {
     std::vector<KeptSystemName> chosenNames;           // the system names that CREATE or ALTER TABLE chooses
     std::vector<WrittenTable> writtenTables;           // its INSERT or UPDATE targets, checked as written
     RowGuard rowGuard;                                 // what its restricted text may do, checked again when SQLite prepares it again
+    std::string hostText;                              // the client's text as prepared, to prepare it again
     std::optional<HostSqlError> omittedColumn;         // an INSERT that leaves out a column needing a value
     IntegerKeyValues keyValues;                        // where its INSERT gives the integer key
     std::vector<std::string> libraries;  // attached for it, kept attached while it lives

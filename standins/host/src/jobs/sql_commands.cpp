@@ -475,6 +475,7 @@ bool takeWriteChecks(Job& job, sqlite3* db, const std::string& sqliteText, Serve
 
 struct PreparedText {
     sqlite3* db = nullptr;
+    std::string hostText;    // the client's text prepared
     std::string sqliteText;  // as the client's text reads, for the descriptions
     int rc = SQLITE_ERROR;
     std::optional<HostSqlError> refused;  // the host's refusal before SQLite saw it
@@ -490,6 +491,7 @@ PreparedText prepareHostText(Job& job, const std::string& text, ServerStatement&
     job.takeWrittenTables();
     job.takeCreatedNames();
     PreparedText p;
+    p.hostText = text;
     p.sqliteText = toSqliteDialect(text, job.config().systemName);
     p.db = job.databaseFor(p.sqliteText);
     if (p.db)
@@ -595,6 +597,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         return;
     if (!lockQuery)
         statement.columns = describeResult(db, statement.stmt, sqliteText);
+    statement.hostText = p.hostText;
     noteUpdateCursor(job, text, statement);
     if (rowItemLength(statement.columns) > kMaxRowItemData) {
         replyRowTooLong(reply, request.number, "The result row", rowItemLength(statement.columns), kMaxRowItemData);
@@ -652,6 +655,58 @@ void forgetAhead(ServerStatement& statement)
     statement.aheadReply.clear();
 }
 
+bool sameColumns(const std::vector<Column>& a, const std::vector<Column>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Column& x, const Column& y) {
+        return x.name == y.name && x.type == y.type && x.length == y.length && x.scale == y.scale &&
+               x.ccsid == y.ccsid;
+    });
+}
+
+// A query whose tables changed since it was prepared, prepared again from
+// its text under the user's rights and rules as they are now; it replaces
+// the old one only when its result columns are those the client was given,
+// so that the client's bindings still hold. False when it does not.
+bool renewQuery(Job& job, ServerStatement& statement)
+{
+    if (statement.columns.empty() || statement.hostText.empty())
+        return false;
+    job.takeRefusedSql();
+    job.takeRefusedChange();
+    ServerStatement fresh;
+    PreparedText p = prepareHostText(job, statement.hostText, fresh);
+    for (std::string& library : job.takeUsedLibraries())
+        if (std::find(statement.libraries.begin(), statement.libraries.end(), library) == statement.libraries.end())
+            statement.libraries.push_back(std::move(library));
+    job.takeRefusedSql();
+    job.takeRefusedChange();
+    if (p.refused || p.rc != SQLITE_OK || !fresh.stmt ||
+        !sameColumns(describeResult(p.db, fresh.stmt, p.sqliteText), statement.columns) ||
+        sqlite3_bind_parameter_count(fresh.stmt) != sqlite3_bind_parameter_count(statement.stmt))
+        return false;
+    sqlite3_transfer_bindings(statement.stmt, fresh.stmt);
+    statement.stmt = std::move(fresh.stmt);
+    statement.rowGuard = fresh.rowGuard;
+    return true;
+}
+
+// One step of a prepared statement. SQLite prepares a statement again by
+// itself when its tables changed, with the restrictions of the first
+// prepare: a table that has since gained a rule (a view over a ruled table
+// put in its place) is then refused. Such a query is prepared again from
+// its text; when that cannot keep its columns the step fails as it did.
+int stepStatement(Job& job, ServerStatement& statement)
+{
+    const int rc = job.step(statement.stmt, statement.rowGuard);
+    if (rc != SQLITE_AUTH)
+        return rc;
+    sqlite3_reset(statement.stmt);
+    renewQuery(job, statement);
+    // A statement not renewed fails again as before, leaving the job's note
+    // of what was refused for the reply.
+    return job.step(statement.stmt, statement.rowGuard);
+}
+
 size_t rowBytes(const Row& row)
 {
     size_t bytes = 0;
@@ -678,7 +733,7 @@ template <class Rows> void stepRows(Job& job, ServerStatement& statement, size_t
     for (const Row& row : out)
         bytes += rowBytes(row);
     while (out.size() < count && bytes < kMaxFetchBytes && !statement.exhausted && !statement.aheadError) {
-        int rc = job.step(statement.stmt, statement.rowGuard);
+        int rc = stepStatement(job, statement);
         if (rc == SQLITE_ROW && rowPastJobMemory(job, statement.stmt, statement.columns.size())) {
             statement.aheadError = HostSqlError{-904, "57011", "Resource limit exceeded."};
         } else if (rc == SQLITE_ROW) {
@@ -727,7 +782,7 @@ void replyWholeSmallResult(Job& job, ServerStatement& statement, uint32_t reques
 {
     std::vector<Row> rows;
     int rc = SQLITE_ROW;
-    while (rows.size() < 2 && (rc = job.step(statement.stmt, statement.rowGuard)) == SQLITE_ROW)
+    while (rows.size() < 2 && (rc = stepStatement(job, statement)) == SQLITE_ROW)
         rows.push_back(statementRow(statement.stmt, statement.columns.size()));
     if (rc == SQLITE_DONE && rows.size() == 1 && rowsFit(statement.columns, rows, job.text())) {
         statement.exhausted = true;
