@@ -133,4 +133,123 @@ TEST_F(EssReportRunTest, HandlesFollowTheColumnsAcrossRuns)
     }
 }
 
+TEST_F(EssReportRunTest, TheServerAndTheEngineRankAlike)
+{
+    EssbaseCalculation sales;
+    int at = 0;
+    ASSERT_TRUE(sales.SetFormula("C1", 2, at, nullptr, true));
+    sales.SetName("Sales again");
+    sales.SetHandle(100);
+    m_report.calculations.Add(sales);
+    Run();
+    m_report.topBottom.top = m_report.topBottom.bottom = true;
+    m_report.topBottom.topCount = 2;
+    m_report.topBottom.bottomCount = 1;
+    m_report.topBottom.column = 1;
+    m_report.orderBy.columns = {{1, false}};
+    const std::vector<std::string> byServer = RowNames(Run());
+    EXPECT_NE(m_results.back()->finalScript.Find("<TOP ("), -1);
+    m_report.topBottom.column = 3;
+    m_report.orderBy.columns = {{3, false}};
+    EssbaseResultSet& byEngine = Run();
+    EXPECT_EQ(byEngine.finalScript.Find("<TOP ("), -1);
+    EXPECT_EQ(RowNames(byEngine), byServer);
+    EXPECT_EQ(byServer.size(), 3u);
+}
+
+TEST_F(EssReportRunTest, RulesThatNoLongerFitEndTheRunWithTheirMessages)
+{
+    EssbaseCalculation cogs;
+    int at = 0;
+    ASSERT_TRUE(cogs.SetFormula("C2 * 2", 2, at, nullptr, true));
+    m_report.calculations.Add(cogs);
+    EssbaseRestriction restriction;
+    restriction.leftColumn = 1;
+    restriction.comparison = 7;
+    m_report.restrictions.Add(restriction);
+    m_report.topBottom.top = true;
+    m_report.topBottom.column = 2;
+    m_report.orderBy.columns = {{2, true}};
+    Run();
+    EXPECT_NE(m_results.back()->finalScript.Find("<RESTRICT( @DATACOL(2) != #MISSING ) <TOP ( 10, @DATACOL(2)) "),
+              -1);
+    m_report.colDimensions[0].RemoveAllSelections();
+    m_report.colDimensions[0].AddSelection(
+        std::make_unique<EssbaseSelectedMember>(kEssSelMember, EssbaseMember("Sales", "", 0)));
+    EssbaseResultSet& result = Run(0);
+    EXPECT_EQ(m_message, "Some calculations no longer fit the columns of the report.\n\n"
+                         "Some restrictions no longer fit the columns of the report and were removed.\n\n"
+                         "The top/bottom definition no longer fits the columns of the report.\n\n"
+                         "Some sort columns no longer fit the columns of the report and were removed.");
+    EXPECT_TRUE(m_report.restrictions.IsEmpty());
+    EXPECT_TRUE(m_report.orderBy.columns.empty());
+    EXPECT_EQ(result.GetColumnCount(), 3) << "Market, Sales and the calculation";
+}
+
+TEST_F(EssReportRunTest, AFailedRunKeepsThePreviousLayout)
+{
+    const std::vector<int> before = Handles(Run());
+    m_report.colDimensions[0].AddSelection(
+        std::make_unique<EssbaseSelectedMember>(kEssSelMember, EssbaseMember("Atlantis", "", 0)));
+    EssbaseResultSet& failed = Run(0);
+    EXPECT_NE(m_message, "");
+    EXPECT_EQ(Handles(failed), before);
+    EXPECT_EQ(failed.GetRowCount(), 0);
+    EXPECT_EQ(m_report.GetLastResult(), &failed);
+}
+
+TEST_F(EssReportRunTest, ARunWithoutDataGivesTheLayoutOnly)
+{
+    EssbaseResultSet& layout = Run(1, false);
+    EXPECT_EQ(Headings(layout), (std::vector<std::string>{"Market", "Sales", "COGS"}));
+    EXPECT_EQ(layout.GetRowCount(), 0);
+    m_report.application.Empty();
+    EXPECT_EQ(Run(1, false).GetColumnCount(), 3) << "an incomplete report keeps the layout";
+    EXPECT_EQ(m_message, "");
+    Run(0, true);
+    EXPECT_EQ(m_message, "Choose an application and a database first.");
+}
+
+TEST_F(EssReportRunTest, PromptAnswersAndSubstitutionVariablesGoIntoTheScript)
+{
+    ASSERT_TRUE(m_report.ListSubstitutionVariables());
+    m_report.rowDimensions[0].RemoveAllSelections();
+    m_report.rowDimensions[0].AddSelection(Prompt("Region", "Market", {"Boston", "<CHILD"}));
+    m_report.colDimensions.Add(Dimension("Year"));
+    m_report.colDimensions[1].AddSelection(
+        std::make_unique<EssbaseSelectedSubVar>(EssbaseSubstitutionVariable("CurQtr", "")));
+    m_report.RebuildPromptVariables();
+    EssbaseResultSet& result = Run();
+    EXPECT_NE(result.finalScript.Find("\"Boston\" \"<CHILD\" "), -1) << result.finalScript;
+    EXPECT_EQ(RowNames(result), (std::vector<std::string>{"Boston", "<CHILD"}));
+    EXPECT_EQ(std::string(result.ColumnName(1, "/")), "Sales/Qtr1");
+    std::vector<std::string> variables;
+    for (int i = 0; i < result.Variables().GetSize(); ++i) {
+        CString value = result.Variables().GetAt(i)->AllValues(DisplayValue, ',', ' ', nullptr);
+        variables.push_back(std::string(result.Variables().GetAt(i)->StoredName()) + "=" +
+                            static_cast<const char*>(value));
+    }
+    EXPECT_EQ(variables, (std::vector<std::string>{"Region='Boston','<CHILD'", "CurQtr='Qtr1'"}));
+}
+
+TEST_F(EssReportRunTest, ASuppressedRunWithoutRowsIsRepeatedWithoutData)
+{
+    m_report.options.suppressMissing = 1;
+    m_report.colDimensions[0].RemoveAllSelections();
+    m_report.colDimensions[0].AddSelection(
+        std::make_unique<EssbaseSelectedMember>(kEssSelMember, EssbaseMember("Inventory", "", 0)));
+    m_report.rowDimensions[0].RemoveAllSelections();
+    m_report.rowDimensions[0].AddSelection(
+        std::make_unique<EssbaseSelectedMember>(kEssSelChildren, EssbaseMember("West", "", 0)));
+    Folder().ClearCalls();
+    EssbaseResultSet& result = Run();
+    EXPECT_EQ(Headings(result), (std::vector<std::string>{"Market", "Inventory"}));
+    EXPECT_EQ(result.GetRowCount(), 0);
+    EXPECT_EQ(result.finalScript.Find("{SUPMISS}"), -1) << result.finalScript;
+    int reports = 0;
+    for (const std::string& call : Folder().Calls())
+        reports += call.rfind("EssReport\t", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(reports, 3);
+}
+
 } // namespace
