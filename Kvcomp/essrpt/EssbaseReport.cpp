@@ -47,6 +47,12 @@ void EssbaseReport::ReplaceLastResult(EssbaseResultSet* result)
     m_lastResult = result;
 }
 
+void EssbaseReport::AdoptLastResult(EssbaseResultSet* result)
+{
+    ReplaceLastResult(result);
+    result->Release();
+}
+
 void EssbaseReport::AddMessage(const CString& text)
 {
     if (text.IsEmpty())

@@ -52,6 +52,8 @@ public:
     // reference); 1 done, 0 failed with the reason in message.
     int Run(bool withData, EssbaseResultSet*& result, CString& message);
     EssbaseResultSet* GetLastResult() const { return m_lastResult; }
+    // Takes over the caller's reference (a result read with the definition).
+    void AdoptLastResult(EssbaseResultSet* result);
 
     // The connection (EssbaseReportConnection.cpp).
     bool Login(const char* server, const char* user, const char* password);

@@ -251,3 +251,23 @@ bool EssbaseResultSet::CellNumber(int row, int column, double& value) const
         return false;
     return EssNameRules::ReadCell(CellText(row, GetRowHeaderCount() + index), value);
 }
+
+void EssbaseResultSet::RestoreLayout(std::vector<EssResultColumn> rowHeaders, const EssbaseDimensionList& columns,
+                                     std::vector<EssResultColumn> dataColumns, int nextHandle)
+{
+    m_rowHeaders = std::move(rowHeaders);
+    m_columnDimensions = columns;
+    m_dataColumns = std::move(dataColumns);
+    m_nNextHandle = nextHandle;
+    for (std::vector<Column>* list : {&m_rowHeaders, &m_dataColumns})
+        for (const Column& column : *list)
+            RaiseNextHandle(column.handle);
+    BuildOrder();
+    RebuildView();
+}
+
+void EssbaseResultSet::RaiseNextHandle(int handle)
+{
+    if (handle > m_nNextHandle)
+        m_nNextHandle = handle;
+}

@@ -24,6 +24,12 @@ struct EssColumnMap {
     std::vector<int> calculations;
 };
 
+struct EssResultColumn {
+    CString name;  // row header: the dimension; data: member names, tab-separated
+    CString alias; // display texts in the same form
+    int handle = -1;
+};
+
 class EssbaseResultSet : public EssScriptColumns {
 public:
     enum Kind : int { kNone = 0, kRowHeader = 1, kData = 2, kCalculated = 3 };
@@ -87,12 +93,16 @@ public:
     void AddVariable(const DulVariable& variable);
     ReportVariableList& Variables() { return m_variableList; }
 
+    // The layout as a saved form gives it; the counter ends above every handle.
+    void RestoreLayout(std::vector<EssResultColumn> rowHeaders, const EssbaseDimensionList& columns,
+                       std::vector<EssResultColumn> dataColumns, int nextHandle);
+    void RaiseNextHandle(int handle);
+    int GetNextHandle() const { return m_nNextHandle; }
+    const EssResultColumn& RowHeader(int index) const { return m_rowHeaders[static_cast<std::size_t>(index)]; }
+    const EssResultColumn& DataColumn(int index) const { return m_dataColumns[static_cast<std::size_t>(index)]; }
+
 private:
-    struct Column {
-        CString name;  // row header: the dimension; data: member names, tab-separated
-        CString alias; // display texts in the same form
-        int handle = -1;
-    };
+    using Column = EssResultColumn;
 
     void SetDataTexts(const EssbaseLineTable& output, int headerLines, bool names);
     void MatchRowHeaders(const EssbaseResultSet& previous, EssColumnMap& map);
