@@ -8,6 +8,11 @@
 #include <vector>
 
 struct EssbaseReportXml::Context {
+    explicit Context(EssbaseReport& target, IDOMElement* sharedObjects = nullptr)
+        : report(target), shared(sharedObjects)
+    {
+    }
+
     EssbaseReport& report;
     IDOMElement* shared = nullptr;
     std::vector<IDOMElement*> rowColumns;

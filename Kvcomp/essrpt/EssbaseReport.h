@@ -22,6 +22,7 @@ struct EssbaseReportOptions {
 };
 
 class EssbaseResultSet;
+class QWidget;
 struct EssColumnMap;
 
 class EssbaseReport {
@@ -46,6 +47,10 @@ public:
     // restrictions, each name made unique.
     void RebuildPromptVariables();
     ReportVariableList& PromptVariables() { return m_promptVariables; }
+    // Asks the user for the prompt variables that need an answer (all of
+    // them when asked), their answer lists filled from the outline first.
+    // 1 when every prompt was answered or none was needed.
+    int AskPromptVariables(QWidget* window, bool all);
     // 0 usable, 1 not; the pending messages go into message.
     int Validate(const char* user, const char* encipheredPassword, CString& message);
     // A new result set goes into result at once (the caller owns one
@@ -104,6 +109,7 @@ private:
     bool CheckSelection(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
     bool CheckTimeSeries(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
     void ReplaceLastResult(EssbaseResultSet* result);
+    bool FillAnswers(const EssbaseDimension& dimension, const EssbaseMemberSelection& selection, CString& message);
     // The run's steps (EssReportRun.cpp).
     bool SendScript(const CString& script, EssbaseLineTable& lines, CString& message);
     int RunInto(EssbaseResultSet& result, bool withData, CString& message);

@@ -39,6 +39,7 @@ public:
     EssbaseResultSet& operator=(const EssbaseResultSet&) = delete;
     ~EssbaseResultSet() override;
 
+    EssRptContext& Context() const { return m_context; }
     void AddRef() { ++m_nRefCount; }
     void Release();
 
