@@ -128,7 +128,7 @@ bool milliseconds(const std::string& text, int& out)
 }
 
 constexpr const char* kLimitOptions[] = {"--max-sign-on-attempts", "--max-connections", "--max-user-connections",
-                                         "--idle-timeout", "--read-timeout", "--job-memory", "--job-temp-space"};
+                                         "--idle-timeout", "--read-timeout", "--lock-wait", "--job-memory", "--job-temp-space"};
 
 // The bounds on what one client may hold: sign-on attempts, connections,
 // timeouts, job memory.
@@ -156,7 +156,9 @@ bool limitOption(const std::string& arg, const std::string& value, HostConfig& c
         if (!number(value, 1L << 20, 1L << 40, n))
             return fail(why, "the job temporary space must be a number of bytes from 1048576");
         config.jobTempSpace = static_cast<size_t>(n);
-    } else if (!milliseconds(value, arg == "--idle-timeout" ? config.idleTimeoutMs : config.readTimeoutMs)) {
+    } else if (!milliseconds(value, arg == "--idle-timeout"  ? config.idleTimeoutMs
+                                    : arg == "--lock-wait" ? config.lockWaitMs
+                                                           : config.readTimeoutMs)) {
         return fail(why, arg.substr(2) + " must be a number of seconds above 0, at most 86400");
     }
     return true;
@@ -248,7 +250,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                                              "--record-values", "--special-authority", "--fixed-clock",
                                              "--query-resource", "--user-file", "--max-sign-on-attempts",
                                              "--max-connections", "--max-user-connections", "--idle-timeout",
-                                             "--read-timeout", "--job-memory", "--job-temp-space", "--rdb-directory",
+                                             "--read-timeout", "--lock-wait", "--job-memory", "--job-temp-space", "--rdb-directory",
                                              "--demo-sqlite"};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

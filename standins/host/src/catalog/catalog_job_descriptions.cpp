@@ -73,6 +73,20 @@ bool libraryWanted(Job& job, const std::string& pattern, const std::string& libr
 
 } // namespace
 
+bool usableJobDescription(Job& job, const std::string& name, const std::string& library)
+{
+    if (name == "*USRPRF")
+        return true;
+    const bool listed = library.empty() || library == "*LIBL" || library == "*CURLIB";
+    CatalogSettings settings(job.config().dataFolder, job.user);
+    for (const JobDescription& d : readJobDescriptions(job.config().dataFolder))
+        if (d.name == name && (listed ? libraryWanted(job, library.empty() ? "*LIBL" : library, d.library)
+                                      : d.library == library) &&
+            mayUse(job, d) && !settings.find(d.library, "*LIB").hidden)
+            return true;
+    return false;
+}
+
 void listObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply)
 {
     if (call.parameters.size() == 6) {

@@ -18,6 +18,9 @@ void listObjects(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
 // The library rows of SP_CACHE_TABLES: libraries matching the pattern (system
 // or listed name) that the user may see, with the user's authority on each.
 std::vector<Row> cachedLibraryRows(Job& job, const std::string& ownerPattern);
+// Whether the user may name job description NAME (`*USRPRF`: the profile's own)
+// in LIB (empty, *LIBL or *CURLIB: found through the library list).
+bool usableJobDescription(Job& job, const std::string& name, const std::string& library);
 // SP_SYSTEM_VALUES(names): one row per system value named (blanks between names).
 void systemValues(Job& job, const ProcedureCall& call, uint32_t request, ReplyMessage& reply);
 

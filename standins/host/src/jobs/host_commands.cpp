@@ -7,6 +7,7 @@
 #include "profile_store.h"
 #include "refusals.h"
 #include "server_settings.h"
+#include "transfer_commands.h"
 #include "user_spaces.h"
 
 #include <cctype>
@@ -146,8 +147,16 @@ HostCommandOutcome runCommandText(Job& job, const std::string& text)
 {
     CommandLine line = parseCommand(text);
     // A command may be named with its library: LIB/CHGSRVRDFT.
-    if (const size_t slash = line.verb.find('/'); slash != std::string::npos)
+    std::string qualifier;
+    if (const size_t slash = line.verb.find('/'); slash != std::string::npos) {
+        qualifier = line.verb.substr(0, slash);
         line.verb.erase(0, slash + 1);
+    }
+    const bool malformed = line.keywordRepeated || !line.positional.empty();
+    if (line.verb == "SBMRX")
+        return submitTransfer(job, qualifier, line.keywords, malformed);
+    if (line.verb == "CLRPFM")
+        return clearFile(job, line.keywords, malformed);
     if (line.verb == "CHGSRVRDFT")
         return changeServerDefaults(job, line);
     if (line.verb == "SETLIBACC")

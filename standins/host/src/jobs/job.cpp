@@ -1,4 +1,5 @@
 #include "job.h"
+#include "update_locks.h"
 
 #include "control_tables.h"
 #include "host_functions.h"
@@ -42,6 +43,7 @@ Job::~Job()
     statements.clear();
     db_.reset();
     scratch_.reset();
+    releaseUpdateLocks(this);
 }
 
 sqlite3* Job::scratchDatabase()
@@ -633,6 +635,7 @@ void Job::resetSession()
     parseExchange = {};
     if (db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    releaseUpdateLocks(this);
 }
 
 bool Job::holdsWork() const
@@ -653,7 +656,10 @@ bool Job::settleHeldWork()
 {
     if (holdsWork() || !db_ || sqlite3_get_autocommit(db_))
         return true;
-    return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    releaseUpdateLocks(this);
+    return true;
 }
 
 std::vector<uint8_t> Job::handleBlock(const std::vector<uint8_t>& block)

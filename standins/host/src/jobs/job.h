@@ -67,6 +67,8 @@ struct HostConfig {
     size_t maxUserConnections = 32;  // of them signed on as one user
     int idleTimeoutMs = 3600 * 1000;
     int readTimeoutMs = 30 * 1000;
+    // How long a fetch waits for the lock another job's FOR UPDATE cursor holds.
+    int lockWaitMs = 60 * 1000;
     size_t jobMemory = size_t{32} << 20;
     // The bytes of temporary files (sorts, temporary tables) one job may hold.
     size_t jobTempSpace = size_t{128} << 20;
@@ -99,6 +101,9 @@ struct ServerStatement {
     std::optional<MemberAliasStatement> aliasChange;  // CREATE or DROP ALIAS, done by the host
     bool open = false;
     bool exhausted = false;
+    // A FOR UPDATE cursor's table (its library file and name), locked by its
+    // first fetch, and its names for the message of a lock not had in time.
+    std::string updateLock, lockLibrary, lockTable;
     // Rows read while the client decodes the last block, as a host reads
     // ahead, and the error that stopped the reading: the next fetch takes
     // the rows first and then answers the error, as it would have met it.

@@ -11,6 +11,7 @@
 #include "system_name_statements.h"
 #include "table_members.h"
 #include "typed_rewrites.h"
+#include "update_cursors.h"
 #include "write_checks.h"
 
 #include <algorithm>
@@ -581,6 +582,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     if (!takeWriteChecks(job, db, sqliteText, statement, request.number, reply))
         return;
     statement.columns = describeResult(db, statement.stmt, sqliteText);
+    noteUpdateCursor(job, text, statement);
     if (rowItemLength(statement.columns) > kMaxRowItemData) {
         replyRowTooLong(reply, request.number, "The result row", rowItemLength(statement.columns), kMaxRowItemData);
         return;
@@ -750,7 +752,9 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     statement->open = true;
     forgetAhead(*statement);
     replySqlOk(reply, request.number);
-    replyWholeSmallResult(job, *statement, request.number, reply);
+    // An update cursor reads nothing before its first fetch has the lock.
+    if (statement->updateLock.empty())
+        replyWholeSmallResult(job, *statement, request.number, reply);
 }
 
 namespace {
@@ -860,8 +864,13 @@ void fetchRows(Job& job, Request& request, ReplyMessage& reply)
         count = 1;
     if (count > kMaxFetchRows)
         count = kMaxFetchRows;
+    if (!lockForFetch(job, *statement, request.number, reply))
+        return;
     if (!answerMadeAhead(job, *statement, number, request, count, reply))
         answerFetch(job, *statement, number, request, count, reply);
+    // Without held work each statement is its own unit of work.
+    if (!job.holdsWork())
+        endUpdateLocks(job);
 }
 
 namespace {
@@ -1002,6 +1011,7 @@ void endTransaction(Job& job, Request& request, ReplyMessage& reply, const char*
         replySqlite(reply, request.number, db, job);
         return;
     }
+    endUpdateLocks(job);
     replySqlOk(reply, request.number);
 }
 

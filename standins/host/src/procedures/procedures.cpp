@@ -8,6 +8,8 @@
 #include "column_values.h"
 #include "library_objects.h"
 #include "job_status.h"
+#include "job_schedule.h"
+#include "transfer_commands.h"
 #include "procedure_record.h"
 #include "query_objects.h"
 #include "statement_audit.h"
@@ -133,6 +135,15 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return userProfileInfo;
     if (upperName == "SP_EXECUTE_COMMAND")
         return executeCommand;
+    // The job schedule of the transfer editor's sets.
+    if (upperName == "QCMDEXC")
+        return runQcmdexc;
+    if (upperName == "SP_SCHEDULE_JOB")
+        return scheduleJob;
+    if (upperName == "SP_RTV_JOB_SCHEDULE")
+        return retrieveJobSchedule;
+    if (upperName == "SP_REMOVE_JOB_SCHEDULE")
+        return removeJobSchedule;
     if (upperName == "SP_REFRESH_PVX_INFO")
         return refreshAnalysisInfo;
     if (upperName == "SP_UPDATE_APPLICATION_INI")
