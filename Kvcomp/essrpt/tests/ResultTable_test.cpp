@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,24 @@ TEST_F(EssResultTableTest, OutputThatLiesAboutItsShape)
         EXPECT_FALSE(m_result->CellNumber(0, outside, value));
     }
     EXPECT_EQ(value, -1);
+}
+
+TEST_F(EssResultTableTest, CellsReadInTheCLocaleWhateverTheProgramsLocale)
+{
+    struct Restore {
+        std::string locale = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
+    } restore;
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr)
+        GTEST_SKIP() << "no de_DE locale";
+    Layout layout;
+    layout.formulas = {"C1 * 2"};
+    ASSERT_TRUE(Read({"\tSales", "East\t1.5"}, layout));
+    double value = 0;
+    ASSERT_TRUE(m_result->CellNumber(0, 1, value));
+    EXPECT_EQ(value, 1.5);
+    ASSERT_TRUE(m_result->CellNumber(0, 2, value));
+    EXPECT_EQ(value, 3);
 }
 
 } // namespace
