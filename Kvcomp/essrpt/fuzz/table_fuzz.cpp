@@ -17,13 +17,11 @@ EssbaseDimensionList Dimensions(int count, const char* prefix)
     return dimensions;
 }
 
-EssbaseLineTable Lines(const std::string& text)
+void ReadLines(const std::string& text, EssbaseLineTable& lines)
 {
-    EssbaseLineTable lines;
     EssOutputReader reader(lines);
     reader.AddBlock(text.c_str());
     reader.Finish();
-    return lines;
 }
 
 void ReadEverything(const EssbaseResultSet& result)
@@ -50,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const EssbaseDimensionList rows = Dimensions(data[0] % 4, "Row");
     const EssbaseDimensionList columns = Dimensions((data[0] >> 2) % 4, "Col");
     const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
-    const EssbaseLineTable lines = Lines(text);
+    EssbaseLineTable lines;
+    ReadLines(text, lines);
     EssRptContext context{nullptr};
     EssbaseResultSet result(context);
     EssColumnMap map;
