@@ -37,13 +37,11 @@ void AppendRunMessage(CString& message, unsigned id)
     message += (message.IsEmpty() ? "" : "\n\n") + EssRptTexts::Load(id);
 }
 
-} // namespace
-
-namespace EssReportRun {
-
+// The prompt variables with their answers, and a variable per substitution
+// variable the axes use, holding its value.
 void CollectVariables(const EssbaseReport& report, EssbaseResultSet& result)
 {
-    ReportVariableList& prompts = const_cast<EssbaseReport&>(report).PromptVariables();
+    const ReportVariableList& prompts = report.PromptVariables();
     for (int i = 0; i < prompts.GetSize(); ++i)
         result.AddVariable(*prompts.GetAt(i));
     CStringArray names;
@@ -62,7 +60,7 @@ void CollectVariables(const EssbaseReport& report, EssbaseResultSet& result)
     }
 }
 
-} // namespace EssReportRun
+} // namespace
 
 bool EssbaseReport::SendScript(const CString& script, EssbaseLineTable& lines, CString& message)
 {
@@ -84,7 +82,7 @@ int EssbaseReport::Run(bool withData, EssbaseResultSet*& result, CString& messag
 
 int EssbaseReport::RunInto(EssbaseResultSet& result, bool withData, CString& message)
 {
-    EssReportRun::CollectVariables(*this, result);
+    CollectVariables(*this, result);
     const EssbaseScriptGenerator generator(*this);
     CString script;
     EssbaseLineTable lines;

@@ -47,6 +47,7 @@ public:
     // restrictions, each name made unique.
     void RebuildPromptVariables();
     ReportVariableList& PromptVariables() { return m_promptVariables; }
+    const ReportVariableList& PromptVariables() const { return m_promptVariables; }
     // Asks the user for the prompt variables that need an answer (all of
     // them when asked), their answer lists filled from the outline first.
     // 1 when every prompt was answered or none was needed.

@@ -4,6 +4,7 @@
 #include "EssReportMaker.h"
 #include "EssSessionFixture.h"
 
+#include <DulProfileInfo.h>
 #include <KvlCipher.h>
 
 #include <string>
@@ -85,10 +86,13 @@ TEST_F(EssReportTest, ValidationNamesWhatTheOutlineLacks)
     report.rowDimensions.Add(Dimension("Market", {{"East"}, {"South"}, {"<CHILD"}, {"!"}, {"East\"West"}}));
     report.filterDimensions.Add(Dimension("Region"));
     EXPECT_EQ(Validate(report), 1);
+    // Names are listed with the user's list separator.
+    const std::string separator = static_cast<const char*>(DulProfileInfo::ListSeparator());
     EXPECT_EQ(m_message, "The name \"East\"West\" holds a double quote or a control character, which an Essbase "
                          "request cannot take.\n"
                          "The database has no dimension of these names:\n\tRegion\n\n"
-                         "These members are not in the outline:\n\tMarket: South, East\"West");
+                         "These members are not in the outline:\n\tMarket: South" +
+                             separator + " East\"West");
     for (const std::string& call : Folder().Calls())
         EXPECT_EQ(call.find("East\"West"), std::string::npos) << call;
     // Dimensions on no axis come from the outline; those on an axis stay.
@@ -113,12 +117,18 @@ TEST_F(EssReportTest, AVanishedMemberFailsWithItsDimension)
     EXPECT_EQ(m_message, "These members are not in the outline:\n\tMarket: Eastern");
 }
 
-TEST_F(EssReportTest, ARefusedLoginIsNotUsable)
+TEST_F(EssReportTest, ARefusedLoginEndsWithTheServersMessage)
 {
     EssbaseReport report(m_context);
     OnSample(report);
     EXPECT_EQ(Validate(report, "wrong"), 1);
     EXPECT_EQ(m_message, "Essbase: Invalid user name or password");
+    CString enciphered = "Old1";
+    KvlPwdEncrypt(enciphered);
+    CString message;
+    EXPECT_EQ(report.Validate("Expired", enciphered, message), 1) << "no password change without a window";
+    EXPECT_NE(std::string(message), "");
+    EXPECT_TRUE(report.userId.IsEmpty());
 }
 
 TEST_F(EssReportTest, CheckingWithoutADatabaseAsksNothing)
