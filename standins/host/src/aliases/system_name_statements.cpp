@@ -1,4 +1,5 @@
 #include "system_name_statements.h"
+#include "table_definitions.h"
 
 #include "codepage.h"
 #include "dialect_tokens.h"
@@ -137,6 +138,8 @@ std::vector<KeptSystemName> chosenSystemNames(const std::string& hostSql)
             chosen.push_back({{}, table = named, {}, heldName(t[i + 3])});
         else if (t[i + 1].word == "COLUMN")
             chosen.push_back({{}, {}, named, heldName(t[i + 2])});
+        else if (columnSystemNameAt(t, i))
+            chosen.push_back({{}, {}, named, heldName(t[i + 1])});
     }
     if (table.empty())
         table = tableNamed(t);

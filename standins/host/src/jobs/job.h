@@ -277,6 +277,13 @@ public:
 
     // Set by an end-job request from another connection.
     std::atomic<bool> endRequested{false};
+    // Statements a test asked the host to refuse (SP_REFUSE_NEXT_STATEMENT):
+    // the next one of the verb naming the table gets the SQLCODE.
+    struct TestRefusal {
+        std::string verb, library, table;  // library empty: any
+        int32_t sqlcode;
+    };
+    std::vector<TestRefusal> testRefusals;
     // The job's next list calls answered as still current whatever token
     // they bring (SP_CATALOG_STILL_CURRENT, on a server started for tests).
     int64_t forcedStillCurrent = 0;

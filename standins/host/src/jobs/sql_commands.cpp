@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "dialect.h"
+#include "dialect_tokens.h"
 #include "function_types.h"
 #include "marker_types.h"
 #include "file_members.h"
@@ -10,6 +11,8 @@
 #include "sql_errors.h"
 #include "system_name_statements.h"
 #include "table_members.h"
+#include "table_definitions.h"
+#include "test_refusals.h"
 #include "typed_rewrites.h"
 #include "update_cursors.h"
 #include "write_checks.h"
@@ -530,6 +533,13 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlOk(reply, request.number);
         return;
     }
+    if (!job.testRefusals.empty()) {
+        const std::vector<Token> words = tokenize(text);
+        if (std::optional<HostSqlError> r = takeTestRefusal(job, words.empty() ? "" : words[0].word, text)) {
+            replySqlError(reply, request.number, r->sqlcode, r->state, r->text);
+            return;
+        }
+    }
     ServerStatement statement;
     if ((statement.libraryChange = libraryStatement(text)) || (statement.aliasChange = memberAliasStatement(text))) {
         job.statements[number] = std::move(statement);
@@ -540,7 +550,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, member->sqlcode, member->state, member->text);
         return;
     }
-    PreparedText p = prepareHostText(job, text, statement);
+    const std::optional<std::string> lockQuery = lockTableQuery(text);
+    PreparedText p = prepareHostText(job, lockQuery.value_or(text), statement);
     std::string excluded =
         p.rc != SQLITE_OK && p.db ? excludedColumnTable(job, p.restricted, sqlite3_errmsg(p.db)) : std::string();
     // Names SQLite does not know may be system names the host made.
@@ -581,7 +592,8 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     if (!takeWriteChecks(job, db, sqliteText, statement, request.number, reply))
         return;
-    statement.columns = describeResult(db, statement.stmt, sqliteText);
+    if (!lockQuery)
+        statement.columns = describeResult(db, statement.stmt, sqliteText);
     noteUpdateCursor(job, text, statement);
     if (rowItemLength(statement.columns) > kMaxRowItemData) {
         replyRowTooLong(reply, request.number, "The result row", rowItemLength(statement.columns), kMaxRowItemData);

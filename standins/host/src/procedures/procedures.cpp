@@ -10,6 +10,7 @@
 #include "job_status.h"
 #include "job_schedule.h"
 #include "transfer_commands.h"
+#include "test_refusals.h"
 #include "procedure_record.h"
 #include "query_objects.h"
 #include "statement_audit.h"
@@ -75,6 +76,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return catalogListCounts;
     if (upperName == "SP_CATALOG_STILL_CURRENT")
         return forceStillCurrent;
+    if (upperName == "SP_REFUSE_NEXT_STATEMENT")
+        return refuseNextStatement;
     if (upperName == "SP_CACHE_TABLES")
         return listCachedTables;
     if (upperName == "SP_CACHE_COLUMNS")
@@ -192,6 +195,10 @@ void callProcedure(Job& job, Request& request, ReplyMessage& reply)
         return;
     }
     recordProcedureCall(job, call);
+    if (std::optional<HostSqlError> r = job.testRefusals.empty() ? std::nullopt : takeTestRefusal(job, "CALL", call.name)) {
+        replySqlError(reply, request.number, r->sqlcode, r->state, r->text);
+        return;
+    }
     ProcedureHandler handler = findProcedure(call.name);
     if (!handler) {
         replySqlError(reply, request.number, -440, "42884", "Procedure " + call.name + " not found.");

@@ -1,4 +1,5 @@
 #include "dialect.h"
+#include "table_definitions.h"
 
 #include "dialect_tokens.h"
 #include "table_members.h"
@@ -236,6 +237,7 @@ std::string toSqliteDialect(const std::string& hostSql, const std::string& syste
 {
     std::vector<Token> t = tokenize(hostSql);
     dropMembers(t);
+    rewriteTableDefinitions(t);
     std::string out;
     for (size_t i = 0; i < t.size(); ++i) {
         const std::string& w = t[i].word;

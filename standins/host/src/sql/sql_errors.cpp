@@ -97,6 +97,8 @@ HostSqlError hostSqlError(const std::string& m, const std::string& collection)
     if (has("not authorized"))
         return {-204, "42704", "Collection " + (collection.empty() ? std::string("*LIBL") : collection) +
                                    " not found for an unqualified name."};
+    if (has("no such index"))
+        return {-204, "42704", objectInLibrary(endingName(m, ": "), collection) + " type *FILE not found."};
     if (has("no such column"))
         return {-206, "42703", "Column or global variable " + shownName(endingName(m, ": ")) + " not found."};
     if (has("no such function"))
