@@ -64,7 +64,7 @@ void CollectVariables(const EssbaseReport& report, EssbaseResultSet& result)
 
 bool EssbaseReport::SendScript(const CString& script, EssbaseLineTable& lines, CString& message)
 {
-    if (WithRetry([&] { return m_session->RunReport(script, lines); }))
+    if (m_session->RunReport(script, lines))
         return true;
     m_session->TakeErrorClass();
     message = m_session->TakePendingMessage();

@@ -66,7 +66,6 @@ public:
     bool LoginWithNewPassword(const char* server, const char* user, const char* oldPassword, const char* newPassword);
     // aliasTable null leaves the alias table as it is.
     bool SetActive(const char* application, const char* database, const char* aliasTable);
-    bool Reconnect();
     bool ListAliasTables(CStringArray& tables, CString& message);
     bool ListSubstitutionVariables();
     void Reactivate();
@@ -104,8 +103,6 @@ public:
 
 private:
     void AddSessionMessage() { AddMessage(m_session->TakePendingMessage()); }
-    // The session's error class, taken; a lost login (2) is renewed and the call tried once more.
-    template <typename Call> bool WithRetry(Call call);
     bool CheckAxis(const EssbaseDimensionList& axis, CString& missing, CString& badMembers);
     bool CheckSelection(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
     bool CheckTimeSeries(EssbaseDimension& dimension, EssbaseMemberSelection& selection);

@@ -1,26 +1,9 @@
-// A report's connection: logins, the active database, renewal of a lost
-// login, alias tables and substitution variables. Without a window a lost
-// login is not renewed: the session is logged out and the call fails.
+// A report's connection: logins, the active database, alias tables and
+// substitution variables. A lost login is renewed only through the login
+// dialog, so without a window the failing call reports the server's message.
 #include "EssbaseReport.h"
 
-#include "EssMessages.h"
 #include "EssSavedLogins.h"
-
-template <typename Call>
-bool EssbaseReport::WithRetry(Call call)
-{
-    if (call())
-        return true;
-    if (m_session->GetErrorClass() != kEssClassLoginNeeded)
-        return false;
-    const CString message = m_session->TakePendingMessage();
-    m_session->TakeErrorClass();
-    if (!Reconnect()) {
-        AddMessage(message);
-        return false;
-    }
-    return call();
-}
 
 bool EssbaseReport::Login(const char* serverName, const char* user, const char* password)
 {
@@ -55,7 +38,7 @@ bool EssbaseReport::SetActive(const char* applicationName, const char* databaseN
     const CString newDatabase = databaseName;
     const CString newAlias = alias != nullptr ? alias : "";
     const char* aliasArgument = alias != nullptr ? static_cast<const char*>(newAlias) : nullptr;
-    if (WithRetry([&] { return m_session->SetActive(newApplication, newDatabase, aliasArgument); })) {
+    if (m_session->SetActive(newApplication, newDatabase, aliasArgument)) {
         application = newApplication;
         database = newDatabase;
         if (alias != nullptr)
@@ -67,18 +50,9 @@ bool EssbaseReport::SetActive(const char* applicationName, const char* databaseN
     return false;
 }
 
-bool EssbaseReport::Reconnect()
-{
-    m_session->Logout();
-    EssSavedLogins::ForgetCachedLogin(server);
-    userId.Empty();
-    reportPassword.Empty();
-    return false;
-}
-
 bool EssbaseReport::ListAliasTables(CStringArray& tables, CString& message)
 {
-    if (WithRetry([&] { return m_session->GetAliasTables(tables); }))
+    if (m_session->GetAliasTables(tables))
         return true;
     m_session->TakeErrorClass();
     message = m_session->TakePendingMessage();
@@ -88,9 +62,7 @@ bool EssbaseReport::ListAliasTables(CStringArray& tables, CString& message)
 bool EssbaseReport::ListSubstitutionVariables()
 {
     substitutionVariables.RemoveAll();
-    if (WithRetry([&] {
-            return m_session->GetSubstitutionVariables(server, application, database, substitutionVariables);
-        }))
+    if (m_session->GetSubstitutionVariables(server, application, database, substitutionVariables))
         return true;
     m_session->TakeErrorClass();
     AddSessionMessage();

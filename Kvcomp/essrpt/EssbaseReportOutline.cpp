@@ -36,7 +36,7 @@ const char* RelationKeyword(int relation)
 
 bool EssbaseReport::QueryMembers(const char* query, EssbaseMemberList& members, int& errorClass, CString& message)
 {
-    const bool done = WithRetry([&] { return m_session->QueryMembers(query, members); });
+    const bool done = m_session->QueryMembers(query, members);
     errorClass = m_session->TakeErrorClass();
     if (!done)
         message = m_session->TakePendingMessage();
