@@ -6,12 +6,49 @@
 #include "EssbaseReportXml.h"
 #include "EssbaseResultSet.h"
 
+#include <mfc/CMemFile.h>
+
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace EssReportMaker;
+
+// A caller's own document that embeds a report's element, written and read
+// with the caller's serialiser.
+class CallerDocument : public KvlSerializeSelect {
+public:
+    std::string Write(EssbaseReport& report)
+    {
+        IDOMElement* root = nullptr;
+        IDOMElement* queries = nullptr;
+        IDOMElement* elements = nullptr;
+        IDOMElement* query = nullptr;
+        CreateObject(DOMDocument(), root, kReport);
+        CreateCollection(root, queries, kQueries);
+        CreateCollection(root, elements, kElements);
+        CreateObject(queries, query, kEssQuery);
+        EssbaseReportXml embedded(this);
+        embedded.WriteEssQuery(query, elements, report);
+        return static_cast<const char*>(GetDocumentXml());
+    }
+
+    bool Read(std::string text, EssbaseReport& report)
+    {
+        CMemFile file(reinterpret_cast<BYTE*>(text.data()), static_cast<UINT>(text.size()));
+        ParseXml(file);
+        IDOMElement* queries = nullptr;
+        IDOMElement* query = nullptr;
+        if (!FindElement(DOMDocument()->GetDocumentElement(), queries, kQueries) ||
+            !FindElement(queries, query, kEssQuery))
+            return false;
+        EssbaseReportXml embedded(this);
+        bool newer = true;
+        embedded.ReadEssQuery(query, report, newer);
+        return !newer;
+    }
+};
 
 class EssReportXmlTest : public EssSessionTest {
 protected:
@@ -197,6 +234,18 @@ TEST_F(EssReportXmlTest, DanglingReferencesAndALowHandleCounter)
     ASSERT_TRUE(Read(text, read));
     EXPECT_EQ(read.restrictions.GetSize(), 2);
     EXPECT_EQ(read.GetLastResult()->GetNextHandle(), 20) << "above the calculation's handle";
+}
+
+TEST_F(EssReportXmlTest, AReportInsideACallersDocument)
+{
+    Fill();
+    CallerDocument writer;
+    const std::string text = writer.Write(m_report);
+    EXPECT_NE(text.find("<PromptVariable id="), std::string::npos);
+    EssbaseReport read(m_context);
+    CallerDocument reader;
+    ASSERT_TRUE(reader.Read(text, read));
+    EXPECT_EQ(Write(read), Write(m_report));
 }
 
 } // namespace
