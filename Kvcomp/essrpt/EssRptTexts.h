@@ -12,13 +12,35 @@ class KvResourceModule;
 // Ids of the library's texts in its language module.
 enum : unsigned {
     kEssRptEssbaseMessage = 3001,     // %1: the server's message
+    kEssRptCannotActivate = 3002,     // %1: the session's message
+    kEssRptBadMembers = 3003,
     kEssRptInitFailed = 3004,         // %1: the status
     kEssRptInitRefused = 3005,        // the status 1030019
+    kEssRptNoConnection = 3007,
+    kEssRptNoDatabase = 3009,
+    kEssRptNoRowsOrColumns = 3010,
+    kEssRptMissingDimensions = 3011,
     kEssRptLibraryNotLoaded = 3014,   // %1: the path, %2: the loader's text
     kEssRptEntryPointMissing = 3015,  // %1: the name, %2: the library's path
+    kEssRptNoLines = 3016,
+    kEssRptVariableRenamed = 3018,    // %1: the old name, %2: the new name
     kEssRptNotLoggedIn = 3020,
     kEssRptXmlParserMissing = 3021,
     kEssRptNameTooLong = 3030,        // %1: the name, %2: the most characters
+    kEssRptAliasTableNotSet = 3022,
+    kEssRptNameNotQuotable = 3031,    // %1: the name
+    kEssRptNotBareName = 3032,        // %1: the variable's name
+    kEssRptNotOneNumber = 3033,       // %1: the answer
+    kEssRptTooFewFields = 3034,
+    kEssRptRestrictionsRemoved = 3049,
+    kEssRptTopBottomLost = 3050,
+    kEssRptSortColumnsRemoved = 3051,
+    kEssRptCalculationsLost = 3052,
+    kEssRptNotXml = 3160,
+    kEssRptNoReport = 3161,
+    kEssRptNewerVersion = 3162,
+    kEssRptChangedOutside = 3163,
+    kEssRptNoEssQuery = 3164,
     kEssRptSubstitutionPrefix = 3404, // what the server reads as a variable reference
 };
 

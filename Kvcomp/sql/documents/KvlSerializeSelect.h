@@ -111,6 +111,9 @@ protected:
     // Name, type and case of a variable; returns its new members collection.
     IDOMElement* AddVariableHeader(IDOMElement* element, DulVariable* variable);
     void SetPromptVariableProperties(IDOMElement* element, DulPromptVariable* variable);
+    // The prompt properties alone (question, answer rules, default answers),
+    // without name, types or current values: the form report prompts keep.
+    void SetPromptOnlyProperties(IDOMElement* element, DulPromptVariable* variable);
     void SetUserVariableProperties(IDOMElement* element, DulPromptUserListVariable* variable);
     void SetSqlVariableProperties(IDOMElement* element, DulPromptSqlListVariable* variable, DulDataSource* source);
     void SetPcVariableProperties(IDOMElement* element, DulPromptPcListVariable* variable);
@@ -131,6 +134,8 @@ protected:
     void RestoreVariable(IDOMElement* element, DulVariableManager& manager);
     void RestoreVariable(IDOMElement* element, DulVariable* variable);
     void RestorePromptVariable(IDOMElement* element, DulPromptVariable* variable);
+    // Reads what SetPromptOnlyProperties writes; the variable keeps its name and types.
+    void RestorePromptOnlyProperties(IDOMElement* element, DulPromptVariable* variable);
     void RestoreUserList(IDOMElement* variable, IDOMElement* list, DulPromptUserListVariable* target);
     void RestoreSqlList(IDOMElement* variable, IDOMElement* list, DulPromptSqlListVariable* target);
     void RestorePcList(IDOMElement* variable, IDOMElement* list, DulPromptPcListVariable* target);
@@ -167,6 +172,7 @@ private:
     void ReplaceOrRefuse(DulSelectStatement& statement, bool& dataSourceChanged, KvlDialogAttributes& attributes,
                          CWnd* parent);
     void RecheckVariables(DulSelectStatement& statement, const CString& storedName);
+    void WritePromptFields(IDOMElement* element, IDOMElement* members, DulPromptVariable* variable);
     void WriteTypeProperties(IDOMElement* object, SqlDataType type, unsigned long length, unsigned long precision,
                              unsigned short scale, int nullable);
     void WriteTexts(IDOMElement* query, DulSelectStatement& statement, const CString& body);

@@ -103,15 +103,30 @@ void KvlSerializeSelect::SetPredefinedVariableProperties(IDOMElement* element, D
 
 void KvlSerializeSelect::SetPromptVariableProperties(IDOMElement* element, DulPromptVariable* variable)
 {
-    CStringArray one;
     SetVariableProperties(element, variable);
+    IDOMElement* members = nullptr;
+    FindElement(element, members, kMembers);
+    WritePromptFields(element, members, variable);
+}
+
+void KvlSerializeSelect::SetPromptOnlyProperties(IDOMElement* element, DulPromptVariable* variable)
+{
+    IDOMElement* members = nullptr;
+    if (variable->GetNumberOfDefaultValues() > 0)
+        CreateCollection(element, members, kMembers);
+    WritePromptFields(element, members, variable);
+}
+
+void KvlSerializeSelect::WritePromptFields(IDOMElement* element, IDOMElement* members, DulPromptVariable* variable)
+{
+    CStringArray one;
     SetProperty(element, kPromptText, variable->PromptText());
     SetProperty(element, kRequired, variable->GetResponseToPromptRequired() ? 1 : 0);
     SetProperty(element, kSkipIfValue, variable->GetSkipPromptIfVariableHasValue() ? 1 : 0);
     SetProperty(element, kDefaultPrompt, static_cast<int>(variable->GetDefaultPromptAnswerType()));
     SetProperty(element, kOnlyFromList, variable->AcceptOnlyFromList() ? 1 : 0);
-    IDOMElement* members = nullptr;
-    FindElement(element, members, kMembers);
+    if (members == nullptr)
+        return;
     CStringArray defaults;
     CString value;
     for (long row = 0; row < variable->GetNumberOfDefaultValues(); ++row) {

@@ -100,6 +100,11 @@ void KvlSerializeSelect::RestoreVariable(IDOMElement* element, DulVariable* vari
 void KvlSerializeSelect::RestorePromptVariable(IDOMElement* element, DulPromptVariable* variable)
 {
     RestoreVariable(element, variable);
+    RestorePromptOnlyProperties(element, variable);
+}
+
+void KvlSerializeSelect::RestorePromptOnlyProperties(IDOMElement* element, DulPromptVariable* variable)
+{
     const int kind = GetIntegerProperty(element, kDefaultPrompt, 0);
     variable->SetDefaultPromptAnswerType(kind >= DulPromptVariable::NoDefaultAnswer && kind <= DulPromptVariable::UserDefault
                                              ? static_cast<DulPromptVariable::DefaultPromptAnswerType>(kind)

@@ -1,19 +1,42 @@
-// Texts of the OLAP report engine's client binding and sessions: the
-// server's messages, the binding's failures and the variable reference.
+// Texts of the OLAP report engine: the server's messages, the binding's
+// failures, the checks and runs of reports, and the variable reference.
 #include "KvResourceTable.h"
 
 #include <iterator>
 
 static const KvResString essReportStrings[] = {
     {3001, "Essbase: %1"},
+    {3002, "The application and database could not be made active:\n%1\n\nLog out of the server?"},
+    {3003, "These members are not in the outline:"},
     {3004, "The Essbase client API could not be started (status %1)."},
     {3005, "The Essbase client API could not be started (status 1030019). Check the Essbase client "
            "installation and its ARBORPATH folder."},
+    {3007, "No connection to the server could be made. Open the report definition anyway?"},
+    {3009, "Choose an application and a database first."},
+    {3010, "The report needs at least one row dimension and one column dimension."},
+    {3011, "The database has no dimension of these names:"},
     {3014, "The Essbase client library %1 could not be loaded: %2"},
     {3015, "The Essbase client function %1 is missing from %2."},
+    {3016, "The report returned no lines."},
+    {3018, "The prompt variable %1 was renamed to %2, so that every name is used once."},
     {3020, "You are not logged in to an Essbase server."},
     {3021, "The XML parser cannot be used; reports cannot be read or saved."},
     {3030, "The name \"%1\" is longer than the %2 characters an Essbase request allows."},
+    {3022, "The alias table could not be made active; the default alias table is used."},
+    {3031, "The name \"%1\" holds a double quote or a control character, which an Essbase request cannot take."},
+    {3032, "The substitution variable \"%1\" can be written only when its name is made of letters, digits and "
+           "underscores."},
+    {3033, "The answer \"%1\" to a restriction is not one finite number."},
+    {3034, "The server's answer has fewer fields than the report has row dimensions."},
+    {3049, "Some restrictions no longer fit the columns of the report and were removed."},
+    {3050, "The top/bottom definition no longer fits the columns of the report."},
+    {3051, "Some sort columns no longer fit the columns of the report and were removed."},
+    {3052, "Some calculations no longer fit the columns of the report."},
+    {3160, "The text is not an XML document."},
+    {3161, "The document holds no report."},
+    {3162, "The report was saved by a newer version; parts of it may not have been read."},
+    {3163, "The report was changed outside the program after it was saved."},
+    {3164, "The document holds no Essbase report."},
     {3404, "&"},
 };
 

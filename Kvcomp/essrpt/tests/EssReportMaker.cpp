@@ -1,0 +1,35 @@
+#include "EssReportMaker.h"
+
+namespace EssReportMaker {
+
+EssbaseDimension Dimension(const char* name, std::initializer_list<Pick> picks, int headerSort, int parentOption)
+{
+    EssbaseDimension dimension(EssbaseMember(name, "", 0));
+    dimension.SetHeaderSort(headerSort);
+    dimension.SetParentOption(parentOption);
+    for (const Pick& pick : picks)
+        dimension.AddSelection(std::make_unique<EssbaseSelectedMember>(pick.mode, EssbaseMember(pick.member, "", 0)));
+    return dimension;
+}
+
+std::unique_ptr<EssbaseSelectedMbrPrompt> Prompt(const char* name, const char* member,
+                                                 std::initializer_list<const char*> answers)
+{
+    auto prompt = std::make_unique<EssbaseSelectedMbrPrompt>(EssbaseMember(member, "", 0), name,
+                                                             EssDefaultPromptText(name), true);
+    for (const char* answer : answers)
+        prompt->GetPromptVariable()->AppendValue(answer);
+    return prompt;
+}
+
+void OnSample(EssbaseReport& report)
+{
+    report.server = "localhost";
+    report.application = "Sample";
+    report.database = "Basic";
+    report.options.suppressMissing = 0;
+    report.options.suppressDuplicateShared = 0;
+    report.options.descriptionFormat = kEssShowName;
+}
+
+} // namespace EssReportMaker
