@@ -4,6 +4,7 @@
 
 #include "EssRptTexts.h"
 
+#include <DulPromptListVariable.h>
 #include <DulVariable.h>
 
 namespace {
