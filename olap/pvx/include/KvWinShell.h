@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-struct SHITEMID {
+// Byte-packed: an item follows the previous one's bytes at any address.
+struct __attribute__((packed)) SHITEMID {
     uint16_t cb;
     uint8_t abID[1];
 };
-struct ITEMIDLIST {
+struct __attribute__((packed)) ITEMIDLIST {
     SHITEMID mkid;
 };
 

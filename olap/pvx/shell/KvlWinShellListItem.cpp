@@ -129,6 +129,6 @@ void KvlWinShellListItem::UpdateImageList()
     if (g_images == nullptr || KvlSharedImageList::GetList() != g_images)
         return;
     for (int index = g_copied + 1; index < images.Count(); ++index)
-        g_images->Add(images.At(index), kKvShellImageBase + index);
+        g_images->Add(QPixmap::fromImage(images.At(index)), kKvShellImageBase + index);
     g_copied = images.Count() - 1;
 }

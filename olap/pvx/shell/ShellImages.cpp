@@ -12,14 +12,14 @@ namespace kvpvx {
 namespace {
 
 // Icons need a widget application; without one the index stands for an empty picture.
-QPixmap IconOf(const QString& path, const QString& themeName, bool open)
+QImage IconOf(const QString& path, const QString& themeName, bool open)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return QPixmap();
+        return QImage();
     QIcon icon = QFileIconProvider().icon(QFileInfo(path));
     if (open)
         icon = QIcon::fromTheme(themeName, icon);
-    return icon.pixmap(16, 16);
+    return icon.pixmap(16, 16).toImage();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // (its MIME type's icon, open or closed), indexed in the order first asked for.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 
 #include <map>
 #include <string>
@@ -16,10 +16,11 @@ public:
     // The index of the icon of the file at path; a folder's open icon when open.
     int IndexFor(const std::string& path, bool open);
     int Count() const { return static_cast<int>(fIcons.size()); }
-    const QPixmap& At(int index) const { return fIcons[static_cast<size_t>(index)]; }
+    const QImage& At(int index) const { return fIcons[static_cast<size_t>(index)]; }
 
 private:
-    std::vector<QPixmap> fIcons;
+    // Images, not pixmaps: the list is kept without a window system too.
+    std::vector<QImage> fIcons;
     std::map<std::string, int> fIndexes;
 };
 
