@@ -130,6 +130,16 @@ TEST_F(QueryTree, AWalkToAServerAloneAsksForNoLogin)
     EXPECT_FALSE(quick->IsConnected());
     EXPECT_TRUE(tree->model()->hasChildren(server)) << "still to be opened";
 
+    {
+        // Opened without a session or a cached login, the server asks and is cancelled.
+        ASSERT_TRUE(KvlSharedLoginInfo::Instance()->RemoveLoginInfo("Quick"));
+        pvxtest::CancelledDialogs cancelled;
+        tree->expand(server);
+        EXPECT_EQ(0, tree->model()->rowCount(server));
+        EXPECT_TRUE(tree->model()->hasChildren(server)) << "it can be opened again";
+        EXPECT_FALSE(tree->isExpanded(server));
+        ASSERT_TRUE(KvlSharedLoginInfo::Instance()->SetLoginInfo("Quick", pvapitest::kUser, pvapitest::kPassword));
+    }
     Walk("pvx://Quick:/Models/", true, "");
     EXPECT_TRUE(quick->IsConnected()) << "a folder to find opens the server";
     EXPECT_EQ(0, quick->Logoff());

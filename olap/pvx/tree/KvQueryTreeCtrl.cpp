@@ -81,10 +81,14 @@ void KvQueryTreeCtrl::LoadTree()
     Select(index);
 }
 
+// A branch whose children did not load (a cancelled login) closes again, so
+// that the next opening asks once more.
 void KvQueryTreeCtrl::OnExpanded(const QModelIndex& index)
 {
     KvlListItem* item = Model()->Item(index);
-    if (item != nullptr && Model()->ChildrenLoaded(index) && fSorted.insert(item).second)
+    if (!Model()->ChildrenLoaded(index))
+        collapse(index);
+    else if (item != nullptr && fSorted.insert(item).second)
         SortChildren(index);
 }
 
