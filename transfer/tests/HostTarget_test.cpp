@@ -1,0 +1,248 @@
+// A definition's target table on the host stand-in: created with its
+// library, system names and four kinds of index; made again or altered in
+// place as the questions are answered; a save the host refuses half way
+// leaves the table as it was and the marks to repeat it.
+#include "CTransferDefinition.h"
+#include "HostCatalog.h"
+#include "RunLog.h"
+#include "TargetText.h"
+#include "Transactions.h"
+
+#include <DulConnection.h>
+#include <DulStatement.h>
+#include <mfc/KvHooks.h>
+
+#include <sstream>
+
+namespace {
+
+using Def = CTransferDefinition;
+
+CTargetColumn Column(const char* name, short type, short precision, short scale, int flags) {
+  CTargetColumn column;
+  column.m_strName = name;
+  column.m_nSqlType = type;
+  column.m_nPrecision = precision;
+  column.m_nScale = scale;
+  column.m_nColFlags = flags;
+  return column;
+}
+
+CTargetIndex* Index(const char* name, short kind, long distinct, const CTargetColumn& key, int sort) {
+  auto* index = new CTargetIndex;
+  index->m_strName = name;
+  index->m_nIndexType = kind;
+  index->m_nDistinctValues = distinct;
+  index->m_columns.Add(new CIndexColumn(key.m_strName, sort, key.m_nColumnId));
+  return index;
+}
+
+// The statements of the log's ERROR lines.
+std::vector<std::string> RefusedStatements(const std::string& log) {
+  std::vector<std::string> refused;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("ERROR: ", 0) == 0) refused.push_back(line.substr(7));
+  return refused;
+}
+
+class HostTarget : public HostCatalog {
+protected:
+  static void SetUpTestSuite() { StartStandIn({"--user", "PLAIN:SECRET2", "--for-tests"}); }
+  void SetUp() override {
+    HostCatalog::SetUp();
+    if (IsSkipped()) return;
+    RunOnHost("DROP COLLECTION TGTLIB");
+    ASSERT_TRUE(RunOnHost("CREATE COLLECTION TGTLIB"));
+    Connect();
+    AnswerMessages({});
+  }
+  // A new definition's target: a keyed code, an amount with a system name
+  // of its own, a time, and an index of each kind.
+  static void Fill(Def& definition) {
+    definition.m_strTgtOwner = "TGTLIB";
+    definition.m_strTgtTable = "ORDERS";
+    definition.m_nPublicPrivs = 0;
+    CTargetColumnArray columns;
+    CTargetColumn code = Column("CODE", kTypeChar, 10, 0, CTargetColumn::Key | CTargetColumn::HasDefault);
+    code.m_nCcsid = 37;
+    code.m_strDefault = "'X'";
+    CTargetColumn amount = Column("ORDER_AMOUNT_TOTAL", kTypeDecimal, 11, 2, CTargetColumn::NullableFlag);
+    amount.m_strSystemName = "ORDAMT";
+    columns.Add(code);
+    columns.Add(amount);
+    columns.Add(Column("WHEN", kTypeTimestamp, 0, 0, CTargetColumn::NullableFlag));
+    definition.SetTargetColumns(columns);
+    CTargetIndexArray indexes;
+    const CTargetColumnArray& kept = definition.m_colsTarget;
+    indexes.Add(Index("ORDIX1", CTargetIndex::Plain, 0, *kept[1], CIndexColumn::Descending));
+    indexes.Add(Index("ORDIX2", CTargetIndex::Unique, 0, *kept[0], CIndexColumn::Ascending));
+    indexes.Add(Index("ORDIX3", CTargetIndex::UniqueWhereNotNull, 0, *kept[2], CIndexColumn::Unspecified));
+    indexes.Add(Index("ORDIX4", CTargetIndex::EncodedVector, 50, *kept[1], CIndexColumn::Ascending));
+    definition.SetIndexes(indexes);
+  }
+  // The host's refusals the case did not expect: the stand-in does not take
+  // LABEL ON or REVOKE yet, and a missing index is dropped on purpose.
+  std::vector<std::string> UnexpectedRefusals() {
+    std::vector<std::string> unexpected;
+    for (const std::string& sql : RefusedStatements(Log()))
+      if (sql.rfind("LABEL ON ", 0) != 0 && sql.rfind("REVOKE ", 0) != 0 && sql.rfind("DROP INDEX ", 0) != 0)
+        unexpected.push_back(sql);
+    return unexpected;
+  }
+  void RefuseNext(const char* table, const char* verb, int sqlcode) {
+    DulStatement* statement = nullptr;
+    ASSERT_TRUE(DulSucceeded(m_connection->AllocateStatement(statement)));
+    const CString call = CString("{call SP_REFUSE_NEXT_STATEMENT('") + table + "', '" + verb + "', " +
+                         CString(std::to_string(sqlcode).c_str()) + ")}";
+    EXPECT_TRUE(DulSucceeded(statement->ExecuteDirect(call, 0)));
+    m_connection->FreeStatement(statement);
+  }
+  // Runs a statement in a transaction of the editor's connection; the
+  // host's message when refused.
+  std::string Write(const std::string& sql) {
+    DulStatement* statement = nullptr;
+    if (!DulSucceeded(m_connection->AllocateStatement(statement)) || !BeginTrans(m_connection)) return "no statement";
+    CString error;
+    if (!DulSucceeded(statement->ExecuteDirect(sql.c_str(), 0))) statement->StatementError().Message(error);
+    m_connection->FreeStatement(statement);
+    if (error.IsEmpty()) CommitTrans(m_connection);
+    else RollbackTrans(m_connection);
+    return std::string(error);
+  }
+  static std::vector<std::string> Rows() {
+    return HostRows("SELECT TRIM(CODE), ORDER_AMOUNT_TOTAL FROM TGTLIB.ORDERS ORDER BY 1");
+  }
+};
+
+TEST_F(HostTarget, ANewTargetIsCreatedWithItsNamesKeysAndIndexes) {
+  Def definition;
+  Fill(definition);
+  ASSERT_TRUE(definition.m_nDefFlags & Def::RecreateTarget);
+  ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{});
+  EXPECT_EQ(definition.m_nDefFlags & Def::kTargetMarks, Def::TargetFound | Def::CreatedHere);
+  EXPECT_EQ(definition.m_strTgtSysOwner, "TGTLIB");
+  EXPECT_EQ(definition.m_strTgtSysTable, "ORDERS");
+  // The amount by its system name, the code by its default, the key and the
+  // unique index refusing a second code.
+  EXPECT_EQ(Write("INSERT INTO TGTLIB.ORDERS (KV_TRANSFER_TIME, ORDER_AMOUNT_TOTAL) VALUES (CURRENT TIMESTAMP, 1.5)"),
+            "");
+  EXPECT_EQ(HostRows("SELECT ORDAMT FROM TGTLIB.ORDERS"), std::vector<std::string>{"1.50"});
+  EXPECT_NE(Write("INSERT INTO TGTLIB.ORDERS (KV_TRANSFER_TIME, CODE) VALUES (CURRENT TIMESTAMP, 'X')"), "");
+  EXPECT_EQ(Rows(), std::vector<std::string>{"X|1.50"});
+  for (const char* index : {"ORDIX1", "ORDIX2", "ORDIX3", "ORDIX4"})
+    EXPECT_TRUE(RunOnHost(std::string("DROP INDEX TGTLIB.") + index)) << index;
+  EXPECT_EQ(UnexpectedRefusals(), std::vector<std::string>{});
+  EXPECT_TRUE(definition.TargetExists(m_connection));
+  EXPECT_EQ(definition.m_colsTarget.m_nFlag, 1);
+}
+
+TEST_F(HostTarget, AMissingLibraryIsCreatedOnlyWhenTheUserSaysSoAndOnlyUnderASystemName) {
+  const struct {
+    const char* library;
+    int answer;
+    bool saved;
+    std::vector<QString> messages;
+  } cases[] = {
+      {"NEWLIB", IDYES, true, {"NEWLIB does not exist.  Would you like to create it now?"}},
+      {"NOLIB", IDNO, false,
+       {"NOLIB does not exist.  Would you like to create it now?",
+        "You must select a valid Collection for this Distribution."}},
+      {"MYLIB AUT(*ALL)", IDYES, false,
+       {"MYLIB AUT(*ALL) does not exist.  Would you like to create it now?",
+        "'MYLIB AUT(*ALL)' is not a name the host accepts in a command. Nothing was run.",
+        "You must select a valid Collection for this Distribution."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.library);
+    RunOnHost(std::string("DROP COLLECTION ") + c.library);
+    Def definition;
+    Fill(definition);
+    definition.m_strTgtOwner = c.library;
+    AnswerMessages({c.answer});
+    EXPECT_EQ(definition.SaveTarget(m_connection) != FALSE, c.saved) << Log();
+    EXPECT_EQ(TakeMessages(), c.messages);
+    EXPECT_EQ(definition.m_nDefFlags & Def::RecreateTarget, c.saved ? 0 : Def::RecreateTarget);
+  }
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM NEWLIB.ORDERS"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Log().find("MYLIB AUT"), Log().find("MYLIB AUT(*ALL)' is not"));
+}
+
+TEST_F(HostTarget, AnExistingTableIsMadeAgainOnlyAfterTheUserAccepted) {
+  Def definition;
+  Fill(definition);
+  ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  ASSERT_TRUE(RunOnHost("INSERT INTO TGTLIB.ORDERS (KV_TRANSFER_TIME, CODE) VALUES (CURRENT TIMESTAMP, 'A')"));
+  const QString question = "Changes to the target table require a DROP and CREATE to be executed.\r\nThis will cause "
+                           "existing data to be removed from the table.\r\n\r\nSelect YES to continue or NO to return "
+                           "to the definition dialog.";
+  definition.m_nDefFlags |= Def::RecreateTarget;
+  AnswerMessages({IDNO});
+  EXPECT_FALSE(definition.SaveTarget(m_connection));
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{question});
+  EXPECT_EQ(Rows(), std::vector<std::string>{"A|NULL"});
+  EXPECT_TRUE(definition.m_nDefFlags & Def::RecreateTarget);
+  AnswerMessages({IDYES});
+  EXPECT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{question});
+  EXPECT_EQ(Rows(), std::vector<std::string>{});
+  EXPECT_EQ(UnexpectedRefusals(), std::vector<std::string>{});
+}
+
+TEST_F(HostTarget, ColumnsAreAlteredInPlaceKeepingTheRowsOrAfterARefusalAsTheUserSays) {
+  Def definition;
+  Fill(definition);
+  ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  ASSERT_EQ(Write("INSERT INTO TGTLIB.ORDERS (KV_TRANSFER_TIME, CODE, ORDER_AMOUNT_TOTAL) VALUES (CURRENT TIMESTAMP, 'A',"
+                  " 2)"), "");
+  CTargetColumn* wider = new CTargetColumn(*definition.m_colsTarget[1]);
+  wider->m_nPrecision = 13;
+  wider->m_strDefault = "1.5";
+  wider->SetAlterMark(CTargetColumn::LengthRaised);
+  wider->SetAlterMark(CTargetColumn::DefaultSet);
+  definition.AddAlterColumn(wider);
+  definition.SetAlterMark(1);
+  definition.m_nDefFlags |= Def::RecreateTarget;
+  ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{});
+  ASSERT_TRUE(RunOnHost("INSERT INTO TGTLIB.ORDERS (KV_TRANSFER_TIME, CODE) VALUES (CURRENT TIMESTAMP, 'B')"));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"A|2.00", "B|1.50"}));
+
+  // Fewer digits: the host refuses, and the user chooses.
+  definition.RemoveAlterColumn(0);
+  CTargetColumn* narrower = new CTargetColumn(*definition.m_colsTarget[1]);
+  narrower->m_nPrecision = 3;
+  narrower->SetAlterMark(CTargetColumn::LengthRaised);
+  definition.AddAlterColumn(narrower);
+  definition.m_nDefFlags |= Def::RecreateTarget;
+  for (int answer : {IDNO, IDYES}) {
+    AnswerMessages({answer});
+    EXPECT_EQ(definition.SaveTarget(m_connection) != FALSE, answer == IDYES) << Log();
+    const std::vector<QString> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("The following error occurred attempting an ALTER COLUMN to "
+                                       "ORDER_AMOUNT_TOTAL:\r\n\r\n[Kestrova][KVODBC][Host]"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("\r\n\r\nYES to accept error and execute DROP/CREATE of table (existing data is "
+                                     "lost).\r\nNO to cancel SAVE and work with definition."));
+    EXPECT_EQ(Rows().size(), answer == IDYES ? 0u : 2u);
+  }
+}
+
+TEST_F(HostTarget, ARefusalHalfWayLeavesTheTableAsItWasAndTheMarksToRepeatTheSave) {
+  Def definition;
+  Fill(definition);
+  const int marks = definition.m_nDefFlags & Def::kTargetMarks;
+  RefuseNext("ORDIX3", "CREATE", -551);
+  EXPECT_FALSE(definition.SaveTarget(m_connection));
+  const std::vector<QString> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("[Kestrova][KVODBC][Host]Refused for a test on ORDIX3.")) << messages[0].toStdString();
+  EXPECT_FALSE(RunOnHost("SELECT * FROM TGTLIB.ORDERS"));
+  EXPECT_EQ(definition.m_nDefFlags & Def::kTargetMarks, marks);
+  EXPECT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  EXPECT_TRUE(RunOnHost("DROP INDEX TGTLIB.ORDIX3"));
+}
+
+}  // namespace
