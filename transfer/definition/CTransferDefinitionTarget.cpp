@@ -26,6 +26,16 @@ int ListedTable(DulStatement* statement, const CString& qualifier, const CString
   return found;
 }
 
+// The system names of the listed table: columns 8 and 7 where the driver
+// has them, else none.
+bool ListedSystemNames(DulStatement* statement, const StoredRow& row, CString& owner, CString& table) {
+  short columns = 0;
+  owner.Empty();
+  table.Empty();
+  if (!DulSucceeded(statement->NumberOfResultColumns(columns)) || columns < 8) return true;
+  return ReadStoredName(statement, 8, 128, row, owner) && ReadStoredName(statement, 7, 128, row, table);
+}
+
 }  // namespace
 
 BOOL CTransferDefinition::TargetExists(DulConnection* connection) {
@@ -43,7 +53,7 @@ BOOL CTransferDefinition::FindTarget(DulStatement* statement) {
   const StoredRow row{"table list", m_strTgtOwner + "." + m_strTgtTable};
   CString owner, table;
   const BOOL found = ListedTable(statement, m_strTgtServer, m_strTgtOwner, m_strTgtTable, TableTypeTableView) == 1 &&
-                     ReadStoredName(statement, 8, 128, row, owner) && ReadStoredName(statement, 7, 128, row, table);
+                     ListedSystemNames(statement, row, owner, table);
   statement->CloseCursor();
   m_strTgtSysOwner = found ? owner : CString();
   m_strTgtSysTable = found ? table : CString();
@@ -76,7 +86,7 @@ void CTransferDefinition::RefreshSystemNames(DulConnection* connection) {
   const StoredRow row{"table list", m_strTgtOwner + "." + m_strTgtTable};
   CString owner, table;
   const bool found = ListedTable(statement, m_strTgtServer, m_strTgtOwner, m_strTgtTable, TableTypeTableView) == 1 &&
-                     ReadStoredName(statement, 8, 128, row, owner) && ReadStoredName(statement, 7, 128, row, table);
+                     ListedSystemNames(statement, row, owner, table);
   statement->CloseCursor();
   connection->FreeStatement(statement);
   m_strTgtSysOwner = found ? owner : CString();
@@ -135,7 +145,8 @@ BOOL CTransferDefinition::LibraryExists(DulStatement* statement) {
 }
 
 BOOL CTransferDefinition::EnsureLibrary() {
-  if (LibraryExists(m_pStmt)) return TRUE;
+  // A target named without an owner (a server without libraries) has none to make.
+  if (m_strTgtOwner.IsEmpty() || LibraryExists(m_pStmt)) return TRUE;
   CString question;
   question.Format(285, (LPCTSTR)m_strTgtOwner);
   if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES && CreateCollection(*this, m_pStmt) &&

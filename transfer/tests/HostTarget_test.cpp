@@ -6,7 +6,12 @@
 #include "HostCatalog.h"
 #include "RunLog.h"
 #include "TargetText.h"
+#include "TransferObjects.h"
 #include "Transactions.h"
+
+#include <DulDataSource.h>
+#include <DulDataSourceManager.h>
+#include <sqlite3.h>
 
 #include <DulConnection.h>
 #include <DulStatement.h>
@@ -243,6 +248,117 @@ TEST_F(HostTarget, ARefusalHalfWayLeavesTheTableAsItWasAndTheMarksToRepeatTheSav
   EXPECT_EQ(definition.m_nDefFlags & Def::kTargetMarks, marks);
   EXPECT_TRUE(definition.SaveTarget(m_connection)) << Log();
   EXPECT_TRUE(RunOnHost("DROP INDEX TGTLIB.ORDIX3"));
+}
+
+// The same saves on SQLite's driver, which has no libraries, column texts or
+// privileges and no ALTER COLUMN.
+class SqliteTarget : public HostTarget {
+protected:
+  void SetUp() override {
+    HostTarget::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(DulSucceeded(g_pDataSourceManager->DataSource("Transfer Sqlite", m_source)));
+    ASSERT_TRUE(DulSucceeded(m_source->AllocateConnection("", m_sqlite)));
+    m_sqlite->SetAsyncEnabled(0);
+    SqliteRun("DROP TABLE IF EXISTS ORDERS");
+  }
+  void TearDown() override {
+    if (m_sqlite) m_source->FreeConnection(m_sqlite);
+    HostTarget::TearDown();
+  }
+  static void FillForSqlite(Def& definition) {
+    Fill(definition);
+    // The host's words SQLite does not take.
+    definition.m_strTgtOwner.Empty();
+    definition.m_colsTarget[0]->m_nCcsid = 0;
+    definition.m_colsTarget[1]->m_strSystemName.Empty();
+    CTargetIndexArray indexes;
+    indexes.Add(*definition.m_indexes[0]);
+    indexes.Add(*definition.m_indexes[1]);
+    definition.SetIndexes(indexes);
+  }
+  // The rows of a query on the SQLite file, values joined by "|".
+  static std::vector<std::string> SqliteRows(const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open(s_sqlite.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+          const unsigned char* text = sqlite3_column_text(statement, i);
+          row += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+        rows.push_back(row);
+      }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+  }
+  static void SqliteRun(const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(s_sqlite.c_str(), &db) == SQLITE_OK) sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  static std::vector<std::string> Tables() {
+    return SqliteRows("SELECT name FROM sqlite_master WHERE tbl_name = 'ORDERS' ORDER BY name");
+  }
+
+  DulDataSource* m_source = nullptr;
+  DulConnection* m_sqlite = nullptr;
+};
+
+TEST_F(SqliteTarget, TextsAndTheRevokeTheDriverRefusesAreLoggedAndTheSaveGoesOn) {
+  Def definition;
+  FillForSqlite(definition);
+  ASSERT_TRUE(definition.SaveTarget(m_sqlite)) << Log();
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{});
+  EXPECT_EQ(Tables(), (std::vector<std::string>{"ORDERS", "ORDIX1", "ORDIX2", "sqlite_autoindex_ORDERS_1"}));
+  EXPECT_TRUE(definition.m_nDefFlags & Def::TargetFound);
+  const std::string log = Log();
+  const std::vector<std::string> refused = RefusedStatements(log);
+  ASSERT_EQ(refused.size(), 5u) << log;
+  EXPECT_EQ(refused[0].rfind("LABEL ON COLUMN ORDERS(CODE TEXT IS ''", 0), 0u);
+  EXPECT_EQ(refused[2], "REVOKE ALL ON ORDERS FROM PUBLIC");
+  EXPECT_NE(log.find("Error revoking privileges from target table.\n"), std::string::npos);
+  EXPECT_EQ(refused[3], "DROP INDEX ORDIX1");
+}
+
+TEST_F(SqliteTarget, ARefusedGrantTakesTheNewTableBack) {
+  Def definition;
+  FillForSqlite(definition);
+  definition.m_nPublicPrivs = 32;
+  EXPECT_FALSE(definition.SaveTarget(m_sqlite));
+  const std::vector<QString> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("Unable to set the privileges on target table <ORDERS> due to the following "
+                                     "error.\n\n"))
+      << messages[0].toStdString();
+  EXPECT_EQ(Tables(), std::vector<std::string>{});
+  EXPECT_TRUE(definition.m_nDefFlags & Def::RecreateTarget);
+  EXPECT_FALSE(definition.m_nDefFlags & Def::TargetFound);
+}
+
+TEST_F(SqliteTarget, AnAlterColumnTheDriverRefusesLeadsToTheDropAndCreateQuestion) {
+  Def definition;
+  FillForSqlite(definition);
+  ASSERT_TRUE(definition.SaveTarget(m_sqlite)) << Log();
+  SqliteRun("INSERT INTO ORDERS (KV_TRANSFER_TIME, CODE) VALUES ('2026-01-01 00:00:00', 'A')");
+  CTargetColumn* wider = new CTargetColumn(*definition.m_colsTarget[0]);
+  wider->m_nPrecision = 20;
+  wider->SetAlterMark(CTargetColumn::LengthRaised);
+  definition.AddAlterColumn(wider);
+  definition.SetAlterMark(1);
+  definition.m_nDefFlags |= Def::RecreateTarget;
+  AnswerMessages({IDYES});
+  EXPECT_TRUE(definition.SaveTarget(m_sqlite)) << Log();
+  const std::vector<QString> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("The following error occurred attempting an ALTER COLUMN to CODE:\r\n\r\n"))
+      << messages[0].toStdString();
+  EXPECT_EQ(SqliteRows("SELECT COUNT(*) FROM ORDERS"), std::vector<std::string>{"0"});
 }
 
 }  // namespace
