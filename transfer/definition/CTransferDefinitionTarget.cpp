@@ -38,6 +38,11 @@ bool ListedSystemNames(DulStatement* statement, const StoredRow& row, CString& o
 
 }  // namespace
 
+BOOL CreateTableText(const CTransferDefinition& definition, const CString& target, CString& text) {
+  const bool stamped = (definition.m_nDefFlags & CTransferDefinition::StampTargetRows) != 0;
+  return CreateTableText(definition.m_colsTarget, stamped, target, text);
+}
+
 BOOL CTransferDefinition::TargetExists(DulConnection* connection) {
   connection->SetConnectOption(1615, 1);
   connection->SetConnectOption(1617, 1);

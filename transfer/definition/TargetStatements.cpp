@@ -13,10 +13,6 @@
 #include <DulStatement.h>
 #include <mfc/KvHooks.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <locale>
-#include <sstream>
 
 namespace {
 
@@ -35,24 +31,6 @@ void ShowWithError(UINT id, const CString& target, DulStatement* statement) {
   CString text;
   text.Format(id, (LPCTSTR)target);
   AfxMessageBox(text + "\n\n" + TargetErrorText(statement), MB_OK);
-}
-
-// "%f" in the C locale whatever the user's.
-CString FixedText(double value) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text.setf(std::ios::fixed);
-  text.precision(6);
-  text << value;
-  return CString(text.str().c_str());
-}
-
-double CValue(const CString& text) {
-  std::istringstream in(static_cast<const char*>(text));
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> value;
-  return value;
 }
 
 CString TypeChange(const CTargetColumn& column) {
@@ -83,30 +61,6 @@ void AskDropCreate(const CTargetColumn& column, DulStatement* statement, CTransf
 }
 
 }  // namespace
-
-BOOL DefaultValueText(const CTargetColumn& column, CString& value) {
-  const CString& text = column.m_strDefault;
-  switch (column.m_nSqlType) {
-    case kTypeChar: case kTypeVarChar: case kTypeGraphic: case kTypeVarGraphic: case kTypeBinary:
-    case kTypeVarBinary: case kTypeDate: case kTypeTime: case kTypeTimestamp:
-      value = text;
-      return IsOneDefaultValue(text);
-    case kTypeInteger: case kTypeSmallInt:
-      value.Format("%ld", std::strtol(text, nullptr, 10));
-      return TRUE;
-    case kTypeNumeric: case kTypeDecimal:
-      // The number as written: a fraction stays.
-      value = text;
-      value.TrimLeft();
-      value.TrimRight();
-      return IsOneDefaultValue(value) && value.Find('\'') < 0;
-    case kTypeReal: case kTypeDouble:
-      value = FixedText(CValue(text));
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
 
 BOOL AlterColumn(const CString& target, const CTargetColumn& column, DulStatement* statement,
                  CTransferDefinition& definition) {

@@ -23,5 +23,3 @@ BOOL CreateIndexes(DulStatement* statement, CTransferDefinition& definition, con
 BOOL CreateCollection(CTransferDefinition& definition, DulStatement* statement);
 // The privilege list of GRANT for the PUBLICPRIVS bits; empty for none.
 CString PrivilegeList(int privileges);
-// The SET DEFAULT value of the column's type; FALSE when the type has none.
-BOOL DefaultValueText(const CTargetColumn& column, CString& value);

@@ -1,6 +1,5 @@
 #include "TargetText.h"
 
-#include "CTransferDefinition.h"
 #include "RunLog.h"
 #include "StoredValues.h"
 
@@ -9,6 +8,9 @@
 #include <mfc/KvHooks.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -100,6 +102,24 @@ CString Doubled(const CString& text) {
   CString doubled = text;
   doubled.Replace("'", "''");
   return doubled;
+}
+
+// "%f" in the C locale whatever the user's.
+CString FixedText(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text.setf(std::ios::fixed);
+  text.precision(6);
+  text << value;
+  return CString(text.str().c_str());
+}
+
+double CValue(const CString& text) {
+  std::istringstream in(static_cast<const char*>(text));
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  return value;
 }
 
 CString HeadingLine(const CString& heading) { return PaddedText(LeftCharacters(heading, 20), 20); }
@@ -214,11 +234,11 @@ CString GetDropIndex(const CTargetIndex& index, const CString& owner) {
   return "DROP INDEX " + QualifiedName(owner, index.m_strName);
 }
 
-BOOL CreateTableText(const CTransferDefinition& definition, const CString& target, CString& text) {
+BOOL CreateTableText(const CTargetColumnArray& columns, bool stamped, const CString& target, CString& text) {
   CString list;
-  if (definition.m_nDefFlags & CTransferDefinition::StampTargetRows) list = CString(kStampColumn) + " TIMESTAMP NOT NULL";
-  for (int i = 0; i < definition.m_colsTarget.GetSize(); ++i) {
-    const CTargetColumn& column = *definition.m_colsTarget[i];
+  if (stamped) list = CString(kStampColumn) + " TIMESTAMP NOT NULL";
+  for (int i = 0; i < columns.GetSize(); ++i) {
+    const CTargetColumn& column = *columns[i];
     if (!CheckDefault(column)) return FALSE;
     if (!list.IsEmpty()) list += ",";
     list += GetColumnDefinition(column);
@@ -244,4 +264,28 @@ CString RenameReservedColumns(CTargetColumnArray& columns) {
     renamed += (renamed.IsEmpty() ? "" : ", ") + name;
   }
   return renamed;
+}
+
+BOOL DefaultValueText(const CTargetColumn& column, CString& value) {
+  const CString& text = column.m_strDefault;
+  switch (column.m_nSqlType) {
+    case kTypeChar: case kTypeVarChar: case kTypeGraphic: case kTypeVarGraphic: case kTypeBinary:
+    case kTypeVarBinary: case kTypeDate: case kTypeTime: case kTypeTimestamp:
+      value = text;
+      return IsOneDefaultValue(text);
+    case kTypeInteger: case kTypeSmallInt:
+      value.Format("%ld", std::strtol(text, nullptr, 10));
+      return TRUE;
+    case kTypeNumeric: case kTypeDecimal:
+      // The number as written: a fraction stays.
+      value = text;
+      value.TrimLeft();
+      value.TrimRight();
+      return IsOneDefaultValue(value) && value.Find('\'') < 0;
+    case kTypeReal: case kTypeDouble:
+      value = FixedText(CValue(text));
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }

@@ -35,9 +35,15 @@ CString GetKeyList(const CTargetIndex& index);
 CString GetIndexText(const CTargetIndex& index);
 CString GetCreateIndex(const CTargetIndex& index, const CString& table, const CString& owner);
 CString GetDropIndex(const CTargetIndex& index, const CString& owner);
-// The CREATE TABLE text; FALSE, with the column named in a message, when a
-// column's default is more than one value.
+// The CREATE TABLE text of the definition's columns, after the time-stamp
+// column when its rows are stamped; FALSE, with the column named in a
+// message, when a column's default is more than one value.
 BOOL CreateTableText(const CTransferDefinition& definition, const CString& target, CString& text);
+BOOL CreateTableText(const CTargetColumnArray& columns, bool stamped, const CString& target, CString& text);
+// The SET DEFAULT value of the column's type, numbers in the C locale and a
+// decimal's fraction kept; FALSE when the type has none or the default is
+// more than one value.
+BOOL DefaultValueText(const CTargetColumn& column, CString& value);
 // FALSE, shown and logged, when the column's default is more than one value.
 BOOL CheckDefault(const CTargetColumn& column);
 

@@ -10,8 +10,12 @@
 #include "Transactions.h"
 
 #include <DulDataSource.h>
+#include <KvlMessageBox.h>
 #include <DulDataSourceManager.h>
 #include <sqlite3.h>
+
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <DulConnection.h>
 #include <DulStatement.h>
@@ -248,6 +252,65 @@ TEST_F(HostTarget, ARefusalHalfWayLeavesTheTableAsItWasAndTheMarksToRepeatTheSav
   EXPECT_EQ(definition.m_nDefFlags & Def::kTargetMarks, marks);
   EXPECT_TRUE(definition.SaveTarget(m_connection)) << Log();
   EXPECT_TRUE(RunOnHost("DROP INDEX TGTLIB.ORDIX3"));
+}
+
+// The target commits first: a catalog refused half way leaves the new table,
+// stores no row of the definition and keeps it new; the next save writes it.
+TEST_F(HostTarget, ACatalogRefusedAfterTheTargetKeepsTheTableAndTheNextSaveWritesTheRows) {
+  Def definition;
+  Fill(definition);
+  definition.m_strName = "Half way";
+  ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  RefuseNext("TGTCOLS", "INSERT", -551);
+  EXPECT_FALSE(definition.SaveDefinition(m_connection));
+  EXPECT_EQ(definition.m_nObjectId, -1);
+  EXPECT_TRUE(definition.m_nFlags & CCatalogObject::New);
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM KESTROVA.OBINST WHERE OBJECTNAME = 'Half way'"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM KESTROVA.STMTDEF WHERE SQL_STMT LIKE '%ORDIX1%' AND OBJECTID NOT IN"
+                     " (SELECT OBJECTID FROM KESTROVA.OBINST)"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(Rows(), std::vector<std::string>{});
+  EXPECT_NE(Log().find("Refused for a test on TGTCOLS."), std::string::npos);
+
+  ASSERT_TRUE(definition.SaveDefinition(m_connection)) << Log();
+  const std::string id = std::to_string(definition.m_nObjectId);
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM KESTROVA.TGTCOLS WHERE OBJECTID = " + id), std::vector<std::string>{"3"});
+  EXPECT_EQ(definition.m_colsTarget.m_nFlag, 1);
+}
+
+// The questions as the user sees them, for pictures: the missing library
+// (answered Yes), the drop and create (No) and the refused ALTER COLUMN (No).
+TEST_F(HostTarget, ItsQuestionsShowInBoxes) {
+  RunOnHost("DROP COLLECTION PICLIB");
+  const KvMessageBoxHandler previous = KvSetMessageBoxHandler(&KvlShowMessageBox);
+  std::vector<QString> shown;
+  ModalAnswers answer([&shown](QWidget* window) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box == nullptr) return;
+    shown.push_back(box->text());
+    const char* names[] = {"message_285", "message_61454", "message_61484"};
+    if (shown.size() <= 3) SaveWindowPicture(box, names[shown.size() - 1]);
+    box->button(shown.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+  });
+  Def definition;
+  Fill(definition);
+  definition.m_strTgtOwner = "PICLIB";
+  EXPECT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  definition.m_nDefFlags |= Def::RecreateTarget;
+  EXPECT_FALSE(definition.SaveTarget(m_connection));
+  CTargetColumn* narrower = new CTargetColumn(*definition.m_colsTarget[1]);
+  narrower->m_nPrecision = 3;
+  narrower->SetAlterMark(CTargetColumn::LengthRaised);
+  definition.AddAlterColumn(narrower);
+  definition.SetAlterMark(1);
+  EXPECT_FALSE(definition.SaveTarget(m_connection));
+  KvSetMessageBoxHandler(previous);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "PICLIB does not exist.  Would you like to create it now?");
+  EXPECT_TRUE(shown[1].startsWith("Changes to the target table require a DROP and CREATE")) << shown[1].toStdString();
+  EXPECT_TRUE(shown[2].startsWith("The following error occurred attempting an ALTER COLUMN to ORDER_AMOUNT_TOTAL"))
+      << shown[2].toStdString();
 }
 
 // The same saves on SQLite's driver, which has no libraries, column texts or
