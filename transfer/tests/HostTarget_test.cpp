@@ -21,7 +21,11 @@
 #include <DulStatement.h>
 #include <mfc/KvHooks.h>
 
+#include <functional>
 #include <sstream>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
@@ -90,14 +94,51 @@ protected:
     indexes.Add(Index("ORDIX4", CTargetIndex::EncodedVector, 50, *kept[1], CIndexColumn::Ascending));
     definition.SetIndexes(indexes);
   }
-  // The host's refusals the case did not expect: the stand-in does not take
-  // LABEL ON or REVOKE yet, and a missing index is dropped on purpose.
+  // The host's refusals the case did not expect (a missing index is dropped
+  // on purpose).
   std::vector<std::string> UnexpectedRefusals() {
     std::vector<std::string> unexpected;
     for (const std::string& sql : RefusedStatements(Log()))
-      if (sql.rfind("LABEL ON ", 0) != 0 && sql.rfind("REVOKE ", 0) != 0 && sql.rfind("DROP INDEX ", 0) != 0)
-        unexpected.push_back(sql);
+      if (sql.rfind("DROP INDEX ", 0) != 0) unexpected.push_back(sql);
     return unexpected;
+  }
+  // Columns of an ODBC catalog list as ADMIN, each row's values joined by "|".
+  static std::vector<std::string> ListRows(const std::function<SQLRETURN(SQLHSTMT)>& list,
+                                           std::initializer_list<int> columns) {
+    std::vector<std::string> rows;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    SQLAllocEnv(&env);
+    SQLAllocConnect(env, &dbc);
+    const std::string connect = "DSN=Transfer Source;UID=ADMIN;PWD=SECRET1";
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                                       SQL_DRIVER_NOPROMPT)) &&
+        SQL_SUCCEEDED(SQLAllocStmt(dbc, &statement)) && SQL_SUCCEEDED(list(statement))) {
+      while (SQL_SUCCEEDED(SQLFetch(statement))) {
+        std::string row;
+        for (int column : columns) {
+          char value[256] = {};
+          SQLLEN length = 0;
+          SQLGetData(statement, column, SQL_C_CHAR, value, sizeof value, &length);
+          row += (row.empty() ? "" : "|") + (length == SQL_NULL_DATA ? std::string("NULL") : std::string(value));
+        }
+        rows.push_back(row);
+      }
+    }
+    if (statement != SQL_NULL_HSTMT) SQLFreeStmt(statement, SQL_DROP);
+    SQLDisconnect(dbc);
+    SQLFreeConnect(dbc);
+    SQLFreeEnv(env);
+    return rows;
+  }
+  static std::vector<std::string> PublicPrivileges() {
+    std::vector<std::string> rows;
+    for (const std::string& row : ListRows([](SQLHSTMT s) {
+           return SQLTablePrivileges(s, nullptr, 0, (SQLCHAR*)"TGTLIB", SQL_NTS, (SQLCHAR*)"ORDERS", SQL_NTS);
+         }, {5, 6, 7}))
+      if (row.rfind("PUBLIC|", 0) == 0) rows.push_back(row);
+    return rows;
   }
   void RefuseNext(const char* table, const char* verb, int sqlcode) {
     DulStatement* statement = nullptr;
@@ -240,18 +281,70 @@ TEST_F(HostTarget, ColumnsAreAlteredInPlaceKeepingTheRowsOrAfterARefusalAsTheUse
 }
 
 TEST_F(HostTarget, ARefusalHalfWayLeavesTheTableAsItWasAndTheMarksToRepeatTheSave) {
+  const struct {
+    const char* object;
+    const char* verb;
+    const char* message;  // how the refusal shows
+  } cases[] = {
+      {"ORDERS", "GRANT", "Unable to set the privileges on target table <TGTLIB.ORDERS> due to the following error."
+                          "\n\n[Kestrova][KVODBC][Host]Refused for a test on ORDERS."},
+      {"ORDIX3", "CREATE", "[Kestrova][KVODBC][Host]Refused for a test on ORDIX3."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verb);
+    RunOnHost("DROP TABLE TGTLIB.ORDERS");
+    Def definition;
+    Fill(definition);
+    definition.m_nPublicPrivs = 32;
+    const int marks = definition.m_nDefFlags & Def::kTargetMarks;
+    RefuseNext(c.object, c.verb, -551);
+    EXPECT_FALSE(definition.SaveTarget(m_connection));
+    const std::vector<QString> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+    EXPECT_FALSE(RunOnHost("SELECT * FROM TGTLIB.ORDERS"));
+    EXPECT_EQ(definition.m_nDefFlags & Def::kTargetMarks, marks);
+    EXPECT_TRUE(definition.SaveTarget(m_connection)) << Log();
+    EXPECT_EQ(PublicPrivileges(), std::vector<std::string>{"PUBLIC|SELECT|NO"});
+  }
+}
+
+TEST_F(HostTarget, ColumnTextsHeadingsAndPublicPrivilegesShowInTheCatalogLists) {
   Def definition;
   Fill(definition);
-  const int marks = definition.m_nDefFlags & Def::kTargetMarks;
-  RefuseNext("ORDIX3", "CREATE", -551);
-  EXPECT_FALSE(definition.SaveTarget(m_connection));
-  const std::vector<QString> messages = TakeMessages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith("[Kestrova][KVODBC][Host]Refused for a test on ORDIX3.")) << messages[0].toStdString();
-  EXPECT_FALSE(RunOnHost("SELECT * FROM TGTLIB.ORDERS"));
-  EXPECT_EQ(definition.m_nDefFlags & Def::kTargetMarks, marks);
-  EXPECT_TRUE(definition.SaveTarget(m_connection)) << Log();
-  EXPECT_TRUE(RunOnHost("DROP INDEX TGTLIB.ORDIX3"));
+  CTargetColumnArray columns = definition.m_colsTarget;
+  columns[0]->m_strDescription = "It's the code";
+  columns[0]->m_strHeading1 = "Order";
+  columns[0]->m_strHeading2 = "Code's";
+  definition.SetTargetColumns(columns);
+  definition.m_nPublicPrivs = 32;
+  ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  EXPECT_EQ(UnexpectedRefusals(), std::vector<std::string>{});
+  EXPECT_EQ(ListRows([](SQLHSTMT s) {
+              return SQLColumns(s, nullptr, 0, (SQLCHAR*)"TGTLIB", SQL_NTS, (SQLCHAR*)"ORDERS", SQL_NTS, nullptr, 0);
+            }, {4, 12, 19}),
+            (std::vector<std::string>{"KV_TRANSFER_TIME|NULL|KV_TRANSFER_TIME", "CODE|It's the code|Order Code's",
+                                      "ORDER_AMOUNT_TOTAL|NULL|ORDER_AMOUNT_TOTAL", "WHEN|NULL|WHEN"}));
+  const struct {
+    int privileges;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {0, {}},
+      {32, {"PUBLIC|SELECT|NO"}},
+      {127, {"PUBLIC|ALTER|NO", "PUBLIC|DELETE|NO", "PUBLIC|INDEX|NO", "PUBLIC|INSERT|NO", "PUBLIC|REFERENCES|NO",
+             "PUBLIC|SELECT|NO", "PUBLIC|UPDATE|NO"}},
+      {255, {"PUBLIC|ALTER|YES", "PUBLIC|DELETE|YES", "PUBLIC|INDEX|YES", "PUBLIC|INSERT|YES", "PUBLIC|REFERENCES|YES",
+             "PUBLIC|SELECT|YES", "PUBLIC|UPDATE|YES"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.privileges);
+    definition.m_nPublicPrivs = static_cast<short>(c.privileges);
+    definition.m_nDefFlags |= Def::PrivilegesChanged;
+    ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+    EXPECT_EQ(PublicPrivileges(), c.listed);
+    EXPECT_FALSE(definition.m_nDefFlags & Def::PrivilegesChanged);
+  }
+  EXPECT_EQ(UnexpectedRefusals(), std::vector<std::string>{});
 }
 
 // The target commits first: a catalog refused half way leaves the new table,
