@@ -347,6 +347,40 @@ TEST_F(HostTarget, ColumnTextsHeadingsAndPublicPrivilegesShowInTheCatalogLists) 
   EXPECT_EQ(UnexpectedRefusals(), std::vector<std::string>{});
 }
 
+// Names, texts and headings that hold quotes, keywords and statement ends
+// each stay one name or one text; a default that is more than one value
+// stops the save before anything runs.
+TEST_F(HostTarget, HostileNamesAndTextsStayWhatTheyAre) {
+  Def definition;
+  definition.m_strTgtOwner = "TGTLIB";
+  definition.m_strTgtTable = "x'; DROP TABLE OBINST --";
+  definition.m_nPublicPrivs = 0;
+  CTargetColumnArray columns;
+  for (const char* name : {"A\" INT, B INT", "SELECT", "a.b"})
+    columns.Add(Column(name, kTypeInteger, 0, 0, CTargetColumn::NullableFlag));
+  columns[0]->m_strDescription = "a'); DROP TABLE T --";
+  columns[1]->m_strHeading1 = "abcdefghijklmnopqrs'";
+  definition.SetTargetColumns(columns);
+  ASSERT_TRUE(definition.SaveTarget(m_connection)) << Log();
+  EXPECT_EQ(UnexpectedRefusals(), std::vector<std::string>{});
+  EXPECT_EQ(ListRows([](SQLHSTMT s) {
+              return SQLColumns(s, nullptr, 0, (SQLCHAR*)"TGTLIB", SQL_NTS, (SQLCHAR*)"x'; DROP TABLE OBINST --",
+                                SQL_NTS, nullptr, 0);
+            }, {4, 12, 19}),
+            (std::vector<std::string>{"KV_TRANSFER_TIME|NULL|KV_TRANSFER_TIME",
+                                      "A\" INT, B INT|a'); DROP TABLE T --|A\" INT, B INT", "SELECT|NULL|abcdefghijklmnopqrs'",
+                                      "a.b|NULL|a.b"}));
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM KESTROVA.OBINST").size(), 1u);
+
+  Def refused;
+  Fill(refused);
+  refused.m_colsTarget[1]->m_strDefault = "0, X INT";
+  EXPECT_FALSE(refused.SaveTarget(m_connection));
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{"The default of column ORDER_AMOUNT_TOTAL must be one literal, NULL or "
+                                                 "a special register:\n0, X INT"});
+  EXPECT_FALSE(RunOnHost("SELECT * FROM TGTLIB.ORDERS"));
+}
+
 // The target commits first: a catalog refused half way leaves the new table,
 // stores no row of the definition and keeps it new; the next save writes it.
 TEST_F(HostTarget, ACatalogRefusedAfterTheTargetKeepsTheTableAndTheNextSaveWritesTheRows) {
