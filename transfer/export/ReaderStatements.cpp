@@ -5,6 +5,7 @@
 
 namespace {
 
+// VALUE and PRECISION are words of the host's SQL: as column names they go in quotes.
 const char kDefinitionColumns[] =
     "select obj.OBJECTID, obj.OBJECTNAME, trim(def.SRC_SERVER), def.SRC_UID, def.SRC_PWD, trim(def.TGT_SERVER), "
     "def.TGT_UID, def.TGT_OWNER, def.TGT_TABLE, def.TGT_TABLE_TYPE, stmt.RUNMODE, stmt.SQL_STMT, ";
@@ -53,14 +54,14 @@ bool KvlDefinitionReader::prepareStatements()
         m_context.logInfoId(kvlMsgNoOborg);
         ok = prepare(definitions, older);
     }
-    ok = ok && prepare(preferredSource, Fill("select trim(VALUE) from %sOBATR where OBJECTID = ? and KEYWORD = "
+    ok = ok && prepare(preferredSource, Fill("select trim(\"VALUE\") from %sOBATR where OBJECTID = ? and KEYWORD = "
                                              "'LOAD_SRC_DSN'",
                                              p));
-    ok = ok && prepare(targetColumns, Fill("select COLUMN_NUMBER, COLUMN_NAME, DATA_TYPE, PRECISION, SCALE, NULLABLE, "
+    ok = ok && prepare(targetColumns, Fill("select COLUMN_NUMBER, COLUMN_NAME, DATA_TYPE, \"PRECISION\", SCALE, NULLABLE, "
                                            "IS_KEY, DESCRIPTION, COLUMN_CCSID from %sTGTCOLS where OBJECTID = ? "
                                            "order by 1 asc",
                                            p));
-    ok = ok && prepare(planAttributes, Fill("select trim(KEYWORD), trim(VALUE) from %sOBATR atr, %sEVENTS evt where "
+    ok = ok && prepare(planAttributes, Fill("select trim(KEYWORD), trim(\"VALUE\") from %sOBATR atr, %sEVENTS evt where "
                                             "atr.OBJECTID = evt.OBJECTID and evt.EVENTID = ?",
                                             p));
     ok = ok && prepare(planSteps, Fill("select eop.LOAD_SEQ, eop.DEF_TYPE, eop.LOAD_OLAP_APP, eop.LOAD_OLAP_DB, "
