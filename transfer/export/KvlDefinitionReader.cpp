@@ -101,7 +101,7 @@ bool KvlDefinitionReader::readDefinitionRow()
     d.targetOwner = KvlNameCase(d.targetOwner);
     d.targetTable = KvlNameCase(d.targetTable);
     if (ok && !d.sourcePassword.IsEmpty())
-        decipher(d.sourcePassword, "SRC_PWD");
+        decipher(d.sourcePassword, "SRC_PWD", d.name);
     return ok;
 }
 
@@ -131,11 +131,10 @@ void KvlDefinitionReader::addDefinitionToModel()
 }
 
 // The reader goes on with what deciphered; the entry names the value, never its text.
-void KvlDefinitionReader::decipher(CString& password, const char* what)
+void KvlDefinitionReader::decipher(CString& password, const char* what, const CString& owner)
 {
     if (!KvlDecipherStoredPassword(password))
-        m_context.logError(CString("A stored password (") + what + ") of \"" + m_setName +
-                           "\" does not decipher.");
+        m_context.logError(CString("A stored password (") + what + ") does not decipher: " + owner);
 }
 
 KvlTablePlace KvlDefinitionReader::place(const CString& server, const CString& qualifier, const CString& table) const

@@ -73,7 +73,7 @@ private:
     bool readBuildPlan();
     bool readPlanLogin(KvlOlapStepValues& login);
     bool readPlanSteps(const KvlOlapStepValues& login);
-    void decipher(CString& password, const char* what);
+    void decipher(CString& password, const char* what, const CString& owner);
     KvlTablePlace place(const CString& server, const CString& qualifier, const CString& table) const;
 
     bool createSummaryTable(SQLHSTMT stmt, const CString& table);

@@ -28,7 +28,7 @@ bool KvlDefinitionReader::readPlanLogin(KvlOlapStepValues& login)
             CString& password = keyword.CompareNoCase("LOAD_OLAP_PWD") == 0 ? login.password : login.as400Password;
             password = value;
             if (!password.IsEmpty())
-                decipher(password, keyword);
+                decipher(password, keyword, m_setName);
         }
     }
     SQLFreeStmt(stmt, SQL_CLOSE);

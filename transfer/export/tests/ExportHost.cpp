@@ -42,13 +42,6 @@ Entry ModuleEntry(const char* symbol)
     return module ? reinterpret_cast<Entry>(dlsym(module, symbol)) : nullptr;
 }
 
-std::string Enciphered(const char* password)
-{
-    CString text = password;
-    KvlAS400Encrypt(text);
-    return std::string(text);
-}
-
 void RegisterSqliteSource(const std::string& folder, const std::string& database)
 {
     SQLWriteDSNToIni("Export Sqlite", "SQLite3");
@@ -266,6 +259,13 @@ private:
 };
 
 } // namespace
+
+std::string ExportHost::Enciphered(const char* password)
+{
+    CString text = password;
+    KvlAS400Encrypt(text);
+    return std::string(text);
+}
 
 bool ExportHost::RunOnHost(const std::vector<std::string>& statements)
 {

@@ -27,6 +27,8 @@ protected:
     static bool SeedControlTables();
     // Runs statements on the control server as ADMIN; false when one failed.
     static bool RunOnHost(const std::vector<std::string>& statements);
+    // A password as the editor stores it.
+    static std::string Enciphered(const char* password);
     // Rows of a query as ADMIN, values joined by "|".
     static std::vector<std::string> HostRows(const std::string& sql);
 
