@@ -3,6 +3,8 @@
 // a catalog of the older layout and a passed ODBC environment.
 #include "ExportHost.h"
 
+#include "host_process.h"
+
 #include <sql.h>
 
 #include <filesystem>
@@ -162,6 +164,22 @@ TEST_F(ExportEnds, ACatalogWithoutMembershipTableIsReadThroughTheOlderLayout)
     EXPECT_LT(log.find("61454|First"), log.find("61454|Second")) << log;
     const std::string tag = ReadFile(Isv("KVMDIP.TAG"));
     EXPECT_NE(tag.find("Name=(Old Layout / Second)"), std::string::npos);
+}
+
+TEST_F(ExportEnds, AHostLibraryThatIsNoSystemNameNeverReachesAStatement)
+{
+    kvtest::HostProcess odd(kvtest::ProgramFolder() + "kvhost",
+                            {"--demo-catalog", "--user", "ADMIN:SECRET1", "--host-library", "X; DROP"});
+    ASSERT_TRUE(kvtest::RegisterHostDsn(KV_SOURCE_DIR, s_folder, "Odd Host", odd.port()));
+    KvlExportSettings settings;
+    FillSettings(settings);
+    settings.controlDataSource = "Odd Host";
+    settings.importArgument1 = "";
+    CallExport(settings);
+    EXPECT_EQ(std::string(settings.controlLibrary), "");
+    const std::vector<std::string> messages = LogMessages(ReadFile(Isv("KVMDIP.LOG")));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "The control server's library \"X; DROP\" is no system name.");
 }
 
 TEST_F(ExportEnds, APassedEnvironmentIsTakenOver)
