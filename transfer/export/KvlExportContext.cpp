@@ -35,8 +35,12 @@ void KvlExportContext::takeEnvironment()
     m_settings->henv = nullptr;
 }
 
-void KvlExportContext::log(unsigned headerId, const CString& text)
+void KvlExportContext::log(unsigned headerId, const CString& message)
 {
+    // A file-error reason ends with its line end; an entry is one message line.
+    CString text = message;
+    while (!text.IsEmpty() && text.Right(1) == "\n")
+        text = text.Left(text.GetLength() - 1);
     if (text.IsEmpty())
         return;
     m_settings->lastMessage = text;

@@ -1,7 +1,5 @@
 #include "KvlExportModel.h"
 
-#include <new>
-
 namespace {
 
 // A new item, or null when none could be made.

@@ -79,7 +79,6 @@ bool KvlExportTextFile::open(const CString& name, CString& errorText)
         errorText += KvlErrnoReason(errno);
         return false;
     }
-    m_done = false;
     return true;
 }
 
@@ -93,7 +92,6 @@ bool KvlExportTextFile::readAll(CString& text, CString& errorText)
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
         content.append(buffer, got);
-    m_done = true;
     if (std::ferror(m_file)) {
         errorText += KvlErrnoReason(errno);
         return false;

@@ -32,7 +32,6 @@ private:
     Mode m_mode;
     CString m_directory;
     FILE* m_file = nullptr;
-    bool m_done = false;
 };
 
 // The reason text of a file-error cause, followed by a line end.

@@ -7,6 +7,7 @@
 
 #include <sql.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(ExportEnds, ABrokenTemplateFailsTheTagFileKeepingWhatCameBefore)
          "Name=(ODD)\nDescription=()\nNotes=()\nUserActions=()\nLength=(7)\nPrecision=(7)\nKeyPosition=(0)\nPosition=(3)\nNulls=(Y)\nText=(N)\nNative=()\n\n"},
         {"unknown", {{"HeaderInfo.tag", "[Header]\nA=(*Bogus)\nB=(*SecurityGroup)\n"}}, "61463|*Bogus",
          "[Header]\nA=()\nB=(Default Security Group)\n\n"},
-        {"unterminated", {{"HeaderInfo.tag", "[Header]\nA=(*SecurityGroup"}}, "61463|*SecurityGroup\n\n",
+        {"unterminated", {{"HeaderInfo.tag", "[Header]\nA=(*SecurityGroup"}}, "61463|*SecurityGroup\n",
          "[Header]\nA=("},
     };
     for (const auto& c : cases) {
@@ -94,6 +95,8 @@ TEST_F(ExportEnds, ABrokenTemplateFailsTheTagFileKeepingWhatCameBefore)
         const std::string log = ReadFile(isv + "KVMDIP.LOG");
         EXPECT_NE(log.find("ERROR "), std::string::npos);
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
+        // Every entry is a header line and one message line.
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n') % 2, 0) << log;
         const std::string tag = ReadFile(isv + "KVMDIP.TAG");
         EXPECT_EQ(tag.substr(tag.size() - std::min(tag.size(), std::string(c.tagEnd).size())), c.tagEnd);
         EXPECT_EQ(ImportArguments(), "");
