@@ -346,8 +346,10 @@ TEST_F(HostCatalogObject, ASaveWaitingForAnotherEditorsIdLockAsksWhetherToWait) 
   HeldIdCursor held;
   ASSERT_TRUE(held.Locked());
   CCatalogObject declined;
+  const std::vector<std::string> before = HostRows("SELECT COUNT(*), MAX(OBJECTID) FROM KESTROVA.OBINST");
   AnswerMessages({IDNO});
   EXPECT_FALSE(SaveObject(declined));
+  EXPECT_EQ(HostRows("SELECT COUNT(*), MAX(OBJECTID) FROM KESTROVA.OBINST"), before);
   EXPECT_EQ(TakeMessages(), std::vector<QString>{"A timeout has occurred while saving this distribution.  Do you "
                                                  "want to continue waiting?"});
   EXPECT_EQ(declined.m_nObjectId, -1);
