@@ -16,7 +16,7 @@ namespace {
 
 const char* const kFaults[] = {"close", "stall", "long", "short", "item", "item-top", "code",
                                "not-understood", "status", "fields", "extra", "no-greeting",
-                               "record-count", "record-field", "record-code", "ask-again"};
+                               "record-count", "record-field", "record-code", "ask-again", "long-text"};
 
 bool fail(std::string& why, const std::string& text)
 {

@@ -3,6 +3,7 @@
 // rights, the users' connection counts and the request record.
 #pragma once
 
+#include "blobs.h"
 #include "catalog.h"
 #include "filestore.h"
 #include "options.h"
@@ -27,6 +28,7 @@ struct Server {
     std::mutex lock; // over everything below
     Catalog catalog;
     FileStore files;
+    BlobStore blobs;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };
