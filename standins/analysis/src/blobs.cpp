@@ -6,7 +6,7 @@ namespace kvanalysis {
 
 namespace {
 
-Reply text(const std::string& code, std::vector<std::string> fields)
+Reply blobReply(const std::string& code, std::vector<std::string> fields)
 {
     Reply reply;
     reply.code = code;
@@ -14,7 +14,7 @@ Reply text(const std::string& code, std::vector<std::string> fields)
     return reply;
 }
 
-Reply malformed(const std::string& code)
+Reply blobBadFields(const std::string& code)
 {
     return messageReply(code, 2, 1010, "The request's fields are not the ones this code takes");
 }
@@ -25,7 +25,7 @@ Reply malformed(const std::string& code)
 Reply blobNames(Server& server, Session&, const Request& request)
 {
     if (request.fields.size() != 1)
-        return malformed("BN");
+        return blobBadFields("BN");
     std::lock_guard<std::mutex> hold(server.lock);
     std::vector<std::string> names;
     for (const auto& [key, bytes] : server.blobs)
@@ -33,14 +33,14 @@ Reply blobNames(Server& server, Session&, const Request& request)
             names.push_back(key.second);
     if (!names.empty())
         names.insert(names.begin(), std::to_string(names.size()));
-    return text("BN", names);
+    return blobReply("BN", names);
 }
 
 // "1" and the object, or "0" and an empty item.
 Reply getBlob(Server& server, Session&, const Request& request)
 {
     if (request.fields.size() != 2)
-        return malformed("GB");
+        return blobBadFields("GB");
     std::lock_guard<std::mutex> hold(server.lock);
     auto found = server.blobs.find({request.fields[0], request.fields[1]});
     Reply reply;
@@ -55,18 +55,18 @@ Reply saveBlob(Server& server, Session&, const Request& request)
 {
     if (!request.composite || request.fields.size() != 2 || request.binaries.size() != 1 ||
         request.fields[1].empty())
-        return malformed("SB");
+        return blobBadFields("SB");
     std::lock_guard<std::mutex> hold(server.lock);
     server.blobs[{request.fields[0], request.fields[1]}] = request.binaries[0];
-    return text("SB", {"1"});
+    return blobReply("SB", {"1"});
 }
 
 Reply isBlob(Server& server, Session&, const Request& request)
 {
     if (request.fields.size() != 2)
-        return malformed("IB");
+        return blobBadFields("IB");
     std::lock_guard<std::mutex> hold(server.lock);
-    return text("IB", {server.blobs.count({request.fields[0], request.fields[1]}) > 0 ? "1" : "0"});
+    return blobReply("IB", {server.blobs.count({request.fields[0], request.fields[1]}) > 0 ? "1" : "0"});
 }
 
 // Kind "0" one object, "1" every object of a type; the kind echoed with
@@ -75,7 +75,7 @@ Reply deleteBlob(Server& server, Session&, const Request& request)
 {
     const auto& f = request.fields;
     if (f.size() != 3 || (f[0] != "0" && f[0] != "1"))
-        return malformed("DB");
+        return blobBadFields("DB");
     std::lock_guard<std::mutex> hold(server.lock);
     size_t deleted = 0;
     if (f[0] == "0") {
@@ -83,7 +83,7 @@ Reply deleteBlob(Server& server, Session&, const Request& request)
     } else {
         deleted = std::erase_if(server.blobs, [&](const auto& blob) { return blob.first.first == f[1]; });
     }
-    return text("DB", {f[0], deleted > 0 ? "1" : "0"});
+    return blobReply("DB", {f[0], deleted > 0 ? "1" : "0"});
 }
 
 } // namespace kvanalysis

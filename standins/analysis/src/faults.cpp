@@ -62,6 +62,9 @@ void changeReply(const std::string& fault, Reply& reply)
                             {std::string("\x02MG"), "2", reply.code, "0", "A general exception occurred"});
     } else if (fault == "fields") {
         reply.fields.push_back("extra");
+    } else if (fault == "cut-pairs") {
+        // The last count then claims one more pair than follows it.
+        reply.fields.resize(reply.fields.size() >= 2 ? reply.fields.size() - 2 : 0);
     } else if (fault == "long-text") {
         // Every text longer than any record slot, in two-byte characters.
         for (std::string& field : reply.fields)

@@ -7,6 +7,7 @@
 #include "catalog.h"
 #include "filestore.h"
 #include "options.h"
+#include "security.h"
 #include "wire.h"
 
 #include <cstdio>
@@ -29,6 +30,7 @@ struct Server {
     Catalog catalog;
     FileStore files;
     BlobStore blobs;
+    Security security;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "catalog.h"
 #include "commands.h"
 #include "faults.h"
+#include "security.h"
 #include "server.h"
 
 #include <map>
@@ -24,6 +25,8 @@ const std::map<std::string, Handler> kRequests = {
     {"LT", listEntries}, {"DM", deleteEntry}, {"LL", loadEntry}, {"SA", saveEntry},
     {"DF", loadFormats}, {"SM", saveFormats}, {"91", runCommand},
     {"BN", blobNames}, {"GB", getBlob}, {"SB", saveBlob}, {"IB", isBlob}, {"DB", deleteBlob},
+    {"AB", usersAndGroups}, {"GI", userNumber}, {"LU", listMembers}, {"UG", changeMember}, {"DI", deleteItem},
+    {"VS", validateUser}, {"SR", setPassword}, {"PR", getPassword}, {"DU", deleteUser},
 };
 
 bool readExactly(int fd, char* out, size_t n)

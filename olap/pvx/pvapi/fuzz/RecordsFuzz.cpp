@@ -2,6 +2,7 @@
 // fields (a field starting with 0x01 is a binary item), then read by each
 // reader from each place a reply may hold what it reads.
 #include "RecordReaders.h"
+#include "UserRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (pvapi::SlotsBlock(fields, 1, slot, block, count) == 0 && block.size() != slot * static_cast<size_t>(count))
             __builtin_trap();
     }
+    pvapi::NameNumbers users, groups;
+    pvapi::ReadUsersAndGroups(fields, users, groups);
+    pvapi::ReadMembers(fields, users);
+    PVAPI_PASSRECORD_T record{};
+    pvapi::ReadValidation(fields, record);
+    pvapi::ReadPassword(fields, record);
+    if (record.userId[sizeof record.userId - 1] != 0 || record.password[sizeof record.password - 1] != 0)
+        __builtin_trap();
     pvapi::IsYes(fields);
     pvapi::CheckEcho(fields, "1");
     for (const pvapi::ReplyField& field : fields)

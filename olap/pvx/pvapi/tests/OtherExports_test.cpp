@@ -1,41 +1,16 @@
 // The library's other exports against the stand-in, bound by name as any
 // caller binds them: the stored binary objects and the user's server list,
 // with replies that lie about their texts and echoes.
-#include "AnalysisEnvironment.h"
-#include "AnalysisServer.h"
-#include "PvapiModule.h"
+#include "OtherExportsFixture.h"
 
 #include <KvProfile.h>
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 
 using namespace pvapitest;
 
 namespace {
-
-// An export of the library the tests already loaded.
-template <class Fn>
-Fn Export(const char* name)
-{
-    Bound();
-    void* module = dlopen((ProgramFolder() + "/PVAPI32.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    Fn fn = module != nullptr ? reinterpret_cast<Fn>(dlsym(module, name)) : nullptr;
-    if (fn == nullptr)
-        ADD_FAILURE() << "PVAPI32.so does not export " << name;
-    return fn;
-}
-
-#define KV_EXPORT(name) static const auto name = Export<PFN_##name>(#name)
-
-std::string Plain(const std::string& message)
-{
-    return FrameHead(message.size()) + message;
-}
 
 std::string RegistryText()
 {
@@ -44,40 +19,6 @@ std::string RegistryText()
     text << in.rdbuf();
     return text.str();
 }
-
-class OtherExports : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        CollectMessages();
-        Server().SetPlan("");
-    }
-    void TearDown() override
-    {
-        for (PVAPI_HANDLE h : m_handles)
-            Bound().PVAPITerm(h);
-        TakeMessages();
-    }
-    PVAPI_HANDLE Open(const char* server = "Main")
-    {
-        PVAPI_HANDLE h = 0;
-        EXPECT_EQ(PVAPI_OK, Bound().KvlPVAPIInit(server, &h, 66));
-        if (std::strcmp(server, "_-1") != 0) {
-            EXPECT_EQ(PVAPI_OK, Bound().PVAPILogin(h, kUser, kPassword));
-        }
-        m_handles.push_back(h);
-        return h;
-    }
-    static std::string LastPlain(const std::string& code)
-    {
-        const std::vector<Frame> frames = Server().Frames();
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-            if (CodeOf(*it) == code)
-                return it->plain;
-        return {};
-    }
-    std::vector<PVAPI_HANDLE> m_handles;
-};
 
 // The names of a names block of 51-byte slots.
 std::vector<std::string> Slots(const char* block, int count)
@@ -99,7 +40,7 @@ TEST_F(OtherExports, BlobsAreSavedListedLoadedTestedAndDeleted)
     const PVAPI_HANDLE h = Open();
     const std::string object("pic\0ture", 8);
     ASSERT_EQ(PVAPI_OK, PVAPISaveBlob(h, 7, "Alpha", 8, object.data()));
-    EXPECT_EQ(Plain("?SB\x11" "A" + Word(8) + "7\x11" "Alpha\x03" "B" + Word(8) + object), LastPlain("SB"));
+    EXPECT_EQ(PlainFrame("?SB\x11" "A" + Word(8) + "7\x11" "Alpha\x03" "B" + Word(8) + object), LastPlain("SB"));
     ASSERT_EQ(PVAPI_OK, PVAPISaveBlob(h, 7, "Beta", 0, nullptr));
 
     int16_t count = -1;
@@ -124,11 +65,11 @@ TEST_F(OtherExports, BlobsAreSavedListedLoadedTestedAndDeleted)
     EXPECT_EQ(0, flag);
 
     EXPECT_EQ(PVAPI_OK, PVAPIDeleteBlob(h, 7, "Alpha"));
-    EXPECT_EQ(Plain("\x02" "DB\x11" "0\x11" "7\x11" "Alpha\x03"), LastPlain("DB"));
+    EXPECT_EQ(PlainFrame("\x02" "DB\x11" "0\x11" "7\x11" "Alpha\x03"), LastPlain("DB"));
     // Nothing deleted: the server's status is not "1".
     EXPECT_EQ(PVAPI_BAD_VALUE, PVAPIDeleteBlob(h, 7, "Alpha"));
     EXPECT_EQ(PVAPI_OK, PVAPIDeleteBLOBType(h, 7));
-    EXPECT_EQ(Plain("\x02" "DB\x11" "1\x11" "7\x11\x03"), LastPlain("DB"));
+    EXPECT_EQ(PlainFrame("\x02" "DB\x11" "1\x11" "7\x11\x03"), LastPlain("DB"));
     // A type without objects: no fields, no block.
     ASSERT_EQ(PVAPI_OK, PVAPIGetBlobNames(h, 7, &count, &names));
     EXPECT_EQ(0, count);

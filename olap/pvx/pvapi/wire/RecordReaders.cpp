@@ -38,8 +38,9 @@ int ReadWidth(const ReplyField& field, int bytes, long long& value)
     if (field.binary)
         return PVAPI_FIELD_COUNT;
     long long read = 0;
+    // No number where one belongs: the fields are not the ones the counts claim.
     if (!ReadInteger(field.text, read))
-        return PVAPI_BAD_VALUE;
+        return PVAPI_FIELD_COUNT;
     const int bits = 8 * bytes;
     const long long lowest = -(1LL << (bits - 1));
     const long long highest = (1LL << bits) - 1;

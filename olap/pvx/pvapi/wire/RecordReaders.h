@@ -23,7 +23,8 @@ bool IsYes(const ReplyFields& fields);
 int CheckEcho(const ReplyFields& fields, const std::string& kind);
 
 // A decimal field read into a number of `bytes` bytes, 1 to 4 (its value fits
-// signed or unsigned): 0; 10006 for a binary item, 10002 otherwise.
+// signed or unsigned): 0; 10006 for a binary item or a text that is no
+// decimal number, 10002 for a number too wide.
 int ReadWidth(const ReplyField& field, int bytes, long long& value);
 
 } // namespace pvapi
