@@ -8,6 +8,32 @@
 #include <KvlListItemArray.h>
 #include <KvlStringListItem.h>
 
+// A root of the query tree: the PC (the desktop's children, home and "/")
+// or the analysis servers. Its children stay their managers'.
+class KVPVX_EXPORT KvQueryRootListItem : public KvlStringListItem {
+    DECLARE_DYNAMIC(KvQueryRootListItem)
+
+public:
+    enum : int { kComputer = 0, kServers = 1 };
+    KvQueryRootListItem(int type, const char* text, UINT image);
+
+    int GetType() const { return fType; }
+    BOOL HasChildren() const override { return TRUE; }
+    BOOL GetChildren(KvlListItemArray*& items, CWnd* control, int refresh, KvlWaitCallBackData* wait) override;
+    BOOL GetChildren(KvlListItemArray& items, CWnd* control, int refresh, KvlWaitCallBackData* wait) override;
+    void FreeChildren(CWnd*, int) override {}
+    // 0 and 1, "Name" and "Type": the root's text.
+    BOOL GetField(long column, CString& value) const override;
+    BOOL GetField(const char* heading, CString& value) const override;
+    const CString& GetField(long column) override;
+    // The servers' root first.
+    int CompareFunction(KvlListItem* other, int column) override;
+
+private:
+    int fType;
+    CString fScratch;
+};
+
 // A server of the user's list; its children are its root folder's listing,
 // read after a login (which may ask the user).
 class KVPVX_EXPORT KvlServerListItem : public KvlStringListItem {

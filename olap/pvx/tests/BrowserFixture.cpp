@@ -4,12 +4,33 @@
 
 #include <mfc/KvHooks.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 
 namespace pvxtest {
 
 std::vector<std::string> Browser::boxes;
+
+CancelledDialogs::CancelledDialogs()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    fTimer = new QTimer;
+    QObject::connect(fTimer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    fTimer->start(0);
+}
+
+CancelledDialogs::~CancelledDialogs()
+{
+    delete fTimer;
+}
 
 void Browser::SetUp()
 {

@@ -11,7 +11,22 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
 namespace pvxtest {
+
+// While it lives, a login dialog (any modal window) is cancelled as soon as
+// it runs; without a widget application there is none to cancel.
+class CancelledDialogs {
+public:
+    CancelledDialogs();
+    ~CancelledDialogs();
+    CancelledDialogs(const CancelledDialogs&) = delete;
+    CancelledDialogs& operator=(const CancelledDialogs&) = delete;
+
+private:
+    QTimer* fTimer = nullptr;
+};
 
 class Browser : public testing::Test {
 public:

@@ -83,3 +83,21 @@ TEST_F(Browser, EachKindSortsInItsOwnOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Browser, TheServersRootComesFirstAndListsTheServers)
+{
+    KvQueryRootListItem servers(KvQueryRootListItem::kServers, "Kestrova Servers", 16979);
+    KvQueryRootListItem computer(KvQueryRootListItem::kComputer, "My Computer", 0);
+    EXPECT_LT(servers.CompareFunction(&computer, 0), 0);
+    EXPECT_GT(computer.CompareFunction(&servers, 0), 0);
+    CString text;
+    EXPECT_TRUE(servers.GetField("Type", text));
+    EXPECT_STREQ("Kestrova Servers", text);
+    KvlListItemArray* children = nullptr;
+    ASSERT_TRUE(servers.GetChildren(children, nullptr, 0, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"Main", "Quick"}), NamesOf(*children));
+}
+
+} // namespace

@@ -41,7 +41,10 @@ TEST_F(Browser, ServersAndTheirChildrenAfterALogin)
 
     // No session and nothing cached: the login ends as a cancelled one.
     KvlListItemArray* shared = nullptr;
-    EXPECT_FALSE(quick->GetChildren(shared, nullptr, 0, nullptr));
+    {
+        pvxtest::CancelledDialogs cancelled;
+        EXPECT_FALSE(quick->GetChildren(shared, nullptr, 0, nullptr));
+    }
     EXPECT_TRUE(quick->HasChildren());
 
     auto* mainItem = static_cast<KvlServerListItem*>(servers[0]);
@@ -129,6 +132,11 @@ TEST_F(Browser, SavesAddTheirFileToACachedListOnly)
     ASSERT_TRUE(manager->SaveFile("pvx://Main:/Reports/new.dbq", "", data, 2, 0, reply, 8, "<prop/>", "",
                                   "pvx://Main:/Reports/sales.rpt", "", ""));
     EXPECT_TRUE(OnDisk("/Reports/new.dbq"));
+    std::string sent;
+    for (const pvapitest::Frame& frame : pvapitest::Server().Frames())
+        if (pvapitest::CodeOf(frame) == "91")
+            sent = frame.plain;
+    EXPECT_NE(std::string::npos, sent.find("/Reports/new.dbq\x1D" "16\x1D")) << "sent with security 16, not the caller's 8";
     EXPECT_EQ((Names{"new.dbq", "q1.pdf", "sales.rpt", "stock.rpt"}), Listed(*manager, "pvx://Main:/Reports/"));
 
     // No list is made for a folder not browsed yet: its next listing is the server's.

@@ -1,5 +1,6 @@
 // Texts of the analysis-server browser: the query tree's columns and roots,
-// the kinds of items, and the messages of file and folder operations.
+// the kinds of items, the messages of file and folder operations, and the
+// models and lookups dialog.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -23,8 +24,19 @@ static const KvResString pvxBrowserStrings[] = {
     {17064, "The Kestrova Server '%1' is not defined on this system."},
 };
 
+static const KvResControlText objectsTexts[] = {
+    {16926, "C&lose"}, {16927, "&Select"}, {16928, "&New..."}, {16929, "&Edit..."}, {16930, "&Test"},
+    {16936, "&Delete"},
+};
+
+static const KvResDialog pvxBrowserDialogs[] = {
+    {16904, "Data Models and Lookups", objectsTexts, static_cast<int>(std::size(objectsTexts))},
+};
+
 extern const KvResourcePart kvPvxBrowserTexts;
 const KvResourcePart kvPvxBrowserTexts = {
     .strings = pvxBrowserStrings,
     .stringCount = static_cast<int>(std::size(pvxBrowserStrings)),
+    .dialogs = pvxBrowserDialogs,
+    .dialogCount = static_cast<int>(std::size(pvxBrowserDialogs)),
 };
