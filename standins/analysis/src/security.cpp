@@ -87,8 +87,9 @@ void loadSecurity(const std::string& dataFolder, Server& server)
         const std::vector<std::string> f = securityLine(line);
         if (f.size() == 3 && f[0] == "group")
             server.security.groups[f[1]] = numberIn(f[2]);
-        else if (f.size() == 4 && f[0] == "member")
-            server.security.access[{server.security.users[f[1]], server.security.groups[f[2]]}] = f[3];
+        else if (f.size() == 4 && f[0] == "member" && server.security.users.count(f[1]) > 0 &&
+                 server.security.groups.count(f[2]) > 0)
+            server.security.access[{server.security.users.at(f[1]), server.security.groups.at(f[2])}] = f[3];
     }
 }
 
