@@ -41,6 +41,11 @@ void lieInRecord(const std::string& fault, std::string& bytes)
     }
 }
 
+bool isNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+}
+
 } // namespace
 
 void changeReply(const std::string& fault, Reply& reply)
@@ -57,6 +62,15 @@ void changeReply(const std::string& fault, Reply& reply)
                             {std::string("\x02MG"), "2", reply.code, "0", "A general exception occurred"});
     } else if (fault == "fields") {
         reply.fields.push_back("extra");
+    } else if (fault == "cut-pairs") {
+        // The last count then claims one more pair than follows it.
+        reply.fields.resize(reply.fields.size() >= 2 ? reply.fields.size() - 2 : 0);
+    } else if (fault == "long-text") {
+        // Every text longer than any record slot, in two-byte characters.
+        for (std::string& field : reply.fields)
+            if (!isNumber(field))
+                for (int i = 0; i < 400; ++i)
+                    field += "\xC3\xA9";
     } else if (fault.rfind("record-", 0) == 0 && reply.code == "91" && !reply.binaries.empty()) {
         lieInRecord(fault, reply.binaries[0]);
     }

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     kvanalysis::Server server(options);
     kvanalysis::loadCatalog(options.dataFolder, server.catalog);
+    kvanalysis::loadSecurity(options.dataFolder, server);
     server.files.loadRights(options.dataFolder);
     if (!options.recordFile.empty() && (server.record = openRecord(options.recordFile)) == nullptr) {
         std::perror("kvanalysis: record");

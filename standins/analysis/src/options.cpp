@@ -9,14 +9,15 @@ namespace kvanalysis {
 
 const char* const kUsage =
     "usage: kvanalysis --data DIR [--port N] [--user NAME:PASSWORD]... [--user-file F|-]\n"
-    "                  [--grant NAME:CRT_SQ,CRT_MOD] [--version TEXT] [--no-scramble] [--key-field TEXT]\n"
+    "                  [--grant NAME:CRT_SQ,CRT_MOD,ADMIN] [--version TEXT] [--no-scramble] [--key-field TEXT]\n"
     "                  [--write-size N] [--fault NAME --reply N] [--record FILE] [--plan FILE]\n";
 
 namespace {
 
 const char* const kFaults[] = {"close", "stall", "long", "short", "item", "item-top", "code",
                                "not-understood", "status", "fields", "extra", "no-greeting",
-                               "record-count", "record-field", "record-code", "ask-again"};
+                               "record-count", "record-field", "record-code", "ask-again", "long-text",
+                               "cut-pairs"};
 
 bool fail(std::string& why, const std::string& text)
 {
@@ -62,7 +63,7 @@ bool grant(const std::string& text, Options& options, std::string& why)
         return fail(why, "a grant is NAME:RIGHT,RIGHT");
     std::stringstream rights(text.substr(colon + 1));
     for (std::string right; std::getline(rights, right, ',');) {
-        if (right != "CRT_SQ" && right != "CRT_MOD")
+        if (right != "CRT_SQ" && right != "CRT_MOD" && right != "ADMIN")
             return fail(why, "unknown right " + right);
         options.grants[text.substr(0, colon)].insert(right);
     }

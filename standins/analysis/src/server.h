@@ -3,9 +3,11 @@
 // rights, the users' connection counts and the request record.
 #pragma once
 
+#include "blobs.h"
 #include "catalog.h"
 #include "filestore.h"
 #include "options.h"
+#include "security.h"
 #include "wire.h"
 
 #include <cstdio>
@@ -27,6 +29,8 @@ struct Server {
     std::mutex lock; // over everything below
     Catalog catalog;
     FileStore files;
+    BlobStore blobs;
+    Security security;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "session.h"
 
+#include "blobs.h"
 #include "catalog.h"
 #include "commands.h"
 #include "faults.h"
+#include "security.h"
 #include "server.h"
 
 #include <map>
@@ -22,6 +24,9 @@ using Handler = Reply (*)(Server&, Session&, const Request&);
 const std::map<std::string, Handler> kRequests = {
     {"LT", listEntries}, {"DM", deleteEntry}, {"LL", loadEntry}, {"SA", saveEntry},
     {"DF", loadFormats}, {"SM", saveFormats}, {"91", runCommand},
+    {"BN", blobNames}, {"GB", getBlob}, {"SB", saveBlob}, {"IB", isBlob}, {"DB", deleteBlob},
+    {"AB", usersAndGroups}, {"GI", userNumber}, {"LU", listMembers}, {"UG", changeMember}, {"DI", deleteItem},
+    {"VS", validateUser}, {"SR", setPassword}, {"PR", getPassword}, {"DU", deleteUser},
 };
 
 bool readExactly(int fd, char* out, size_t n)

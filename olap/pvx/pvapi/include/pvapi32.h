@@ -4,6 +4,7 @@
 #ifndef PVAPI32_H
 #define PVAPI32_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -43,6 +44,7 @@ enum {
     PVAPI_USER_ID_SIZE = 31,
     PVAPI_PASSWORD_SIZE = 201,
     PVAPI_DATABASE_NAME_SIZE = 36,
+    PVAPI_BLOB_NAME_SIZE = 51,
     /* What LoadModelDefn and LoadLookupDefn write at most into their name
      * and text buffers (cut on a character boundary, NUL included). */
     PVAPI_DEFN_NAME_SIZE = 261,
@@ -64,6 +66,24 @@ typedef struct PVAPI_DATAFORMAT_T {
     char text32[32];      /* reply field 7 */
     double scale;         /* reply field 8 */
 } PVAPI_DATAFORMAT_T;
+#pragma pack(pop)
+
+/* A name with its number (users and groups): 35 bytes. */
+#pragma pack(push, 1)
+typedef struct PVAPI_NAMENUMBER_T {
+    char name[31];
+    int32_t number;
+} PVAPI_NAMENUMBER_T;
+
+/* A password record: 280 bytes, numbers little-endian. */
+typedef struct PVAPI_PASSRECORD_T {
+    char userId[31];
+    char password[201];
+    int32_t value232;
+    int32_t value236;
+    int32_t recordNumber;
+    char database[36];
+} PVAPI_PASSRECORD_T;
 #pragma pack(pop)
 
 /* Receives every message the library would show, once registered. */
@@ -105,6 +125,45 @@ PVAPI_EXPORT int32_t RunKestrovaCommand(PVAPI_HANDLE handle, const void* command
                                         int32_t* replyLength);
 PVAPI_EXPORT void RegisterMessageCallback(PVAPI_MESSAGE_CALLBACK callback);
 
+/* Stored binary objects (BLOBs) of a type; names are 51-byte slots. */
+PVAPI_EXPORT int32_t PVAPIGetBlobNames(PVAPI_HANDLE handle, int16_t type, int16_t* count, char** names);
+PVAPI_EXPORT int32_t PVAPIGetBlob(PVAPI_HANDLE handle, int16_t type, const char* name, int32_t* length, void** data);
+PVAPI_EXPORT int32_t PVAPISaveBlob(PVAPI_HANDLE handle, int16_t type, const char* name, int32_t length,
+                                   const void* data);
+PVAPI_EXPORT int32_t PVAPIIsBlob(PVAPI_HANDLE handle, int16_t type, const char* name, uint8_t* flag);
+PVAPI_EXPORT int32_t PVAPIDeleteBlob(PVAPI_HANDLE handle, int16_t type, const char* name);
+PVAPI_EXPORT int32_t PVAPIDeleteBLOBType(PVAPI_HANDLE handle, int16_t type);
+
+/* Users, password records and group membership. The password records
+ * handed out hold passwords in clear, as the server sends them. */
+PVAPI_EXPORT int32_t PVAPIValidateUser(PVAPI_HANDLE handle, const char* userId, const char* password,
+                                       PVAPI_PASSRECORD_T* record);
+PVAPI_EXPORT int32_t PVAPISetPassRecord(PVAPI_HANDLE handle, PVAPI_PASSRECORD_T record, int32_t* number);
+PVAPI_EXPORT int32_t PVAPIGetPassRecord(PVAPI_HANDLE handle, int32_t number, const char* database,
+                                        PVAPI_PASSRECORD_T** record);
+PVAPI_EXPORT int32_t PVAPIDeletePassRecord(PVAPI_HANDLE handle, int32_t number, const char* database);
+PVAPI_EXPORT int32_t PVAPIDeleteWiredID(PVAPI_HANDLE handle, int32_t number);
+PVAPI_EXPORT int32_t PVAPIDeleteFromGroup(PVAPI_HANDLE handle, int32_t user, int32_t group);
+PVAPI_EXPORT int32_t PVAPIDeleteDatabase(PVAPI_HANDLE handle, const char* database);
+PVAPI_EXPORT int32_t PVAPIAddToGroup(PVAPI_HANDLE handle, int32_t user, int32_t group, int16_t access);
+PVAPI_EXPORT int32_t PVAPIModGroupAccess(PVAPI_HANDLE handle, int32_t user, int32_t group, int16_t access);
+PVAPI_EXPORT int32_t PVAPIGetUserid(PVAPI_HANDLE handle, const char* userId, int32_t* number);
+PVAPI_EXPORT int32_t PVAPIGetUsersAndGroups(PVAPI_HANDLE handle, PVAPI_NAMENUMBER_T** users, int32_t* userCount,
+                                            PVAPI_NAMENUMBER_T** groups, int32_t* groupCount);
+PVAPI_EXPORT int32_t PVAPIGetUsersGroups(PVAPI_HANDLE handle, int32_t user, PVAPI_NAMENUMBER_T** groups,
+                                         int32_t* count);
+PVAPI_EXPORT int32_t PVAPIGetGroupsUsers(PVAPI_HANDLE handle, int32_t group, PVAPI_NAMENUMBER_T** users,
+                                         int32_t* count);
+PVAPI_EXPORT int32_t PVAPIDeleteUser(PVAPI_HANDLE handle, const char* userId, int32_t number);
+
+/* The user's server list as the instance's connection holds it (an
+ * instance on "_-1" too); names are server-name records of 101 bytes. */
+PVAPI_EXPORT int32_t PVAPIGetServer(PVAPI_HANDLE handle, char* name);
+PVAPI_EXPORT int32_t PVAPIListServers(PVAPI_HANDLE handle, char** text, int32_t* length);
+PVAPI_EXPORT int32_t PVAPIAddServer(PVAPI_HANDLE handle, const char* name, const char* entry, int32_t length);
+PVAPI_EXPORT int32_t PVAPIRemoveServer(PVAPI_HANDLE handle, const char* name);
+PVAPI_EXPORT int32_t PVAPIRemoveAllServers(PVAPI_HANDLE handle);
+
 /* The same functions as the types a caller binding them by name uses. */
 typedef int32_t (*PFN_KvlPVAPIInit)(const char*, PVAPI_HANDLE*, int32_t);
 typedef int32_t (*PFN_PVAPIInit)(const char*, PVAPI_HANDLE*);
@@ -126,10 +185,39 @@ typedef int32_t (*PFN_SaveModelDefn)(PVAPI_HANDLE, const char*, const char*, con
 typedef PFN_SaveModelDefn PFN_SaveLookupDefn;
 typedef int32_t (*PFN_RunKestrovaCommand)(PVAPI_HANDLE, const void*, int32_t, void**, int32_t*);
 typedef void (*PFN_RegisterMessageCallback)(PVAPI_MESSAGE_CALLBACK);
+typedef int32_t (*PFN_PVAPIGetBlobNames)(PVAPI_HANDLE, int16_t, int16_t*, char**);
+typedef int32_t (*PFN_PVAPIGetBlob)(PVAPI_HANDLE, int16_t, const char*, int32_t*, void**);
+typedef int32_t (*PFN_PVAPISaveBlob)(PVAPI_HANDLE, int16_t, const char*, int32_t, const void*);
+typedef int32_t (*PFN_PVAPIIsBlob)(PVAPI_HANDLE, int16_t, const char*, uint8_t*);
+typedef int32_t (*PFN_PVAPIDeleteBlob)(PVAPI_HANDLE, int16_t, const char*);
+typedef int32_t (*PFN_PVAPIDeleteBLOBType)(PVAPI_HANDLE, int16_t);
+typedef int32_t (*PFN_PVAPIValidateUser)(PVAPI_HANDLE, const char*, const char*, PVAPI_PASSRECORD_T*);
+typedef int32_t (*PFN_PVAPISetPassRecord)(PVAPI_HANDLE, PVAPI_PASSRECORD_T, int32_t*);
+typedef int32_t (*PFN_PVAPIGetPassRecord)(PVAPI_HANDLE, int32_t, const char*, PVAPI_PASSRECORD_T**);
+typedef int32_t (*PFN_PVAPIDeletePassRecord)(PVAPI_HANDLE, int32_t, const char*);
+typedef int32_t (*PFN_PVAPIDeleteWiredID)(PVAPI_HANDLE, int32_t);
+typedef int32_t (*PFN_PVAPIDeleteFromGroup)(PVAPI_HANDLE, int32_t, int32_t);
+typedef int32_t (*PFN_PVAPIDeleteDatabase)(PVAPI_HANDLE, const char*);
+typedef int32_t (*PFN_PVAPIAddToGroup)(PVAPI_HANDLE, int32_t, int32_t, int16_t);
+typedef PFN_PVAPIAddToGroup PFN_PVAPIModGroupAccess;
+typedef int32_t (*PFN_PVAPIGetUserid)(PVAPI_HANDLE, const char*, int32_t*);
+typedef int32_t (*PFN_PVAPIGetUsersAndGroups)(PVAPI_HANDLE, PVAPI_NAMENUMBER_T**, int32_t*, PVAPI_NAMENUMBER_T**,
+                                              int32_t*);
+typedef int32_t (*PFN_PVAPIGetUsersGroups)(PVAPI_HANDLE, int32_t, PVAPI_NAMENUMBER_T**, int32_t*);
+typedef PFN_PVAPIGetUsersGroups PFN_PVAPIGetGroupsUsers;
+typedef int32_t (*PFN_PVAPIDeleteUser)(PVAPI_HANDLE, const char*, int32_t);
+typedef int32_t (*PFN_PVAPIGetServer)(PVAPI_HANDLE, char*);
+typedef int32_t (*PFN_PVAPIListServers)(PVAPI_HANDLE, char**, int32_t*);
+typedef int32_t (*PFN_PVAPIAddServer)(PVAPI_HANDLE, const char*, const char*, int32_t);
+typedef int32_t (*PFN_PVAPIRemoveServer)(PVAPI_HANDLE, const char*);
+typedef int32_t (*PFN_PVAPIRemoveAllServers)(PVAPI_HANDLE);
 
 #ifdef __cplusplus
 }
 static_assert(sizeof(PVAPI_DATAFORMAT_T) == 220, "the data-format record is 220 bytes");
+static_assert(sizeof(PVAPI_NAMENUMBER_T) == 35, "the name-and-number record is 35 bytes");
+static_assert(sizeof(PVAPI_PASSRECORD_T) == 280 && offsetof(PVAPI_PASSRECORD_T, database) == 244,
+              "the password record is 280 bytes");
 #endif
 
 #endif

@@ -90,6 +90,19 @@ int TC_IPNetwork::ChooseServer(const std::string& wanted, ServerDefinition& chos
     return 1;
 }
 
+ServerList& TC_IPNetwork::Servers()
+{
+    if (servers_.empty())
+        servers_ = LoadServerList(Library().registryBase);
+    return servers_;
+}
+
+void TC_IPNetwork::SaveServers(const std::vector<std::string>& removed)
+{
+    SaveServerList(Library().registryBase, servers_, removed);
+    servers_ = LoadServerList(Library().registryBase);
+}
+
 void TC_IPNetwork::AskToSaveChanges()
 {
     if (listChanged_ && ShowMessageKind(PvapiString(IDS_SAVE_CHANGES), PVAPI_MSG_INFORMATION, BTN_YES | BTN_NO) == MR_YES)

@@ -35,6 +35,10 @@ public:
 
     State CurrentState() const { return state_; }
     const std::optional<ServerDefinition>& ServerInUse() const { return inUse_; }
+    // The server container: read from the registry when it holds none.
+    ServerList& Servers();
+    // Writes the container (the removed names' keys deleted) and reads it again.
+    void SaveServers(const std::vector<std::string>& removed);
 
 private:
     int ChooseServer(const std::string& wanted, ServerDefinition& chosen);

@@ -18,7 +18,7 @@ class StandIn : public testing::Environment {
     {
         g_server = std::make_unique<AnalysisServer>(std::vector<std::string>{
             "--user", "DEMO:demo1", "--user", "VIEWER:view", "--user", "ADMIN:admin", "--grant", "DEMO:CRT_SQ,CRT_MOD",
-            "--grant", "ADMIN:CRT_SQ"});
+            "--grant", "ADMIN:CRT_SQ,ADMIN"});
         ASSERT_NE(0, g_server->Port());
         // The registry is the program's own, in the stand-in's folder.
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(g_server->Folder() + "/config"));
