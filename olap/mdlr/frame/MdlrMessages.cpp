@@ -1,0 +1,46 @@
+#include "MdlrMessages.h"
+
+#include "KvlMdlrApp.h"
+
+#include <DulMessageBox.h>
+#include <KvlSilentModeMgr.h>
+
+#include <QApplication>
+
+namespace mdlr {
+
+namespace {
+
+// Silent mode for the length of one box, in a host that has no windows.
+class HeadlessSilence {
+public:
+    HeadlessSilence()
+        : m_silent(KvlSilentModeMgr::Instance()), m_previous(m_silent->IsSilentMode()),
+          m_switched(qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr && !m_previous)
+    {
+        if (m_switched)
+            m_silent->SetSilentMode(TRUE);
+    }
+    ~HeadlessSilence()
+    {
+        if (m_switched)
+            m_silent->SetSilentMode(m_previous);
+    }
+    HeadlessSilence(const HeadlessSilence&) = delete;
+    HeadlessSilence& operator=(const HeadlessSilence&) = delete;
+
+private:
+    KvlSilentModeMgr* m_silent;
+    BOOL m_previous;
+    bool m_switched;
+};
+
+} // namespace
+
+int MessageBox(const char* text, unsigned type)
+{
+    HeadlessSilence silence;
+    return DulMessageBox(text, type, nullptr, KvlMdlrApp::Instance().ApplicationName());
+}
+
+} // namespace mdlr
