@@ -1,5 +1,6 @@
 // The frame's entry points: start and shut-down for the host, the log-in
 // application name, silent mode, parameter texts and report-writer formats.
+#include "FeedHandles.h"
 #include "KvlMdlrApp.h"
 #include "MdlrAppIds.h"
 #include "MdlrExport.h"
@@ -16,7 +17,12 @@ KV_MDLR_EXPORT int InitializeApp(const char* title, int applicationId)
     return KvlMdlrApp::Instance().InitializeApp(title, applicationId);
 }
 
-KV_MDLR_EXPORT int ShutdownApp() { return KvlMdlrApp::Instance().ShutdownApp(); }
+// Models and fetched results go before the SQL objects they were made with.
+KV_MDLR_EXPORT int ShutdownApp()
+{
+    mdlr::ReleaseAll();
+    return KvlMdlrApp::Instance().ShutdownApp();
+}
 
 KV_MDLR_EXPORT int SetApplicationName(const char* moduleName)
 {

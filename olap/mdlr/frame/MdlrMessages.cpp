@@ -3,6 +3,7 @@
 #include "KvlMdlrApp.h"
 
 #include <DulMessageBox.h>
+#include <DulStatusDialog.h>
 #include <KvlSilentModeMgr.h>
 
 #include <QApplication>
@@ -16,7 +17,7 @@ class HeadlessSilence {
 public:
     HeadlessSilence()
         : m_silent(KvlSilentModeMgr::Instance()), m_previous(m_silent->IsSilentMode()),
-          m_switched(qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr && !m_previous)
+          m_switched(!HostHasWindows() && !m_previous)
     {
         if (m_switched)
             m_silent->SetSilentMode(TRUE);
@@ -36,6 +37,15 @@ private:
 };
 
 } // namespace
+
+bool HostHasWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+std::unique_ptr<DulStatusDialog> MakeStatusWindow(const CString& status, long delaySeconds)
+{
+    if (!HostHasWindows())
+        return nullptr;
+    return std::make_unique<DulStatusDialog>(QApplication::activeWindow(), &status, nullptr, nullptr, delaySeconds, 0);
+}
 
 int MessageBox(const char* text, unsigned type)
 {

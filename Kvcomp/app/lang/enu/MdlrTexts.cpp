@@ -1,0 +1,25 @@
+// Texts of the analysis data-services library: model and lookup definitions
+// and the data feed over them.
+#include "KvResourceTable.h"
+
+#include <iterator>
+
+static const KvResString mdlrStrings[] = {
+    {5024, "The data source '%1' is not defined on this computer."},
+    {5038, "The lookup '%1' used by the column '%2' could not be found or read."},
+    {5045, "A model needs at least one dimension column and one measure column."},
+    {5071, "The default data source uses another ODBC driver than the one the definition was made with."},
+    {5072, "The data source of the lookup '%1' cannot be used:\n%2\n\nDo you want to choose another data source?"},
+    {5073, "The data source of the model '%1' cannot be used:\n%2\n\nDo you want to choose another data source?"},
+    {5074, "The lookup '%1' must give exactly two columns: the member and its description."},
+    {5076, "Retrieving lookup values"},
+    {5077, "Change Data Source"},
+    {0xF101, "Failed to open document."},
+    {0xF125, "An unexpected error occurred while reading %1."},
+};
+
+extern const KvResourcePart kvMdlrTexts;
+const KvResourcePart kvMdlrTexts = {
+    .strings = mdlrStrings,
+    .stringCount = static_cast<int>(std::size(mdlrStrings)),
+};
