@@ -40,11 +40,13 @@ private:
 
 bool HostHasWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-std::unique_ptr<DulStatusDialog> MakeStatusWindow(const CString& status, long delaySeconds)
+std::unique_ptr<DulStatusDialog> MakeStatusWindow(const CString* title, const CString& status, long delaySeconds)
 {
     if (!HostHasWindows())
         return nullptr;
-    return std::make_unique<DulStatusDialog>(QApplication::activeWindow(), &status, nullptr, nullptr, delaySeconds, 0);
+    auto window = std::make_unique<DulStatusDialog>(QApplication::activeWindow(), nullptr, title, nullptr, delaySeconds, 0);
+    window->SetStatusText(status, 0);
+    return window;
 }
 
 int MessageBox(const char* text, unsigned type)

@@ -13,9 +13,10 @@ namespace mdlr {
 
 // Whether the host has a widget application the library may show windows in.
 bool HostHasWindows();
-// A status window over the active window with this status text, shown
-// after the delay; none (null) in a host without windows.
-std::unique_ptr<DulStatusDialog> MakeStatusWindow(const CString& status, long delaySeconds);
+// A status window over the active window with this title (null: the
+// application's name) and status text, shown after the delay; none (null)
+// in a host without windows.
+std::unique_ptr<DulStatusDialog> MakeStatusWindow(const CString* title, const CString& status, long delaySeconds);
 
 // The id of the button pressed, or the silent answer of the button set.
 int MessageBox(const char* text, unsigned type);

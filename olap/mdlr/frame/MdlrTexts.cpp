@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -21,8 +22,10 @@ QString OwnFolder()
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr)
         return QString();
+    // A program linking this code may be named without its folder.
+    const bool bare = std::strchr(info.dli_fname, '/') == nullptr;
     char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved) == nullptr)
+    if (realpath(bare ? "/proc/self/exe" : info.dli_fname, resolved) == nullptr)
         return QString();
     const QString path = QString::fromUtf8(resolved);
     return path.left(path.lastIndexOf('/') + 1);

@@ -202,7 +202,7 @@ DulResultSet* KvlSqlListLookup::Run(bool showStatus, int option)
     }
     if (!RunTimeText(text))
         return nullptr;
-    std::unique_ptr<DulStatusDialog> status = showStatus ? mdlr::MakeStatusWindow(mdlr::Text(kTextRetrieving), 0) : nullptr;
+    std::unique_ptr<DulStatusDialog> status = showStatus ? mdlr::MakeStatusWindow(nullptr, mdlr::Text(kTextRetrieving), 0) : nullptr;
     DulResultSet* set = nullptr;
     const DataEngineReturnStatus result = source->ResultSet(text, "", "", set, 0, -1, 50, option, 1, status.get(), nullptr);
     if (DulSucceeded(result) && set != nullptr)

@@ -163,7 +163,7 @@ DulResultSet* KvlModelDefn::Run()
     DulDataSource* source = mdlr::StatementDataSource(*m_select, KvlMdlrApp::Instance().ModelObjects());
     if (source == nullptr || !GetSqlText(text))
         return nullptr;
-    std::unique_ptr<DulStatusDialog> status = mdlr::MakeStatusWindow(CString(), 0);
+    std::unique_ptr<DulStatusDialog> status = mdlr::MakeStatusWindow(nullptr, CString(), 0);
     DulResultSet* set = nullptr;
     const DataEngineReturnStatus result = source->ResultSet(text, "", m_name, set, 0, -1, 50, 0, 1, status.get(), nullptr);
     if (DulSucceeded(result) && set != nullptr)

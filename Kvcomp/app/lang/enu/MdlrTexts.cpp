@@ -1,10 +1,16 @@
-// Texts of the analysis data-services library: model and lookup definitions
-// and the data feed over them.
+// Texts of the analysis data-services library: model and lookup definitions,
+// the data feed over them, and the collections and views of the host.
 #include "KvResourceTable.h"
 
 #include <iterator>
 
 static const KvResString mdlrStrings[] = {
+    {2174, "Creating collection"},
+    {2177, "Creating library"},
+    {2179, "'%1' cannot be used as a collection name. Use a name of a letter followed by letters, digits "
+           "and underscores, or a name in double quotes with each double quote inside written twice."},
+    {2180, "'%1' cannot be used as a library name. Use 1 to 10 letters, digits, $, # , @ or _, beginning "
+           "with a letter, $, # or @."},
     {5024, "The data source '%1' is not defined on this computer."},
     {5038, "The lookup '%1' used by the column '%2' could not be found or read."},
     {5045, "A model needs at least one dimension column and one measure column."},
