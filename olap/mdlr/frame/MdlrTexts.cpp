@@ -75,6 +75,8 @@ CString FormatText(unsigned id, const char* first, const char* second)
     return out;
 }
 
+const KvResourceModule* TextModule() { return Module(); }
+
 const KvDialogTextSource& TextSource()
 {
     static const KvResourceTextSource source(Module());

@@ -6,6 +6,7 @@
 #include <mfc/CString.h>
 
 class KvDialogTextSource;
+class KvResourceModule;
 
 namespace mdlr {
 
@@ -15,5 +16,7 @@ CString Text(unsigned id);
 CString FormatText(unsigned id, const char* first, const char* second = nullptr);
 // The source the library's windows take their texts from.
 const KvDialogTextSource& TextSource();
+// The language module itself (pictures); null when none loaded.
+const KvResourceModule* TextModule();
 
 } // namespace mdlr
