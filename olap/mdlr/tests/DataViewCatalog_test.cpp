@@ -171,7 +171,7 @@ TEST_F(DataViewCatalog, ARefusedRowDeleteFailsTheDrop)
     EXPECT_EQ(Messages().substr(0, 65), "The view odbc://KVMDLRVIEWS:/OLIB/OV could not be removed from th");
     EXPECT_NE(Messages().find("Not authorized to object KVSQLVIEWS"), std::string::npos) << Messages();
     // Whether the view comes back is the host's: the stand-in does not always
-    // take back a DROP when the product library was first attached inside the change.
+    // take back a DROP when the product library is first attached inside the change.
     EXPECT_EQ(CatalogRows("OV"), 1);
 }
 

@@ -108,12 +108,11 @@ bool KvlDataViewCatalog::SystemNames(DulDataSource& dataSource, const char* coll
     systemView = forView ? view : "";
     CString escape;
     dataSource.EscapeCharacter(escape);
-    const DulString none("");
     const DulString owner(forView ? CString(collection) : mdlr::SearchPattern(collection, escape));
     const DulString table(forView ? mdlr::SearchPattern(view, escape) : CString());
     DulCatalogInfo* info = nullptr;
-    const DataEngineReturnStatus status = dataSource.CatalogInformation(
-        none, owner, table, TableTypeNone, none, none, "", info, 0, -1, 50, 0, m_pStatusDialog);
+    const DataEngineReturnStatus status =
+        mdlr::FreshCatalogList(dataSource, owner, table, TableTypeNone, m_pStatusDialog, info);
     if (status == Cancelled || status == ConnectCancelled)
         return false;
     if (!DulSucceeded(status) || info == nullptr) {

@@ -20,6 +20,29 @@ const long kStatusDelay = 10;
 
 DulString Given(const char* text) { return DulString(text != nullptr && *text != '\0' ? text : ""); }
 
+} // namespace
+
+namespace mdlr {
+
+// The data source keeps the lists it made: a kept one is asked again (the
+// server answers "still current" when nothing changed), so that every read
+// sees what the host has now.
+DataEngineReturnStatus FreshCatalogList(DulDataSource& dataSource, const DulString& owner, const DulString& name,
+                                        TableType type, DulStatusDialog* status, DulCatalogInfo*& result)
+{
+    const DulString none("");
+    DataEngineReturnStatus outcome =
+        dataSource.CatalogInformation(none, owner, name, type, none, none, "", result, 0, -1, 50, 0, status);
+    if (!DulSucceeded(outcome) || result == nullptr)
+        return outcome;
+    result->SetRefreshResultSetFlag(1);
+    return dataSource.CatalogInformation(none, owner, name, type, none, none, "", result, 0, -1, 50, 0, status);
+}
+
+} // namespace mdlr
+
+namespace {
+
 void ShowSourceError(DulDataSource& dataSource)
 {
     CString message;
@@ -86,9 +109,8 @@ long KvlHostSqlRunner::CatalogQuery(DulDataSource& dataSource, TableType type, c
 {
     std::unique_ptr<DulStatusDialog> status = mdlr::MakeStatusWindow(nullptr, CString(), kStatusDelay);
     result = nullptr;
-    const DulString none("");
-    const DataEngineReturnStatus outcome = dataSource.CatalogInformation(
-        none, Given(owner), Given(name), type, none, none, "", result, 0, -1, 50, 0, status.get());
+    const DataEngineReturnStatus outcome = mdlr::FreshCatalogList(dataSource, Given(owner), Given(name), type,
+                                                                  status.get(), result);
     if (DulSucceeded(outcome) && result != nullptr) {
         result->RowExists(DulResultSet::kLastRow, 0);
         return result->TotalNumberOfRows();

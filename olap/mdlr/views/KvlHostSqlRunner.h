@@ -14,6 +14,17 @@
 
 class DulCatalogInfo;
 class DulDataSource;
+class DulStatusDialog;
+class DulString;
+
+namespace mdlr {
+
+// The catalog list of the names as the host has it now (a list the data
+// source kept is asked again).
+DataEngineReturnStatus FreshCatalogList(DulDataSource& dataSource, const DulString& owner, const DulString& name,
+                                        TableType type, DulStatusDialog* status, DulCatalogInfo*& result);
+
+} // namespace mdlr
 
 class KvlHostSqlRunner {
 public:

@@ -15,6 +15,7 @@ static const KvResString mdlrStrings[] = {
     {2163, "Objects depending on %1"},
     {2174, "Creating collection"},
     {2177, "Creating library"},
+    {2178, "Collection created by SQL"},
     {2179, "'%1' cannot be used as a collection name. Use a name of a letter followed by letters, digits "
            "and underscores, or a name in double quotes with each double quote inside written twice."},
     {2180, "'%1' cannot be used as a library name. Use 1 to 10 letters, digits, $, # , @ or _, beginning "
@@ -29,6 +30,8 @@ static const KvResString mdlrStrings[] = {
     {5074, "The lookup '%1' must give exactly two columns: the member and its description."},
     {5076, "Retrieving lookup values"},
     {5077, "Change Data Source"},
+    {5155, "This data source does not allow data views to be saved, so none of its data views can be dropped."},
+    {5156, "This data source does not allow data views to be saved, so no collection can be created for them."},
     {0xF101, "Failed to open document."},
     {0xF125, "An unexpected error occurred while reading %1."},
 };
