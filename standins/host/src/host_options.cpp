@@ -265,6 +265,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                   : arg == "--refuse-setlibacc"                       ? (options.config.refuseSetLibraryAccess = true)
                   : arg == "--refuse-audit-result-data"               ? (options.config.refuseAuditResultData = true)
                   : arg == "--refuse-sp-db2-dbn"                      ? (options.config.refuseRdbDirectoryProcedure = true)
+                  : arg == "--refuse-dependency-list"                 ? (options.config.refuseDependencyList = true)
                   : arg == "--for-tests"                              ? (options.config.forTests = true)
                   : arg == "--erp-environment"                        ? (options.config.erpEnvironment = true)
                                                                        : fail(why, "unknown argument " + arg);

@@ -1,6 +1,7 @@
 #include "job.h"
 #include "update_locks.h"
 
+#include "data_view_procedures.h"
 #include "control_tables.h"
 #include "host_functions.h"
 #include "job_heap.h"
@@ -157,6 +158,7 @@ sqlite3* Job::database()
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_set_authorizer(db_, authorize, this);
         registerHostFunctions(db_, &functions_);
+        registerDataViewFunctions(db_, this);
         sqlite3_progress_handler(db_, 100000, progress, this);
         // No single value may take more than the whole job may hold.
         sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<size_t>(config_.jobMemory, INT_MAX)));
@@ -409,8 +411,11 @@ bool Job::refusesUnauthorized(int action, const char* table, const std::string& 
     // The host's own catalog reads need no right; a client's statement reads
     // only what the user may see, and changes only what the user may update.
     const bool change = action != SQLITE_READ;
+    // A row of the data-view catalog is deleted by the catalog's own rule.
+    const bool dataViewRow = action == SQLITE_DELETE && upper(table) == "KVSQLVIEWS";
     if (change && ((library == kSystemLibraryName && !writingSystemLibrary) ||
-                   (refusesProductChange(*this, library) && !(isControlTable(table) && managesTransfers(*this))))) {
+                   (refusesProductChange(*this, library) && !dataViewRow &&
+                    !(isControlTable(table) && managesTransfers(*this))))) {
         refusedChange_ = upper(table) + " in " + library;
         return true;
     }
@@ -558,6 +563,7 @@ sqlite3* Job::databaseFor(const std::string& sql)
     // Each statement reads afresh what the one before could not read whole.
     objectSettings_.forgetUnread();
     sqlite3* db = database();
+    refreshSystemTables(sql);
     attachNamed(sql);
     return db;
 }

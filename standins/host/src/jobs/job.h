@@ -52,6 +52,7 @@ struct HostConfig {
     std::string enforceAllObject = "1";  // ENF_SCSEC_ALLOBJ: "0" lets all-object users administer
     std::string valueRecordFile;       // where set-value requests are recorded
     bool refuseSetLibraryAccess = false;  // SETLIBACC refused whoever runs it
+    bool refuseDependencyList = false;  // SP_RTV_DEP_LIST fails (tests of its callers)
     bool refuseAuditResultData = false;  // SP_AUDIT_START refuses result-data option "1"
     bool refuseRdbDirectoryProcedure = false;  // SP_DB2_DBN refused, as a host without it
     std::vector<std::string> rdbDirectory;     // remote databases the directory lists beside the own one
@@ -214,6 +215,8 @@ public:
     // (every place held by a statement or by held work) is kept for
     // takeUnattachedLibrary.
     void attachNamed(const std::string& sql);
+    // Fills the job's SYSTABLES when `sql` names it (system_tables.cpp).
+    void refreshSystemTables(const std::string& sql);
     // The attached libraries the statements prepared since the last call
     // read or change; a statement keeps them attached while it lives.
     std::vector<std::string> takeUsedLibraries() { return std::exchange(used_, {}); }

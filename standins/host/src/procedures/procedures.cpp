@@ -1,5 +1,6 @@
 #include "procedures.h"
 
+#include "data_view_procedures.h"
 #include "application_authorities.h"
 #include "assoc_join.h"
 #include "bridge_servers.h"
@@ -138,6 +139,8 @@ ProcedureHandler findProcedure(const std::string& upperName)
         return userProfileInfo;
     if (upperName == "SP_EXECUTE_COMMAND")
         return executeCommand;
+    if (upperName == "SP_RTV_DEP_LIST")
+        return listViewDependents;
     // The job schedule of the transfer editor's sets.
     if (upperName == "QCMDEXC")
         return runQcmdexc;

@@ -1,5 +1,6 @@
 #include "sql_errors.h"
 
+#include "data_view_table.h"
 #include "catalog.h"
 
 namespace kvhost {
@@ -92,6 +93,8 @@ std::string sqlMessageId(int32_t sqlcode)
 HostSqlError hostSqlError(const std::string& m, const std::string& collection)
 {
     auto has = [&](const char* s) { return m.find(s) != std::string::npos; };
+    if (has(kDataViewDeleteRefused))
+        return {-551, "42501", "Not authorized to object KVSQLVIEWS in the product library type *FILE."};
     if (has("no such table") || has("no such view"))
         return {-204, "42704", objectInLibrary(endingName(m, ": "), collection) + " type *FILE not found."};
     if (has("not authorized"))

@@ -2,6 +2,7 @@
 
 #include "alias_tables.h"
 #include "control_tables.h"
+#include "data_view_table.h"
 #include "job.h"
 #include "library_store.h"
 #include "privilege_tables.h"
@@ -166,7 +167,8 @@ bool createDemoCatalog(const std::string& folder, LibraryStore& store, const std
 {
     // Names given to --user are checked already; the demo content is made
     // once, and a folder made before a table existed gains the table.
-    const std::string tables = std::string(kProductTables) + kControlTables + kPrivilegeTables + kRowRuleTable + kAliasTables;
+    const std::string tables =
+        std::string(kProductTables) + kControlTables + kPrivilegeTables + kRowRuleTable + kAliasTables + kDataViewTable;
     if (store.exists(kProductLibraryName))
         return runScript(store.pathOf(kProductLibraryName), tables, why);
     return store.create(kProductLibraryName, why) &&
