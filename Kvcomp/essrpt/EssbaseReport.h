@@ -61,7 +61,29 @@ public:
     // Takes over the caller's reference (a result read with the definition).
     void AdoptLastResult(EssbaseResultSet* result);
 
-    // The connection (EssbaseReportConnection.cpp).
+    // The window the report's boxes and dialogs go over while it lives; a
+    // lost login is renewed and an expired password changed only with one.
+    class WindowScope {
+    public:
+        WindowScope(EssbaseReport& report, QWidget* window) : m_report(report), m_previous(report.m_window)
+        {
+            report.m_window = window;
+        }
+        ~WindowScope() { m_report.m_window = m_previous; }
+        WindowScope(const WindowScope&) = delete;
+        WindowScope& operator=(const WindowScope&) = delete;
+
+    private:
+        EssbaseReport& m_report;
+        QWidget* m_previous;
+    };
+    QWidget* Window() const { return m_window; }
+
+    // The dialogs a caller opens on the report (EssReportDialogs.cpp); 1 when confirmed.
+    int ShowEssbaseOptions(QWidget* window);
+    int ShowLogin(QWidget* window, const char* server);
+
+    // The connection (EssbaseReportConnection.cpp, EssReportLoginWindows.cpp).
     bool Login(const char* server, const char* user, const char* password);
     bool LoginWithNewPassword(const char* server, const char* user, const char* oldPassword, const char* newPassword);
     // aliasTable null leaves the alias table as it is.
@@ -69,6 +91,14 @@ public:
     bool ListAliasTables(CStringArray& tables, CString& message);
     bool ListSubstitutionVariables();
     void Reactivate();
+    // Tries a given or cached login first; else, or after a refusal with a
+    // message, asks in the login dialog. Needs a window.
+    bool LoginWithDialog(const char* server, const char* user, const char* password);
+    // The login dialog for the server; a confirmed login is recorded.
+    bool LoginThroughDialog(const char* server);
+    // Logs out and forgets the login; with a window asks for a new one and
+    // makes the database active again.
+    bool Reconnect(const char* application, const char* database, const char* aliasTable);
 
     // The outline (EssbaseReportOutline.cpp).
     bool QueryMembers(const char* query, EssbaseMemberList& members, int& errorClass, CString& message);
@@ -102,6 +132,10 @@ public:
     CString reportPassword; // in memory only
 
 private:
+    // After a failed call of that class: true when the login was renewed, so the call may be tried again.
+    bool RenewedAfter(int errorClass);
+    bool ChangeExpiredPassword(const CString& server, const CString& user, const CString& password);
+    void ShowBox(const CString& text, unsigned type) const;
     void AddSessionMessage() { AddMessage(m_session->TakePendingMessage()); }
     bool CheckAxis(const EssbaseDimensionList& axis, CString& missing, CString& badMembers);
     bool CheckSelection(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
@@ -117,6 +151,7 @@ private:
     EssRptContext& m_context;
     EssbaseSession* m_session;
     EssbaseResultSet* m_lastResult = nullptr;
+    QWidget* m_window = nullptr;
     ReportVariableList m_promptVariables;
     CString m_strPendingMessage;
 };

@@ -1,6 +1,6 @@
-// The C interface for contexts and reports: set-up, creation, copies, checks
-// and the saved form. Windows are not yet offered: the dialog calls answer
-// "cancelled" and the checks take their branch without a window.
+// The C interface for contexts and reports: set-up, creation, copies, checks,
+// the saved form and the dialogs. The definition sheet and the column dialogs
+// are not offered yet: those calls answer "cancelled".
 #include "EssBinding.h"
 #include "EssMessages.h"
 #include "EssRptHandles.h"
@@ -51,8 +51,9 @@ EssRptReport* EssRpt_CopyReport(EssRptReport* report)
     return Handle(new EssbaseReport(Of(report)));
 }
 
-void EssRpt_ReactivateReport(EssRptReport* report, void*)
+void EssRpt_ReactivateReport(EssRptReport* report, void* window)
 {
+    EssbaseReport::WindowScope scope(Of(report), Window(window));
     Of(report).Reactivate();
 }
 
@@ -124,8 +125,15 @@ int EssRpt_ShowCalculations(EssRptReport*, void*) { return 0; }
 int EssRpt_ShowRestrict(EssRptReport*, void*) { return 0; }
 int EssRpt_ShowTopBottom(EssRptReport*, void*) { return 0; }
 int EssRpt_ShowDataSort(EssRptReport*, void*) { return 0; }
-int EssRpt_ShowEssbaseOptions(EssRptReport*, void*) { return 0; }
-int EssRpt_SetServer(EssRptReport*, void*, const char*) { return 0; }
+int EssRpt_ShowEssbaseOptions(EssRptReport* report, void* window)
+{
+    return Of(report).ShowEssbaseOptions(Window(window));
+}
+
+int EssRpt_SetServer(EssRptReport* report, void* window, const char* server)
+{
+    return Of(report).ShowLogin(Window(window), server);
+}
 
 int EssRpt_ShowVariablePrompts(EssRptReport* report, void* window, int allPrompts)
 {

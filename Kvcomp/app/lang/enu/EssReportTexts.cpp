@@ -1,5 +1,6 @@
 // Texts of the OLAP report engine: the server's messages, the binding's
-// failures, the checks and runs of reports, and the variable reference.
+// failures, the checks and runs of reports, the variable reference, and the
+// captions and control texts of its windows.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -19,6 +20,7 @@ static const KvResString essReportStrings[] = {
     {3015, "The Essbase client function %1 is missing from %2."},
     {3016, "The report returned no lines."},
     {3018, "The prompt variable %1 was renamed to %2, so that every name is used once."},
+    {3019, "The two entries of the new password differ. Type the same password twice."},
     {3020, "You are not logged in to an Essbase server."},
     {3021, "The XML parser cannot be used; reports cannot be read or saved."},
     {3030, "The name \"%1\" is longer than the %2 characters an Essbase request allows."},
@@ -40,4 +42,37 @@ static const KvResString essReportStrings[] = {
     {3404, "&"},
 };
 
-extern const KvResourcePart kvEssReportTexts = {essReportStrings, static_cast<int>(std::size(essReportStrings))};
+static const KvResControlText loginTexts[] = {
+    {1201, "Server:"},
+    {1202, "&User ID:"},
+    {1203, "&Password:"},
+};
+
+static const KvResControlText optionsTexts[] = {
+    {1027, "Suppress &missing rows"},
+    {1030, "Suppress &zero rows"},
+    {1071, "Suppress s&hared members shown twice"},
+    {1043, "Generate a s&parse report"},
+    {1205, "Member names"},
+    {6050, "&Aliases"},
+    {6051, "Alias and membe&r name"},
+    {6052, "Member &name and alias"},
+    {6053, "Member names &only"},
+};
+
+static const KvResControlText passwordTexts[] = {
+    {1201, "Server:"},
+    {1202, "User ID:"},
+    {1203, "&New password:"},
+    {1204, "&Confirm new password:"},
+};
+
+static const KvResDialog essReportDialogs[] = {
+    {21503, "Essbase Login", loginTexts, static_cast<int>(std::size(loginTexts))},
+    {21509, "Essbase Options", optionsTexts, static_cast<int>(std::size(optionsTexts))},
+    {21518, "Change Password", passwordTexts, static_cast<int>(std::size(passwordTexts))},
+};
+
+extern const KvResourcePart kvEssReportTexts = {essReportStrings, static_cast<int>(std::size(essReportStrings)),
+                                                nullptr, 0, essReportDialogs,
+                                                static_cast<int>(std::size(essReportDialogs))};

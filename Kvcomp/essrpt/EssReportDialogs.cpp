@@ -1,0 +1,16 @@
+// The dialogs a caller of the library opens on a report.
+#include "EssbaseReport.h"
+
+#include "dialogs/EssbaseOptionsDialog.h"
+
+int EssbaseReport::ShowEssbaseOptions(QWidget* window)
+{
+    EssbaseOptionsDialog dialog(options, window);
+    return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+int EssbaseReport::ShowLogin(QWidget* window, const char* serverName)
+{
+    WindowScope scope(*this, window);
+    return LoginThroughDialog(serverName != nullptr ? serverName : "") ? 1 : 0;
+}
