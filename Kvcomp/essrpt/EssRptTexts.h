@@ -23,7 +23,9 @@ enum : unsigned {
     kEssRptLibraryNotLoaded = 3014,   // %1: the path, %2: the loader's text
     kEssRptEntryPointMissing = 3015,  // %1: the name, %2: the library's path
     kEssRptNoLines = 3016,
+    kEssRptOnlyOneMember = 3017,
     kEssRptVariableRenamed = 3018,    // %1: the old name, %2: the new name
+    kEssRptPasswordsDiffer = 3019,
     kEssRptNotLoggedIn = 3020,
     kEssRptXmlParserMissing = 3021,
     kEssRptNameTooLong = 3030,        // %1: the name, %2: the most characters
@@ -36,11 +38,19 @@ enum : unsigned {
     kEssRptTopBottomLost = 3050,
     kEssRptSortColumnsRemoved = 3051,
     kEssRptCalculationsLost = 3052,
+    kEssRptMemberPromptText = 3091,   // %1: the variable's name
+    kEssRptNoVariableName = 3092,
+    kEssRptRestrictionPromptText = 3093, // %1: the column's heading, %2: the comparison
+    kEssRptTimeSeriesPromptText = 3094,  // %1: the time series
+    kEssRptNoTimeSeries = 3095,
+    kEssRptNoLatestMember = 3096,
     kEssRptNotXml = 3160,
     kEssRptNoReport = 3161,
     kEssRptNewerVersion = 3162,
     kEssRptChangedOutside = 3163,
     kEssRptNoEssQuery = 3164,
+    kEssRptTimeSeriesText = 3344,     // %1: the period's text (3345 ..), %2: the name
+    kEssRptSelectionModeText = 3360,  // + the selection mode 0 .. 7
     kEssRptSubstitutionPrefix = 3404, // what the server reads as a variable reference
 };
 

@@ -52,6 +52,11 @@ public:
     // them when asked), their answer lists filled from the outline first.
     // 1 when every prompt was answered or none was needed.
     int AskPromptVariables(QWidget* window, bool all);
+    // Fills the variable's answer list with the members the selection
+    // offers: the level-0 members for a time series, else its member's
+    // relatives in its list mode. The list stays as it was on failure.
+    bool FillAnswers(const EssbaseDimension& dimension, const EssbaseMemberSelection& selection,
+                     DulPromptListVariable& variable, CString& message);
     // 0 usable, 1 not; the pending messages go into message.
     int Validate(const char* user, const char* encipheredPassword, CString& message);
     // A new result set goes into result at once (the caller owns one
@@ -141,7 +146,6 @@ private:
     bool CheckSelection(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
     bool CheckTimeSeries(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
     void ReplaceLastResult(EssbaseResultSet* result);
-    bool FillAnswers(const EssbaseDimension& dimension, const EssbaseMemberSelection& selection, CString& message);
     // The run's steps (EssReportRun.cpp).
     bool SendScript(const CString& script, EssbaseLineTable& lines, CString& message);
     int RunInto(EssbaseResultSet& result, bool withData, CString& message);

@@ -2,6 +2,7 @@
 
 #include "EssRptDialogTexts.h"
 #include "EssRptModule.h"
+#include "EssRptTexts.h"
 #include "EssbaseReport.h"
 
 #include <DulWaitCursor.h>
@@ -61,7 +62,7 @@ void PasswordChangeDialog::OnOK()
     // Exactly as typed: a slip of Caps Lock in one entry would leave the
     // user with a password they do not know.
     if (m_newPassword->text() != m_confirmPassword->text()) {
-        Warn(LoadString(IDS_ENTRIES_DIFFER));
+        Warn(LoadString(kEssRptPasswordsDiffer));
         m_confirmPassword->selectAll();
         m_confirmPassword->setFocus();
         return;

@@ -24,7 +24,6 @@ public:
         IDC_NEW_PASSWORD_LABEL = 1203,
         IDC_CONFIRM_PASSWORD_LABEL = 1204,
     };
-    enum : unsigned { IDS_ENTRIES_DIFFER = 3019 };
 
     // password holds the old password and receives the new one on OK.
     PasswordChangeDialog(EssbaseReport& report, const CString& server, const CString& user, CString& password,

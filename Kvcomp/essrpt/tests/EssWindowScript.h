@@ -32,5 +32,11 @@ private:
 
 // The steps for a message box: checks its text and presses the button.
 EssWindowScript::Step Box(const std::string& text, int button = 0x00000400 /* QMessageBox::Ok */);
+// The control of that id in the window.
+template <class W>
+W* Control(QWidget* window, int id)
+{
+    return window->findChild<W*>(QString::number(id));
+}
 // The application for the window tests, made once.
 void EssWindowApplication();

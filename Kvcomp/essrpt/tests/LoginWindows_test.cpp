@@ -40,12 +40,6 @@ protected:
     EssbaseReport m_report{m_context};
 };
 
-template <class W>
-W* Control(QWidget* window, int id)
-{
-    return window->findChild<W*>(QString::number(id));
-}
-
 // Types the texts into the login dialog's edits and presses OK.
 EssWindowScript::Step LogIn(const QString& user, const QString& password)
 {

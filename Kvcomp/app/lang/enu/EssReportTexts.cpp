@@ -19,6 +19,7 @@ static const KvResString essReportStrings[] = {
     {3014, "The Essbase client library %1 could not be loaded: %2"},
     {3015, "The Essbase client function %1 is missing from %2."},
     {3016, "The report returned no lines."},
+    {3017, "Choose only one member here."},
     {3018, "The prompt variable %1 was renamed to %2, so that every name is used once."},
     {3019, "The two entries of the new password differ. Type the same password twice."},
     {3020, "You are not logged in to an Essbase server."},
@@ -34,11 +35,34 @@ static const KvResString essReportStrings[] = {
     {3050, "The top/bottom definition no longer fits the columns of the report."},
     {3051, "Some sort columns no longer fit the columns of the report and were removed."},
     {3052, "Some calculations no longer fit the columns of the report."},
+    {3091, "Choose a member for %1:"},
+    {3092, "Give the prompt variable a name."},
+    {3093, "Enter the value for %1 %2:"},
+    {3094, "Choose the latest period of %1:"},
+    {3095, "Choose a time series."},
+    {3096, "Choose the latest period."},
     {3160, "The text is not an XML document."},
     {3161, "The document holds no report."},
     {3162, "The report was saved by a newer version; parts of it may not have been read."},
     {3163, "The report was changed outside the program after it was saved."},
     {3164, "The document holds no Essbase report."},
+    {3344, "%1 (%2)"},
+    {3345, "History to date"},
+    {3346, "Year to date"},
+    {3347, "Season to date"},
+    {3348, "Period to date"},
+    {3349, "Quarter to date"},
+    {3350, "Month to date"},
+    {3351, "Week to date"},
+    {3352, "Day to date"},
+    {3360, "Member"},
+    {3361, "Children"},
+    {3362, "Siblings"},
+    {3363, "Same level"},
+    {3364, "Same generation"},
+    {3365, "Level 0 members"},
+    {3366, "Ancestors"},
+    {3367, "Descendants"},
     {3404, "&"},
 };
 
@@ -67,9 +91,34 @@ static const KvResControlText passwordTexts[] = {
     {1204, "&Confirm new password:"},
 };
 
+static const KvResControlText promptVariableTexts[] = {
+    {1206, "&Name:"},
+    {1207, "&Prompt text:"},
+    {1093, "&Skip the prompt when the variable has a value"},
+    {1208, "Default answer"},
+    {1044, "N&o default"},
+    {1045, "C&urrent value"},
+    {1046, "&Default values"},
+    {1079, "D&efine..."},
+    {1097, "&List:"},
+    {1098, "&Relation:"},
+    {1096, "&Try..."},
+};
+
+static const KvResControlText timeSeriesTexts[] = {
+    {1209, "&Time series:"},
+    {1210, "Latest period"},
+    {1082, "From the &list"},
+    {1083, "From a &substitution variable"},
+    {1084, "Asked when the report &runs"},
+    {1023, "&Prompt..."},
+};
+
 static const KvResDialog essReportDialogs[] = {
     {21503, "Essbase Login", loginTexts, static_cast<int>(std::size(loginTexts))},
     {21509, "Essbase Options", optionsTexts, static_cast<int>(std::size(optionsTexts))},
+    {21514, "Time Series", timeSeriesTexts, static_cast<int>(std::size(timeSeriesTexts))},
+    {21515, "Prompt Variable", promptVariableTexts, static_cast<int>(std::size(promptVariableTexts))},
     {21518, "Change Password", passwordTexts, static_cast<int>(std::size(passwordTexts))},
 };
 
