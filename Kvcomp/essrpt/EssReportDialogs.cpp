@@ -2,6 +2,7 @@
 #include "EssbaseReport.h"
 
 #include "dialogs/EssbaseOptionsDialog.h"
+#include "dialogs/TopBottomDialog.h"
 
 int EssbaseReport::ShowEssbaseOptions(QWidget* window)
 {
@@ -13,4 +14,10 @@ int EssbaseReport::ShowLogin(QWidget* window, const char* serverName)
 {
     WindowScope scope(*this, window);
     return LoginThroughDialog(serverName != nullptr ? serverName : "") ? 1 : 0;
+}
+
+int EssbaseReport::ShowTopBottom(QWidget* window)
+{
+    TopBottomDialog dialog(m_lastResult, topBottom, orderBy, window);
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }

@@ -44,6 +44,9 @@ enum : unsigned {
     kEssRptTimeSeriesPromptText = 3094,  // %1: the time series
     kEssRptNoTimeSeries = 3095,
     kEssRptNoLatestMember = 3096,
+    kEssRptNoGroup = 3086,
+    kEssRptColumnPrefix = 3087,
+    kEssRptTopBottomInvalid = 3090,
     kEssRptNotXml = 3160,
     kEssRptNoReport = 3161,
     kEssRptNewerVersion = 3162,

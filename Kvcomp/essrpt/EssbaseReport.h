@@ -86,6 +86,7 @@ public:
 
     // The dialogs a caller opens on the report (EssReportDialogs.cpp); 1 when confirmed.
     int ShowEssbaseOptions(QWidget* window);
+    int ShowTopBottom(QWidget* window);
     int ShowLogin(QWidget* window, const char* server);
 
     // The connection (EssbaseReportConnection.cpp, EssReportLoginWindows.cpp).

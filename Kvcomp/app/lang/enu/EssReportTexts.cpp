@@ -35,6 +35,9 @@ static const KvResString essReportStrings[] = {
     {3050, "The top/bottom definition no longer fits the columns of the report."},
     {3051, "Some sort columns no longer fit the columns of the report and were removed."},
     {3052, "Some calculations no longer fit the columns of the report."},
+    {3086, "(No group)"},
+    {3087, "C"},
+    {3090, "Top and bottom rows need a column, and a whole count of at least 1 for each side that is on."},
     {3091, "Choose a member for %1:"},
     {3092, "Give the prompt variable a name."},
     {3093, "Enter the value for %1 %2:"},
@@ -114,8 +117,16 @@ static const KvResControlText timeSeriesTexts[] = {
     {1023, "&Prompt..."},
 };
 
+static const KvResControlText topBottomTexts[] = {
+    {1211, "&Column:"},
+    {1047, "&Top rows:"},
+    {1048, "&Bottom rows:"},
+    {1212, "&Group by:"},
+};
+
 static const KvResDialog essReportDialogs[] = {
     {21503, "Essbase Login", loginTexts, static_cast<int>(std::size(loginTexts))},
+    {21506, "Top and Bottom Rows", topBottomTexts, static_cast<int>(std::size(topBottomTexts))},
     {21509, "Essbase Options", optionsTexts, static_cast<int>(std::size(optionsTexts))},
     {21514, "Time Series", timeSeriesTexts, static_cast<int>(std::size(timeSeriesTexts))},
     {21515, "Prompt Variable", promptVariableTexts, static_cast<int>(std::size(promptVariableTexts))},

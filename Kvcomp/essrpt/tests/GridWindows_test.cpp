@@ -1,0 +1,256 @@
+// Numbers as users type them, the result grid and its combo box, and the
+// top/bottom dialog, driven offscreen on a run of Sample.Basic with two data
+// columns over two column dimensions and a calculated column between them.
+#include "EssReportMaker.h"
+#include "EssSessionFixture.h"
+#include "EssUserNumbers.h"
+#include "EssWindowScript.h"
+#include "EssbaseResultSet.h"
+#include "dialogs/ColumnCombo.h"
+#include "dialogs/CountEdit.h"
+#include "dialogs/ResultGridCtrl.h"
+#include "dialogs/TopBottomDialog.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using namespace EssReportMaker;
+using Typed = EssUserNumbers::Typed;
+
+TEST(EssUserNumbers, ARestrictionNumberReadsWholeInTheUsersForm)
+{
+    const struct {
+        const char* text;
+        const char* symbol;
+        Typed typed;
+        double value;
+    } cases[] = {
+        {"1,5", ",", Typed::kFinite, 1.5},          {" -2,25 ", ",", Typed::kFinite, -2.25},
+        {"1.5", ".", Typed::kFinite, 1.5},          {"4,9e-324", ",", Typed::kFinite, 4.9e-324},
+        {"1.000,5", ",", Typed::kNotANumber, 0},    {"1,5", ".", Typed::kNotANumber, 0},
+        {"12abc", ",", Typed::kNotANumber, 0},      {"nan", ".", Typed::kNotANumber, 0},
+        {"inf", ".", Typed::kNotANumber, 0},        {"0x10", ".", Typed::kNotANumber, 0},
+        {"", ",", Typed::kNotANumber, 0},           {"1e400", ".", Typed::kPositiveInfinity, 0},
+        {"-1e400", ".", Typed::kNegativeInfinity, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 0;
+        EXPECT_EQ(EssUserNumbers::ReadNumber(c.text, c.symbol, value), c.typed) << c.text;
+        if (c.typed == Typed::kFinite)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+    EXPECT_EQ(EssUserNumbers::ShowNumber(1.5, ","), "1,5");
+    EXPECT_EQ(EssUserNumbers::ShowNumber(1e20, ","), "1e+20");
+}
+
+TEST(EssUserNumbers, ACountIsAWholeIntegerAboveZero)
+{
+    const std::pair<const char*, int> cases[] = {{"10", 10}, {" 40000 ", 40000}, {"2147483647", 2147483647},
+                                                 {"0", -1},  {"-3", -1},         {"+3", -1},
+                                                 {"12abc", -1}, {"abc", -1},     {"99999999999", -1},
+                                                 {"", -1},   {"1.5", -1}};
+    for (const auto& [text, expected] : cases) {
+        int count = -1;
+        EXPECT_EQ(EssUserNumbers::ReadCount(text, count), expected > 0) << text;
+        EXPECT_EQ(count, expected) << text;
+    }
+}
+
+TEST(EssColumnCombo, ThePopupStaysWithinTenPixelsOfTheDialog)
+{
+    const QRect dialog(100, 100, 300, 200);
+    const struct {
+        QRect box;
+        QSize popup;
+        QRect placed;
+    } cases[] = {
+        {{200, 150, 100, 20}, {80, 50}, {210, 170, 80, 50}},   // centred under the box
+        {{100, 150, 40, 20}, {200, 50}, {90, 170, 200, 50}},   // held 10 pixels left of the dialog
+        {{350, 150, 40, 20}, {200, 50}, {210, 170, 200, 50}},  // ends 10 pixels right of it
+        {{200, 150, 100, 20}, {500, 50}, {90, 170, 320, 66}},  // narrowed, a scroll bar's height added
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnCombo::PopupPlace(c.box, c.popup, dialog, 16), c.placed) << c.box.x();
+}
+
+// Records the grid's messages to its owner.
+class GridOwner : public QWidget {
+public:
+    std::vector<std::pair<unsigned, int>> told;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (auto* message = KvWindowMessage::From(event)) {
+            told.emplace_back(message->Message(), reinterpret_cast<EssGridNotify*>(message->WParam())->iSubItem);
+            message->SetResult(1);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+class EssGridWindowsTest : public EssSessionTest {
+protected:
+    void SetUp() override
+    {
+        EssSessionTest::SetUp();
+        EssWindowApplication();
+        OnSample(m_report);
+        ASSERT_TRUE(m_report.Login("localhost", "admin", "Secret1"));
+        ASSERT_TRUE(m_report.SetActive("Sample", "Basic", ""));
+        m_report.colDimensions.Add(Dimension("Measures", {{"Sales"}, {"COGS"}}));
+        m_report.colDimensions.Add(Dimension("Year", {{"Qtr1"}}));
+        m_report.rowDimensions.Add(Dimension("Market", {{"East", kEssSelChildren}}));
+        EssbaseCalculation margin;
+        int at = 0;
+        ASSERT_TRUE(margin.SetFormula("C1 - C2", 2, at, nullptr, true));
+        margin.SetName("Margin");
+        margin.SetPosition(1);
+        m_report.calculations.Add(margin);
+        CString message;
+        ASSERT_EQ(m_report.Run(true, m_result, message), 1) << message;
+        ASSERT_EQ(m_result->GetColumnCount(), 4);
+    }
+    void TearDown() override
+    {
+        if (m_result != nullptr)
+            m_result->Release();
+    }
+
+    static QStringList Column(const QTableWidget& grid, int column)
+    {
+        QStringList texts{grid.horizontalHeaderItem(column)->text()};
+        for (int row = 0; row < grid.rowCount(); ++row)
+            texts << (grid.item(row, column) != nullptr ? grid.item(row, column)->text() : QString());
+        return texts;
+    }
+
+    EssRptContext m_context{nullptr};
+    EssbaseReport m_report{m_context};
+    EssbaseResultSet* m_result = nullptr;
+};
+
+TEST_F(EssGridWindowsTest, TheGridShowsEveryColumnOrTheDataColumnsNumberedWithoutGaps)
+{
+    ResultGridCtrl all;
+    all.Fill("C", *m_result, true);
+    ASSERT_EQ(all.ColumnCount(), 3);
+    EXPECT_EQ(Column(all, 0), (QStringList{"C1", "Sales", "Qtr1"}));
+    EXPECT_EQ(Column(all, 1), (QStringList{"C2", "Margin", ""})) << "a calculation's name only";
+    EXPECT_EQ(Column(all, 2), (QStringList{"C3", "COGS", "Qtr1"}));
+
+    ResultGridCtrl data;
+    data.Fill("C", *m_result, false);
+    ASSERT_EQ(data.ColumnCount(), 2);
+    EXPECT_EQ(Column(data, 1), (QStringList{"C2", "COGS", "Qtr1"}));
+
+    all.RemoveColumn(0);
+    ASSERT_EQ(all.ColumnCount(), 2);
+    EXPECT_EQ(Column(all, 0), (QStringList{"C2", "Margin", ""}));
+    EXPECT_EQ(Column(all, 1), (QStringList{"C3", "COGS", "Qtr1"}));
+}
+
+TEST_F(EssGridWindowsTest, ClicksOnCellsAndHeadingsTellTheOwner)
+{
+    GridOwner owner;
+    auto* grid = new ResultGridCtrl(&owner);
+    (new QVBoxLayout(&owner))->addWidget(grid);
+    grid->Fill("C", *m_result, true);
+    owner.resize(400, 200);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    const QRect cell = grid->visualRect(grid->model()->index(0, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    const int heading = grid->horizontalHeader()->sectionViewportPosition(1) + 5;
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(heading, 5));
+    EXPECT_EQ(grid->GetSelectedColumn(), 1);
+    ASSERT_FALSE(owner.told.empty());
+    EXPECT_EQ(owner.told.front(), std::make_pair(1523u, 2));
+    EXPECT_NE(std::find(owner.told.begin(), owner.told.end(), std::make_pair(1522u, 2)), owner.told.end());
+    EXPECT_EQ(owner.told.back(), std::make_pair(1523u, 1));
+}
+
+TEST_F(EssGridWindowsTest, TheComboDropsDownAGridNearItsDialog)
+{
+    QDialog dialog;
+    auto* combo = new ColumnCombo(&dialog);
+    combo->setAccessibleName("column");
+    (new QVBoxLayout(&dialog))->addWidget(combo);
+    combo->Fill("C", m_result, true);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(1), "Margin");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    combo->showPopup();
+    ResultGridCtrl* popup = combo->Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_GE(popup->geometry().left(), dialog.frameGeometry().left() - 10);
+    EXPECT_LE(popup->geometry().right(), dialog.frameGeometry().right() + 10);
+    const QRect cell = popup->visualRect(popup->model()->index(0, 2));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->Popup() == nullptr; }));
+}
+
+TEST_F(EssGridWindowsTest, TopBottomCountsMustReadWholeWhileTheirSideIsOn)
+{
+    m_report.topBottom.column = 1;
+    m_report.topBottom.topCount = 40000;
+    for (const char* count : {"0", "12abc", "abc", "99999999999"}) {
+        SCOPED_TRACE(count);
+        EssWindowScript script(
+            {[count](QWidget* window) {
+                 EXPECT_EQ(Control<CountEdit>(window, TopBottomDialog::IDC_TOP_COUNT)->Text(), "40000");
+                 Control<QAbstractButton>(window, TopBottomDialog::IDC_TOP)->click();
+                 Control<CountEdit>(window, TopBottomDialog::IDC_TOP_COUNT)->SetText(count);
+                 Control<QAbstractButton>(window, IDOK)->click();
+             },
+             Box("Top and bottom rows need a column, and a whole count of at least 1 for each side that is on."),
+             [](QWidget* window) { Control<QAbstractButton>(window, IDCANCEL)->click(); }});
+        EXPECT_EQ(m_report.ShowTopBottom(nullptr), 0);
+        m_report.topBottom.top = false;
+        EXPECT_EQ(m_report.topBottom.topCount, 40000) << "an unread count is not stored";
+    }
+}
+
+TEST_F(EssGridWindowsTest, TopBottomStoresItsSidesColumnAndGroupForTheSortToo)
+{
+    m_report.topBottom.topCount = 40000;
+    EssWindowScript script({[](QWidget* window) {
+        EXPECT_FALSE(Control<QWidget>(window, TopBottomDialog::IDC_TOP_COUNT)->isEnabled());
+        Control<QAbstractButton>(window, TopBottomDialog::IDC_TOP)->click();
+        EXPECT_TRUE(Control<QWidget>(window, TopBottomDialog::IDC_TOP_COUNT)->isEnabled());
+        Control<QComboBox>(window, TopBottomDialog::IDC_COLUMN)->setCurrentIndex(2);
+        auto* group = Control<QComboBox>(window, TopBottomDialog::IDC_GROUP);
+        EXPECT_EQ(group->itemText(1), "Market");
+        group->setCurrentIndex(1);
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    ASSERT_EQ(m_report.ShowTopBottom(nullptr), 1);
+    EXPECT_TRUE(m_report.topBottom.top);
+    EXPECT_EQ(m_report.topBottom.topCount, 40000) << "a stored count above the arrows' range stays";
+    EXPECT_EQ(m_report.topBottom.column, 3);
+    EXPECT_EQ(m_report.topBottom.rowGroup, 0);
+    EXPECT_EQ(m_report.orderBy.rowGroup, 0);
+
+    EssWindowScript off({[](QWidget* window) {
+        Control<QAbstractButton>(window, TopBottomDialog::IDC_TOP)->click();
+        Control<CountEdit>(window, TopBottomDialog::IDC_TOP_COUNT)->SetText("abc");
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    EXPECT_EQ(m_report.ShowTopBottom(nullptr), 1) << "with both sides off any values pass";
+    EXPECT_FALSE(m_report.topBottom.top);
+}
+
+} // namespace
