@@ -2,6 +2,7 @@
 #include "EssbaseReport.h"
 
 #include "dialogs/EssbaseOptionsDialog.h"
+#include "dialogs/RestrictDialog.h"
 #include "dialogs/TopBottomDialog.h"
 
 int EssbaseReport::ShowEssbaseOptions(QWidget* window)
@@ -20,4 +21,13 @@ int EssbaseReport::ShowTopBottom(QWidget* window)
 {
     TopBottomDialog dialog(m_lastResult, topBottom, orderBy, window);
     return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+int EssbaseReport::ShowRestrict(QWidget* window)
+{
+    RestrictDialog dialog(m_lastResult, restrictions, window);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    RebuildPromptVariables();
+    return 1;
 }

@@ -87,6 +87,8 @@ public:
     // The dialogs a caller opens on the report (EssReportDialogs.cpp); 1 when confirmed.
     int ShowEssbaseOptions(QWidget* window);
     int ShowTopBottom(QWidget* window);
+    // The prompt variables are rebuilt after OK.
+    int ShowRestrict(QWidget* window);
     int ShowLogin(QWidget* window, const char* server);
 
     // The connection (EssbaseReportConnection.cpp, EssReportLoginWindows.cpp).

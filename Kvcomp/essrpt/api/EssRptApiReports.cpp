@@ -122,7 +122,7 @@ int EssRpt_Validate(EssRptReport* report, void*, const char* userId, const char*
 
 int EssRpt_MainDialog(EssRptReport*, void*, int, int) { return 1; }
 int EssRpt_ShowCalculations(EssRptReport*, void*) { return 0; }
-int EssRpt_ShowRestrict(EssRptReport*, void*) { return 0; }
+int EssRpt_ShowRestrict(EssRptReport* report, void* window) { return Of(report).ShowRestrict(Window(window)); }
 int EssRpt_ShowTopBottom(EssRptReport* report, void* window) { return Of(report).ShowTopBottom(Window(window)); }
 int EssRpt_ShowDataSort(EssRptReport*, void*) { return 0; }
 int EssRpt_ShowEssbaseOptions(EssRptReport* report, void* window)

@@ -64,11 +64,9 @@ void ColumnCombo::Fill(const QString& prefix, const EssbaseResultSet* result, bo
     if (result == nullptr)
         return;
     const int columns = all ? result->GetColumnCount() - result->GetRowHeaderCount() : result->GetDataColumnCount();
-    for (int n = 0; n < columns; ++n) {
-        CString text = all ? result->ColumnAlias(result->GetRowHeaderCount() + n, " ") : result->DataColumn(n).alias;
-        text.Replace("\t", " ");
-        addItem(KvToQString(text));
-    }
+    for (int n = 0; n < columns; ++n)
+        addItem(all ? KvToQString(result->ColumnAlias(result->GetRowHeaderCount() + n, " "))
+                    : EssDataColumnText(result, n));
 }
 
 ResultGridCtrl* ColumnCombo::Popup() const { return m_popup.data(); }

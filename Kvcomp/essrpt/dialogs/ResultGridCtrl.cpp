@@ -23,6 +23,13 @@ QTableWidgetItem* CellItem(const QString& text)
 
 } // namespace
 
+QString EssDataColumnText(const EssbaseResultSet* result, int dataColumn)
+{
+    if (result == nullptr || dataColumn < 0 || dataColumn >= result->GetDataColumnCount())
+        return QString();
+    return KvToQString(result->DataColumn(dataColumn).alias).replace('\t', ' ');
+}
+
 ResultGridCtrl::ResultGridCtrl(QWidget* parent) : QTableWidget(parent)
 {
     verticalHeader()->hide();

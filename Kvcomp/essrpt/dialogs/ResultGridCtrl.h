@@ -17,6 +17,9 @@ struct EssGridNotify {
     int iSubItem;
 };
 
+// A data column's members as one text, as the user reads it.
+QString EssDataColumnText(const EssbaseResultSet* result, int dataColumn);
+
 class ResultGridCtrl : public QTableWidget {
 public:
     enum : unsigned { kColumnDoubleClicked = 1522, kColumnSelected = 1523 };

@@ -1,6 +1,7 @@
-// Numbers as users type them, the result grid and its combo box, and the
-// top/bottom dialog, driven offscreen on a run of Sample.Basic with two data
-// columns over two column dimensions and a calculated column between them.
+// Numbers as users type them, the result grid and its combo box, the
+// top/bottom dialog and the restriction dialogs, driven offscreen on a run of
+// Sample.Basic with two data columns over two column dimensions and a
+// calculated column between them.
 #include "EssReportMaker.h"
 #include "EssSessionFixture.h"
 #include "EssUserNumbers.h"
@@ -8,6 +9,8 @@
 #include "EssbaseResultSet.h"
 #include "dialogs/ColumnCombo.h"
 #include "dialogs/CountEdit.h"
+#include "dialogs/RestrictDialog.h"
+#include "dialogs/RestrictionDialog.h"
 #include "dialogs/ResultGridCtrl.h"
 #include "dialogs/TopBottomDialog.h"
 
@@ -15,6 +18,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -251,6 +256,176 @@ TEST_F(EssGridWindowsTest, TopBottomStoresItsSidesColumnAndGroupForTheSortToo)
     }});
     EXPECT_EQ(m_report.ShowTopBottom(nullptr), 1) << "with both sides off any values pass";
     EXPECT_FALSE(m_report.topBottom.top);
+}
+
+// The user's decimal symbol is the comma while it lives.
+class GermanNumbers {
+public:
+    GermanNumbers() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanNumbers() { QLocale::setDefault(QLocale::c()); }
+};
+
+EssbaseRestriction Condition(int left, int comparison, double value, int logicalOperator = 0)
+{
+    EssbaseRestriction restriction;
+    restriction.leftColumn = left;
+    restriction.comparison = comparison;
+    restriction.rightValue = value;
+    restriction.logicalOperator = logicalOperator;
+    return restriction;
+}
+
+EssWindowScript::Step TypeNumber(const char* text)
+{
+    return [text](QWidget* window) {
+        Control<QLineEdit>(window, RestrictionDialog::IDC_NUMBER)->setText(text);
+        Control<QAbstractButton>(window, IDOK)->click();
+    };
+}
+
+EssWindowScript::Step Cancel()
+{
+    return [](QWidget* window) { Control<QAbstractButton>(window, IDCANCEL)->click(); };
+}
+
+TEST_F(EssGridWindowsTest, ARestrictionNumberMustReadWholeInTheUsersForm)
+{
+    GermanNumbers german;
+    const std::pair<const char*, const char*> refused[] = {
+        {"1.000,5", "Type a number, with the decimal symbol of your settings and no thousands separators."},
+        {"12abc", "Type a number, with the decimal symbol of your settings and no thousands separators."},
+        {"nan", "Type a number, with the decimal symbol of your settings and no thousands separators."},
+        {"1e400", "The number is too large."},
+        {"-1e400", "The number is too small."}};
+    EssbaseRestriction restriction = Condition(0, 0, 2.5);
+    for (const auto& [typed, message] : refused) {
+        SCOPED_TRACE(typed);
+        EssWindowScript script({[](QWidget* window) {
+                                    EXPECT_EQ(Control<QLineEdit>(window, RestrictionDialog::IDC_NUMBER)->text(),
+                                              "2,5");
+                                    TypeNumber("")(window);
+                                },
+                                Box("Type a number, with the decimal symbol of your settings and no thousands "
+                                    "separators."),
+                                TypeNumber(typed), Box(message), Cancel()});
+        RestrictionDialog dialog(m_result, restriction, nullptr);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(restriction.rightValue, 2.5);
+    }
+    EssWindowScript script({TypeNumber(" 1,5 ")});
+    RestrictionDialog dialog(m_result, restriction, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(restriction.rightValue, 1.5);
+}
+
+TEST_F(EssGridWindowsTest, ARestrictionNeedsItsColumnsAndAPromptGetsItsDefaultVariable)
+{
+    EssbaseRestriction restriction;
+    EssWindowScript script({[](QWidget* window) { Control<QAbstractButton>(window, IDOK)->click(); },
+                            Box("Choose the columns to compare."),
+                            [](QWidget* window) {
+                                Control<QComboBox>(window, RestrictionDialog::IDC_LEFT)->setCurrentIndex(1);
+                                Control<QAbstractButton>(window, RestrictionDialog::IDC_BY_COLUMN)->click();
+                                EXPECT_TRUE(Control<QWidget>(window, RestrictionDialog::IDC_RIGHT)->isEnabled());
+                                EXPECT_FALSE(Control<QWidget>(window, RestrictionDialog::IDC_NUMBER)->isEnabled());
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            },
+                            Box("Choose the columns to compare."),
+                            [](QWidget* window) {
+                                Control<QAbstractButton>(window, RestrictionDialog::IDC_BY_PROMPT)->click();
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            }});
+    RestrictionDialog dialog(m_result, restriction, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(restriction.leftColumn, 1);
+    EXPECT_EQ(restriction.rightKind, EssbaseRestriction::kVariable);
+    ASSERT_NE(restriction.GetVariable(), nullptr);
+    EXPECT_EQ(std::string(restriction.GetPromptDisplayText()), "&COGSQtr1") << "a variable's name holds no blanks";
+    EXPECT_EQ(std::string(restriction.GetVariable()->PromptText()),
+              "Enter the value for COGS Qtr1 is greater than:");
+
+    EssWindowScript missing({[](QWidget* window) {
+        Control<QComboBox>(window, RestrictionDialog::IDC_COMPARISON)->setCurrentIndex(6);
+        for (int id : {RestrictionDialog::IDC_BY_NUMBER, RestrictionDialog::IDC_BY_PROMPT, RestrictionDialog::IDC_PROMPT})
+            EXPECT_FALSE(Control<QWidget>(window, id)->isEnabled()) << id;
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    RestrictionDialog again(m_result, restriction, nullptr);
+    ASSERT_EQ(again.DoModal(), IDOK);
+    EXPECT_EQ(restriction.comparison, 6);
+    EXPECT_EQ(restriction.GetVariable(), nullptr) << "a missing-value test takes no variable";
+}
+
+QStringList Rows(QWidget* window)
+{
+    auto* list = Control<QTreeWidget>(window, RestrictDialog::IDC_LIST);
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << (list->topLevelItem(i)->text(0) + "|" + list->topLevelItem(i)->text(1));
+    return rows;
+}
+
+TEST_F(EssGridWindowsTest, TheRestrictionListDeletesTogglesAndReorders)
+{
+    GermanNumbers german;
+    m_report.restrictions.Add(Condition(0, 0, 1.5));
+    m_report.restrictions.Add(Condition(1, 6, 0, 1));
+    m_report.restrictions.Add(Condition(0, 4, 7));
+    EssWindowScript script({[](QWidget* window) {
+        EXPECT_EQ(Rows(window), (QStringList{"|Sales Qtr1 > 1,5", "OR|COGS Qtr1 is missing ", "AND|Sales Qtr1 = 7"}));
+        auto* list = Control<QTreeWidget>(window, RestrictDialog::IDC_LIST);
+        const auto pick = [list](int row) {
+            list->clearSelection();
+            list->setCurrentItem(list->topLevelItem(row));
+        };
+        pick(2);
+        auto* toggle = Control<QAbstractButton>(window, RestrictDialog::IDC_TOGGLE);
+        EXPECT_EQ(toggle->text(), "Change to &OR");
+        toggle->click();
+        EXPECT_EQ(Rows(window).at(2), "OR|Sales Qtr1 = 7");
+        // The second row dragged to the top: the old first row now shows its operator.
+        pick(1);
+        auto* dialog = dynamic_cast<RestrictDialog*>(window);
+        dialog->Drop(list, 0, QModelIndex());
+        EXPECT_EQ(Rows(window), (QStringList{"|COGS Qtr1 is missing ", "AND|Sales Qtr1 > 1,5", "OR|Sales Qtr1 = 7"}));
+        pick(0);
+        Control<QAbstractButton>(window, RestrictDialog::IDC_DELETE)->click();
+        EXPECT_EQ(Rows(window), (QStringList{"|Sales Qtr1 > 1,5", "OR|Sales Qtr1 = 7"}));
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    ASSERT_EQ(m_report.ShowRestrict(nullptr), 1);
+    ASSERT_EQ(m_report.restrictions.GetSize(), 2);
+    EXPECT_EQ(m_report.restrictions[1].logicalOperator, 1);
+}
+
+TEST_F(EssGridWindowsTest, ATenthRestrictionIsRefused)
+{
+    for (int i = 0; i < RestrictDialog::kMostRestrictions; ++i)
+        m_report.restrictions.Add(Condition(0, 0, i));
+    EssWindowScript script({[](QWidget* window) {
+                                Control<QAbstractButton>(window, RestrictDialog::IDC_NEW)->click();
+                            },
+                            Box("A report takes at most nine restrictions."), Cancel()});
+    EXPECT_EQ(m_report.ShowRestrict(nullptr), 0);
+    EXPECT_EQ(m_report.restrictions.GetSize(), RestrictDialog::kMostRestrictions);
+}
+
+TEST_F(EssGridWindowsTest, ANewRestrictionIsAddedAndItsPromptJoinsTheReportsVariables)
+{
+    EssWindowScript script({[](QWidget* window) {
+                                Control<QAbstractButton>(window, RestrictDialog::IDC_NEW)->click();
+                            },
+                            [](QWidget* window) {
+                                Control<QComboBox>(window, RestrictionDialog::IDC_LEFT)->setCurrentIndex(0);
+                                Control<QAbstractButton>(window, RestrictionDialog::IDC_BY_PROMPT)->click();
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            },
+                            [](QWidget* window) {
+                                EXPECT_EQ(Rows(window), QStringList{"|Sales Qtr1 > &SalesQtr1"});
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            }});
+    ASSERT_EQ(m_report.ShowRestrict(nullptr), 1);
+    ASSERT_EQ(m_report.PromptVariables().GetSize(), 1);
 }
 
 } // namespace
