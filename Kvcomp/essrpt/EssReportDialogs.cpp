@@ -1,6 +1,7 @@
 // The dialogs a caller of the library opens on a report.
 #include "EssbaseReport.h"
 
+#include "dialogs/DataSortDialog.h"
 #include "dialogs/EssbaseOptionsDialog.h"
 #include "dialogs/RestrictDialog.h"
 #include "dialogs/TopBottomDialog.h"
@@ -30,4 +31,10 @@ int EssbaseReport::ShowRestrict(QWidget* window)
         return 0;
     RebuildPromptVariables();
     return 1;
+}
+
+int EssbaseReport::ShowDataSort(QWidget* window)
+{
+    DataSortDialog dialog(m_lastResult, orderBy, topBottom, window);
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }

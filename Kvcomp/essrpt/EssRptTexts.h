@@ -38,6 +38,7 @@ enum : unsigned {
     kEssRptTopBottomLost = 3050,
     kEssRptSortColumnsRemoved = 3051,
     kEssRptCalculationsLost = 3052,
+    kEssRptCalculatedKeyAlone = 3053,
     kEssRptMemberPromptText = 3091,   // %1: the variable's name
     kEssRptNoVariableName = 3092,
     kEssRptRestrictionPromptText = 3093, // %1: the column's heading, %2: the comparison

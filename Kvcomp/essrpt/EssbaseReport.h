@@ -87,6 +87,7 @@ public:
     // The dialogs a caller opens on the report (EssReportDialogs.cpp); 1 when confirmed.
     int ShowEssbaseOptions(QWidget* window);
     int ShowTopBottom(QWidget* window);
+    int ShowDataSort(QWidget* window);
     // The prompt variables are rebuilt after OK.
     int ShowRestrict(QWidget* window);
     int ShowLogin(QWidget* window, const char* server);

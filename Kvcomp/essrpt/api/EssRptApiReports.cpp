@@ -124,7 +124,7 @@ int EssRpt_MainDialog(EssRptReport*, void*, int, int) { return 1; }
 int EssRpt_ShowCalculations(EssRptReport*, void*) { return 0; }
 int EssRpt_ShowRestrict(EssRptReport* report, void* window) { return Of(report).ShowRestrict(Window(window)); }
 int EssRpt_ShowTopBottom(EssRptReport* report, void* window) { return Of(report).ShowTopBottom(Window(window)); }
-int EssRpt_ShowDataSort(EssRptReport*, void*) { return 0; }
+int EssRpt_ShowDataSort(EssRptReport* report, void* window) { return Of(report).ShowDataSort(Window(window)); }
 int EssRpt_ShowEssbaseOptions(EssRptReport* report, void* window)
 {
     return Of(report).ShowEssbaseOptions(Window(window));

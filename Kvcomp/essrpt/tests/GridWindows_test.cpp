@@ -1,5 +1,5 @@
 // Numbers as users type them, the result grid and its combo box, the
-// top/bottom dialog and the restriction dialogs, driven offscreen on a run of
+// top/bottom, sort and restriction dialogs, driven offscreen on a run of
 // Sample.Basic with two data columns over two column dimensions and a
 // calculated column between them.
 #include "EssReportMaker.h"
@@ -9,6 +9,7 @@
 #include "EssbaseResultSet.h"
 #include "dialogs/ColumnCombo.h"
 #include "dialogs/CountEdit.h"
+#include "dialogs/DataSortDialog.h"
 #include "dialogs/RestrictDialog.h"
 #include "dialogs/RestrictionDialog.h"
 #include "dialogs/ResultGridCtrl.h"
@@ -426,6 +427,88 @@ TEST_F(EssGridWindowsTest, ANewRestrictionIsAddedAndItsPromptJoinsTheReportsVari
                             }});
     ASSERT_EQ(m_report.ShowRestrict(nullptr), 1);
     ASSERT_EQ(m_report.PromptVariables().GetSize(), 1);
+}
+
+QStringList Keys(QWidget* window)
+{
+    auto* dialog = dynamic_cast<DataSortDialog*>(window);
+    QStringList keys;
+    for (int shown = 0; shown < dialog->Keys()->ColumnCount(); ++shown) {
+        const int key = dialog->Keys()->horizontalHeader()->logicalIndex(shown);
+        keys << dialog->Keys()->horizontalHeaderItem(key)->text() + (dialog->IsAscending(key) ? " asc" : " desc");
+    }
+    return keys;
+}
+
+TEST_F(EssGridWindowsTest, SortKeysAreMadeToggledReorderedAndRemoved)
+{
+    m_report.orderBy.columns = {{1, true}, {3, false}};
+    EssWindowScript script({[](QWidget* window) {
+        auto* dialog = dynamic_cast<DataSortDialog*>(window);
+        EXPECT_EQ(Keys(window), (QStringList{"C1 asc", "C3 desc"}));
+        EXPECT_FALSE(Control<QWidget>(window, DataSortDialog::IDC_REMOVE)->isEnabled());
+        // A heading click turns its key round.
+        QHeaderView* headings = dialog->Keys()->horizontalHeader();
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, {}, QPoint(headings->sectionViewportPosition(0) + 5, 5));
+        EXPECT_EQ(Keys(window), (QStringList{"C1 desc", "C3 desc"}));
+        EXPECT_TRUE(Control<QWidget>(window, DataSortDialog::IDC_REMOVE)->isEnabled());
+        EXPECT_TRUE(Control<QWidget>(window, DataSortDialog::IDC_ASCENDING)->isEnabled());
+        EXPECT_FALSE(Control<QWidget>(window, DataSortDialog::IDC_DESCENDING)->isEnabled());
+        headings->moveSection(1, 0);
+        EXPECT_EQ(Keys(window), (QStringList{"C3 desc", "C1 desc"}));
+        Control<QAbstractButton>(window, DataSortDialog::IDC_REMOVE)->click();
+        EXPECT_EQ(Keys(window), QStringList{"C3 desc"});
+        Control<QComboBox>(window, DataSortDialog::IDC_GROUP)->setCurrentIndex(1);
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    ASSERT_EQ(m_report.ShowDataSort(nullptr), 1);
+    ASSERT_EQ(m_report.orderBy.columns.size(), 1u);
+    EXPECT_EQ(m_report.orderBy.columns[0].column, 3);
+    EXPECT_FALSE(m_report.orderBy.columns[0].ascending);
+    EXPECT_EQ(m_report.orderBy.rowGroup, 0);
+    EXPECT_EQ(m_report.topBottom.rowGroup, 0) << "one group for sort and ranking";
+}
+
+TEST_F(EssGridWindowsTest, ACalculatedColumnIsOnlyEverTheOneSortKey)
+{
+    const std::string alone = "A calculated column can only be the one sort key.";
+    EssWindowScript script({[](QWidget* window) {
+                                auto* dialog = dynamic_cast<DataSortDialog*>(window);
+                                const QRect cell = dialog->Columns()->visualRect(dialog->Columns()->model()->index(0, 1));
+                                QTest::mouseDClick(dialog->Columns()->viewport(), Qt::LeftButton, {}, cell.center());
+                                EXPECT_EQ(Keys(window), QStringList{"C2 desc"});
+                                dialog->Columns()->SelectColumn(0);
+                                Control<QAbstractButton>(window, DataSortDialog::IDC_ASCENDING)->click();
+                            },
+                            Box(alone),
+                            [](QWidget* window) {
+                                EXPECT_EQ(Keys(window), QStringList{"C2 desc"});
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            }});
+    ASSERT_EQ(m_report.ShowDataSort(nullptr), 1);
+    ASSERT_EQ(m_report.orderBy.columns.size(), 1u);
+    EXPECT_EQ(m_report.orderBy.columns[0].column, 2);
+
+    m_report.orderBy.columns = {{1, true}};
+    EssWindowScript second({[](QWidget* window) {
+                                auto* dialog = dynamic_cast<DataSortDialog*>(window);
+                                dialog->Columns()->SelectColumn(1);
+                                Control<QAbstractButton>(window, DataSortDialog::IDC_DESCENDING)->click();
+                            },
+                            Box(alone), Cancel()});
+    EXPECT_EQ(m_report.ShowDataSort(nullptr), 0);
+}
+
+TEST_F(EssGridWindowsTest, WithoutSortKeysOkKeepsTheGroup)
+{
+    m_report.orderBy.rowGroup = 0;
+    EssWindowScript script({[](QWidget* window) {
+        Control<QComboBox>(window, DataSortDialog::IDC_GROUP)->setCurrentIndex(0);
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    ASSERT_EQ(m_report.ShowDataSort(nullptr), 1);
+    EXPECT_TRUE(m_report.orderBy.columns.empty());
+    EXPECT_EQ(m_report.orderBy.rowGroup, 0);
 }
 
 } // namespace

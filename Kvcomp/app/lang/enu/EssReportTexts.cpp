@@ -35,6 +35,7 @@ static const KvResString essReportStrings[] = {
     {3050, "The top/bottom definition no longer fits the columns of the report."},
     {3051, "Some sort columns no longer fit the columns of the report and were removed."},
     {3052, "Some calculations no longer fit the columns of the report."},
+    {3053, "A calculated column can only be the one sort key."},
     {3086, "(No group)"},
     {3087, "C"},
     {3090, "Top and bottom rows need a column, and a whole count of at least 1 for each side that is on."},
@@ -168,11 +169,21 @@ static const KvResControlText restrictTexts[] = {
     {1051, "&Delete"},
 };
 
+static const KvResControlText dataSortTexts[] = {
+    {1218, "&Columns:"},
+    {1023, "&Ascending"},
+    {1040, "&Descending"},
+    {1081, "&Remove"},
+    {1219, "&Sort by:"},
+    {1217, "&Group by:"},
+};
+
 static const KvResDialog essReportDialogs[] = {
     {21503, "Essbase Login", loginTexts, static_cast<int>(std::size(loginTexts))},
     {21506, "Top and Bottom Rows", topBottomTexts, static_cast<int>(std::size(topBottomTexts))},
     {21512, "Restrictions", restrictTexts, static_cast<int>(std::size(restrictTexts))},
     {21513, "Restriction", restrictionTexts, static_cast<int>(std::size(restrictionTexts))},
+    {21519, "Sort", dataSortTexts, static_cast<int>(std::size(dataSortTexts))},
     {21509, "Essbase Options", optionsTexts, static_cast<int>(std::size(optionsTexts))},
     {21514, "Time Series", timeSeriesTexts, static_cast<int>(std::size(timeSeriesTexts))},
     {21515, "Prompt Variable", promptVariableTexts, static_cast<int>(std::size(promptVariableTexts))},
