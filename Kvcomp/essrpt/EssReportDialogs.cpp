@@ -1,6 +1,7 @@
 // The dialogs a caller of the library opens on a report.
 #include "EssbaseReport.h"
 
+#include "dialogs/CalculationsDialog.h"
 #include "dialogs/DataSortDialog.h"
 #include "dialogs/EssbaseOptionsDialog.h"
 #include "dialogs/RestrictDialog.h"
@@ -36,5 +37,11 @@ int EssbaseReport::ShowRestrict(QWidget* window)
 int EssbaseReport::ShowDataSort(QWidget* window)
 {
     DataSortDialog dialog(m_lastResult, orderBy, topBottom, window);
+    return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+int EssbaseReport::ShowCalculations(QWidget* window)
+{
+    CalculationsDialog dialog(m_lastResult, calculations, window);
     return dialog.DoModal() == IDOK ? 1 : 0;
 }

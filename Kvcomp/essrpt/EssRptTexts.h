@@ -68,6 +68,9 @@ enum : unsigned {
     kEssRptComparisonName = 3328,     // + the comparison 0 .. 7, in the restriction list
     kEssRptTimeSeriesText = 3344,     // %1: the period's text (3345 ..), %2: the name
     kEssRptSelectionModeText = 3360,  // + the selection mode 0 .. 7
+    kEssRptFormulaError = 3392,       // + the formula's error code 1 .. 8
+    kEssRptNoCalculationName = 3402,
+    kEssRptAfterLastColumn = 3403,
     kEssRptSubstitutionPrefix = 3404, // what the server reads as a variable reference
 };
 

@@ -88,6 +88,7 @@ public:
     int ShowEssbaseOptions(QWidget* window);
     int ShowTopBottom(QWidget* window);
     int ShowDataSort(QWidget* window);
+    int ShowCalculations(QWidget* window);
     // The prompt variables are rebuilt after OK.
     int ShowRestrict(QWidget* window);
     int ShowLogin(QWidget* window, const char* server);

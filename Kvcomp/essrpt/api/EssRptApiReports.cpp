@@ -1,6 +1,6 @@
 // The C interface for contexts and reports: set-up, creation, copies, checks,
-// the saved form and the dialogs. The definition sheet and the column dialogs
-// are not offered yet: those calls answer "cancelled".
+// the saved form and the dialogs. The definition sheet is not offered yet:
+// that call answers "cancelled".
 #include "EssBinding.h"
 #include "EssMessages.h"
 #include "EssRptHandles.h"
@@ -121,7 +121,10 @@ int EssRpt_Validate(EssRptReport* report, void*, const char* userId, const char*
 }
 
 int EssRpt_MainDialog(EssRptReport*, void*, int, int) { return 1; }
-int EssRpt_ShowCalculations(EssRptReport*, void*) { return 0; }
+int EssRpt_ShowCalculations(EssRptReport* report, void* window)
+{
+    return Of(report).ShowCalculations(Window(window));
+}
 int EssRpt_ShowRestrict(EssRptReport* report, void* window) { return Of(report).ShowRestrict(Window(window)); }
 int EssRpt_ShowTopBottom(EssRptReport* report, void* window) { return Of(report).ShowTopBottom(Window(window)); }
 int EssRpt_ShowDataSort(EssRptReport* report, void* window) { return Of(report).ShowDataSort(Window(window)); }

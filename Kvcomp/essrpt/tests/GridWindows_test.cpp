@@ -1,13 +1,16 @@
 // Numbers as users type them, the result grid and its combo box, the
-// top/bottom, sort and restriction dialogs, driven offscreen on a run of
+// top/bottom, sort, restriction and calculation dialogs, driven offscreen on a run of
 // Sample.Basic with two data columns over two column dimensions and a
 // calculated column between them.
 #include "EssReportMaker.h"
 #include "EssSessionFixture.h"
 #include "EssUserNumbers.h"
 #include "EssWindowScript.h"
+#include "EssbaseReportXml.h"
 #include "EssbaseResultSet.h"
 #include "dialogs/ColumnCombo.h"
+#include "dialogs/CalcEditDialog.h"
+#include "dialogs/CalculationsDialog.h"
 #include "dialogs/CountEdit.h"
 #include "dialogs/DataSortDialog.h"
 #include "dialogs/RestrictDialog.h"
@@ -509,6 +512,158 @@ TEST_F(EssGridWindowsTest, WithoutSortKeysOkKeepsTheGroup)
     ASSERT_EQ(m_report.ShowDataSort(nullptr), 1);
     EXPECT_TRUE(m_report.orderBy.columns.empty());
     EXPECT_EQ(m_report.orderBy.rowGroup, 0);
+}
+
+EssWindowScript::Step Calculation(const char* name, const char* formula)
+{
+    return [name, formula](QWidget* window) {
+        ASSERT_NE(dynamic_cast<CalcEditDialog*>(window), nullptr);
+        Control<QLineEdit>(window, CalcEditDialog::IDC_NAME)->setText(name);
+        Control<QLineEdit>(window, CalcEditDialog::IDC_FORMULA)->setText(formula);
+        Control<QAbstractButton>(window, IDOK)->click();
+    };
+}
+
+EssWindowScript::Step Press(int id)
+{
+    return [id](QWidget* window) { Control<QAbstractButton>(window, id)->click(); };
+}
+
+QStringList Names(QWidget* window)
+{
+    auto* list = Control<QTreeWidget>(window, CalculationsDialog::IDC_LIST);
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << list->topLevelItem(i)->text(0);
+    return names;
+}
+
+TEST_F(EssGridWindowsTest, NewCalculationsTakeConsecutiveHandlesAndDeletingTheLastDisablesEditing)
+{
+    const int counter = m_result->GetNextHandle();
+    EssWindowScript script({Press(CalculationsDialog::IDC_NEW), Calculation("Ratio", "C1 / C2"),
+                            Press(CalculationsDialog::IDC_NEW), Calculation("Sum <&\"", "C1 + C2"),
+                            [](QWidget* window) {
+                                EXPECT_EQ(Names(window), (QStringList{"Margin", "Ratio", "Sum <&\""}));
+                                for (int i = 0; i < 3; ++i)
+                                    Control<QAbstractButton>(window, CalculationsDialog::IDC_DELETE)->click();
+                                EXPECT_TRUE(Names(window).isEmpty());
+                                EXPECT_FALSE(Control<QWidget>(window, CalculationsDialog::IDC_EDIT)->isEnabled());
+                                EXPECT_FALSE(Control<QWidget>(window, CalculationsDialog::IDC_DELETE)->isEnabled());
+                                Control<QAbstractButton>(window, CalculationsDialog::IDC_NEW)->click();
+                            },
+                            Calculation("Again", "C2"), [](QWidget* window) {
+                                EXPECT_TRUE(Control<QWidget>(window, CalculationsDialog::IDC_EDIT)->isEnabled());
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            }});
+    // The deletions reach the report's list at once; what was added last stays.
+    ASSERT_EQ(m_report.ShowCalculations(nullptr), 1);
+    ASSERT_EQ(m_report.calculations.GetSize(), 1);
+    EXPECT_EQ(std::string(m_report.calculations[0].GetName()), "Again");
+    EXPECT_EQ(m_report.calculations[0].GetHandle(), counter + 3) << "Ratio and Sum took the two before";
+}
+
+TEST_F(EssGridWindowsTest, AFormulaIsPutTogetherWithTheGridAndTheButtons)
+{
+    EssbaseCalculation calculation;
+    EssWindowScript script({[](QWidget* window) {
+        auto* formula = Control<QLineEdit>(window, CalcEditDialog::IDC_FORMULA);
+        EXPECT_EQ(window->focusWidget(), formula);
+        Control<QAbstractButton>(window, CalcEditDialog::IDC_INSERT_COLUMN)->click();
+        EXPECT_EQ(formula->text(), "") << "no column chosen";
+        auto* grid = Control<ResultGridCtrl>(window, CalcEditDialog::IDC_COLUMNS);
+        EXPECT_EQ(grid->ColumnCount(), 2) << "data columns only";
+        for (int id : {CalcEditDialog::IDC_OPEN}) Control<QAbstractButton>(window, id)->click();
+        grid->SelectColumn(1);
+        Control<QAbstractButton>(window, CalcEditDialog::IDC_INSERT_COLUMN)->click();
+        Control<QAbstractButton>(window, CalcEditDialog::IDC_TIMES)->click();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        for (int id : {CalcEditDialog::IDC_CLOSE, CalcEditDialog::IDC_DIVIDE, CalcEditDialog::IDC_MINUS,
+                       CalcEditDialog::IDC_PLUS})
+            Control<QAbstractButton>(window, id)->click();
+        EXPECT_EQ(formula->text(), "(C2 * C1) /  -  + ");
+        EXPECT_EQ(window->focusWidget(), formula);
+        formula->setText("(C2 * C1) / 2");
+        Control<QLineEdit>(window, CalcEditDialog::IDC_NAME)->setText("Share");
+        Control<QComboBox>(window, CalcEditDialog::IDC_POSITION)->setCurrentIndex(2);
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    CalcEditDialog dialog(m_result, calculation, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(std::string(calculation.GetName()), "Share");
+    EXPECT_EQ(calculation.GetPosition(), 1);
+    EXPECT_EQ(std::string(calculation.GetText("C")), "(C2 * C1) / 2");
+}
+
+TEST_F(EssGridWindowsTest, AFormulaThatDoesNotReadShowsWhereItStops)
+{
+    const struct {
+        const char* formula;
+        const char* message;
+        int caret;
+    } cases[] = {
+        {"C1 + C0", "The report has no such column.", 5},
+        {"C1 + 1e400", "The number is too large.", 5},
+        {"(C1 + C2", "A parenthesis is not closed.", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        EssbaseCalculation calculation;
+        int caret = -1;
+        EssWindowScript script({[](QWidget* window) { Control<QAbstractButton>(window, IDOK)->click(); },
+                                Box("Give the calculation a name."), Calculation("Broken", c.formula), Box(c.message),
+                                [&caret](QWidget* window) {
+                                    caret = Control<QLineEdit>(window, CalcEditDialog::IDC_FORMULA)->cursorPosition();
+                                    Control<QAbstractButton>(window, IDCANCEL)->click();
+                                }});
+        CalcEditDialog dialog(m_result, calculation, nullptr);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(caret, c.caret);
+        EXPECT_EQ(std::string(calculation.GetName()), "") << "Cancel leaves the calculation as it was";
+    }
+}
+
+TEST_F(EssGridWindowsTest, CalculationsAreReorderedByDropping)
+{
+    for (const char* name : {"Two", "Three"}) {
+        EssbaseCalculation more;
+        more.SetName(name);
+        m_report.calculations.Add(more);
+    }
+    EssWindowScript script({[](QWidget* window) {
+        auto* dialog = dynamic_cast<CalculationsDialog*>(window);
+        auto* list = Control<QTreeWidget>(window, CalculationsDialog::IDC_LIST);
+        list->setCurrentItem(list->topLevelItem(0));
+        dialog->Drop(list, 0, QModelIndex());
+        dialog->Drop(list, 1, QModelIndex());
+        EXPECT_EQ(Names(window), (QStringList{"Margin", "Two", "Three"})) << "on itself or just below: no change";
+        dialog->Drop(list, -1, QModelIndex());
+        EXPECT_EQ(Names(window), (QStringList{"Two", "Three", "Margin"}));
+        list->setCurrentItem(list->topLevelItem(1));
+        dialog->Drop(list, 0, QModelIndex());
+        EXPECT_EQ(Names(window), (QStringList{"Three", "Two", "Margin"}));
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    ASSERT_EQ(m_report.ShowCalculations(nullptr), 1);
+    EXPECT_EQ(std::string(m_report.calculations[2].GetName()), "Margin");
+}
+
+TEST_F(EssGridWindowsTest, ACalculationNamedWithMarkupIsSavedAndReadBackWhole)
+{
+    EssbaseCalculation calculation;
+    EssWindowScript script({Calculation("Sum <&\" x", "C1 + C2")});
+    CalcEditDialog dialog(m_result, calculation, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    m_report.calculations.Add(calculation);
+    EssbaseReportXml writer;
+    const CString saved = writer.WriteDocument(m_report);
+    EssbaseReport read(m_context);
+    EssbaseReportXml reader;
+    CString message;
+    ASSERT_TRUE(reader.ReadDocument(saved, saved.GetLength(), read, message)) << message;
+    ASSERT_EQ(read.calculations.GetSize(), 2);
+    EXPECT_EQ(std::string(read.calculations[1].GetName()), "Sum <&\" x");
 }
 
 } // namespace

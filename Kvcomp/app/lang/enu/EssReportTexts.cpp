@@ -94,6 +94,16 @@ static const KvResString essReportStrings[] = {
     {3365, "Level 0 members"},
     {3366, "Ancestors"},
     {3367, "Descendants"},
+    {3393, "A closing parenthesis has no opening one."},
+    {3394, "A parenthesis is not closed."},
+    {3395, "A column or a number is missing here."},
+    {3396, "An operator is missing here."},
+    {3397, "This number cannot be read."},
+    {3398, "A column needs its number, such as C1."},
+    {3399, "The report has no such column."},
+    {3400, "The number is too large."},
+    {3402, "Give the calculation a name."},
+    {3403, "(After the last column)"},
     {3404, "&"},
 };
 
@@ -178,12 +188,35 @@ static const KvResControlText dataSortTexts[] = {
     {1217, "&Group by:"},
 };
 
+static const KvResControlText calcEditTexts[] = {
+    {1220, "&Name:"},
+    {1221, "&Columns:"},
+    {1222, "&Formula:"},
+    {1017, "&Insert Column"},
+    {1058, "+"},
+    {1059, "-"},
+    {1060, "*"},
+    {1061, "/"},
+    {1023, "("},
+    {1088, ")"},
+    {1223, "&Show before:"},
+};
+
+static const KvResControlText calculationsTexts[] = {
+    {1224, "&Calculations:"},
+    {1023, "&New..."},
+    {1050, "&Edit..."},
+    {1051, "&Delete"},
+};
+
 static const KvResDialog essReportDialogs[] = {
     {21503, "Essbase Login", loginTexts, static_cast<int>(std::size(loginTexts))},
     {21506, "Top and Bottom Rows", topBottomTexts, static_cast<int>(std::size(topBottomTexts))},
     {21512, "Restrictions", restrictTexts, static_cast<int>(std::size(restrictTexts))},
     {21513, "Restriction", restrictionTexts, static_cast<int>(std::size(restrictionTexts))},
     {21519, "Sort", dataSortTexts, static_cast<int>(std::size(dataSortTexts))},
+    {21510, "Calculation", calcEditTexts, static_cast<int>(std::size(calcEditTexts))},
+    {21511, "Calculations", calculationsTexts, static_cast<int>(std::size(calculationsTexts))},
     {21509, "Essbase Options", optionsTexts, static_cast<int>(std::size(optionsTexts))},
     {21514, "Time Series", timeSeriesTexts, static_cast<int>(std::size(timeSeriesTexts))},
     {21515, "Prompt Variable", promptVariableTexts, static_cast<int>(std::size(promptVariableTexts))},
