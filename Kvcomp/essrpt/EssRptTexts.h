@@ -45,6 +45,8 @@ enum : unsigned {
     kEssRptTimeSeriesPromptText = 3094,  // %1: the time series
     kEssRptNoTimeSeries = 3095,
     kEssRptNoLatestMember = 3096,
+    kEssRptSelectionsHeading = 3084,
+    kEssRptKindHeading = 3085,
     kEssRptNoGroup = 3086,
     kEssRptColumnPrefix = 3087,
     kEssRptTopBottomInvalid = 3090,
@@ -67,7 +69,7 @@ enum : unsigned {
     kEssRptComparisonText = 3312,     // + the comparison 0 .. 7, in the restriction's box
     kEssRptComparisonName = 3328,     // + the comparison 0 .. 7, in the restriction list
     kEssRptTimeSeriesText = 3344,     // %1: the period's text (3345 ..), %2: the name
-    kEssRptSelectionModeText = 3360,  // + the selection mode 0 .. 7
+    kEssRptSelectionModeText = 3360,  // + the selection mode 0 .. 10
     kEssRptFormulaError = 3392,       // + the formula's error code 1 .. 8
     kEssRptNoCalculationName = 3402,
     kEssRptAfterLastColumn = 3403,

@@ -31,6 +31,18 @@ public:
     int GetSelectionCount() const { return static_cast<int>(m_selections.size()); }
     EssbaseMemberSelection& GetSelection(int index) const { return *m_selections[static_cast<std::size_t>(index)]; }
     void AddSelection(std::unique_ptr<EssbaseMemberSelection> selection);
+    // index -1 or past the end appends.
+    void InsertSelection(int index, std::unique_ptr<EssbaseMemberSelection> selection)
+    {
+        const bool inside = index >= 0 && index < GetSelectionCount();
+        m_selections.insert(inside ? m_selections.begin() + index : m_selections.end(), std::move(selection));
+    }
+    std::unique_ptr<EssbaseMemberSelection> TakeSelection(int index)
+    {
+        auto taken = std::move(m_selections[static_cast<std::size_t>(index)]);
+        m_selections.erase(m_selections.begin() + index);
+        return taken;
+    }
     void RemoveAllSelections() { m_selections.clear(); }
 
     bool IsFound() const { return m_bFound; }

@@ -45,6 +45,13 @@ EssWindowScript::Step Box(const std::string& text, int button)
     };
 }
 
+void SavePicture(QWidget* window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("KV_WINDOW_PICTURES");
+    if (!folder.isEmpty())
+        window->grab().save(folder + "/" + name + ".png");
+}
+
 void EssWindowApplication()
 {
     if (QApplication::instance() != nullptr)

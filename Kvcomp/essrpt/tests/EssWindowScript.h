@@ -38,5 +38,7 @@ W* Control(QWidget* window, int id)
 {
     return window->findChild<W*>(QString::number(id));
 }
+// Saves a picture of the window as NAME.png in the folder KV_WINDOW_PICTURES names, when it names one.
+void SavePicture(QWidget* window, const char* name);
 // The application for the window tests, made once.
 void EssWindowApplication();

@@ -1,19 +1,25 @@
-// The prompt variable and time series dialogs driven offscreen on Sample.Basic:
-// what each shows for a member prompt, a single answer, a restriction and a
-// time series, and what OK stores or refuses.
+// The prompt variable, time series and member selection dialogs driven
+// offscreen on Sample.Basic: what each shows for a member prompt, a single
+// answer, a restriction, a time series and an outline, and what clicks,
+// drops, menu commands and OK store or refuse.
 #include "EssPromptTexts.h"
 #include "EssReportMaker.h"
 #include "EssSessionFixture.h"
 #include "EssWindowScript.h"
+#include "dialogs/MemberSelectDialog.h"
 #include "dialogs/PromptVariableDialog.h"
+#include "dialogs/SubstVarDialog.h"
 #include "dialogs/TimeSeriesDialog.h"
 
 #include <DulVariablePromptDialog.h>
+#include <KvResourceModule.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QTest>
 
@@ -236,6 +242,189 @@ TEST_F(EssPromptWindowsTest, ATimeSeriesTakesASubstitutionVariableOrAPrompt)
     EXPECT_EQ(std::string(name), "Q-T-D");
     EXPECT_EQ(std::string(selection.GetPromptVariable()->PromptText()), "Choose the latest period of Q-T-D:");
     EXPECT_EQ(selection.GetPromptVariable()->GetValueType(), ListOfValues);
+}
+
+TEST(EssMemberSelect, TheMenuOffersWhatTheSelectionAndTheAxisAllow)
+{
+    const EssbaseSelectedMember member(kEssSelMember, EssbaseMember("East", "", 0));
+    const EssbaseSelectedTimeSeries series(EssbaseMember("Q-T-D", "", 0));
+    const EssbaseSelectedSubVar variable(EssbaseSubstitutionVariable("CurQtr", "Qtr1"));
+    const struct {
+        const char* name;
+        const EssbaseMemberSelection* selection;
+        bool multiple;
+        bool timeSeries;
+        const char* offered; // modes 0 .. 10, "+" offered
+    } cases[] = {
+        {"a row's member", &member, true, false, "++++++++-++"},
+        {"a page's member", &member, false, false, "+--------++"},
+        {"a tree member with time series", nullptr, true, true, "+++++++++++"},
+        {"a time series", &series, true, true, "--------+--"},
+        {"a time series without any", &series, true, false, "-----------"},
+        {"a substitution variable", &variable, false, false, "----------+"},
+    };
+    for (const auto& c : cases) {
+        std::string offered;
+        for (int mode = 0; mode <= kEssSelSubVar; ++mode)
+            offered += MemberSelectDialog::ModeOffered(mode, c.selection, c.multiple, c.timeSeries) ? '+' : '-';
+        EXPECT_EQ(offered, c.offered) << c.name;
+    }
+}
+
+// The tree's items by their texts, each with its mark (+ selected).
+QStringList Marks(QTreeWidget* tree)
+{
+    QStringList marks;
+    std::vector<QTreeWidgetItem*> items{tree->topLevelItem(0)};
+    while (!items.empty()) {
+        QTreeWidgetItem* item = items.front();
+        items.erase(items.begin());
+        if (item->data(0, Qt::UserRole + 1).toInt() == 1)
+            marks << item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            items.push_back(item->child(i));
+    }
+    return marks;
+}
+
+QStringList Listed(QTreeWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << (list->topLevelItem(i)->text(0) + "|" + list->topLevelItem(i)->text(1));
+    return rows;
+}
+
+QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    return nullptr;
+}
+
+void Click(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+// Runs the menu command on the row (or the tree item) as the context menu does.
+void Command(MemberSelectDialog* dialog, int row, QTreeWidgetItem* item, unsigned command)
+{
+    std::unique_ptr<QMenu> bar(dialog->ContextMenu(row, item));
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions().front()->menu()->actions())
+        if (KvMenuCommand(action) == command) {
+            ASSERT_TRUE(action->isEnabled()) << command;
+            action->trigger();
+        }
+}
+
+TEST_F(EssPromptWindowsTest, MembersAreClickedOnAndOffAndAMemberFunctionTakesTheirPlace)
+{
+    EssbaseDimension copy = *m_market;
+    EssWindowScript script({[](QWidget* window) {
+        auto* dialog = dynamic_cast<MemberSelectDialog*>(window);
+        QTreeWidget* tree = dialog->Outline();
+        QTreeWidgetItem* market = tree->topLevelItem(0);
+        tree->expandItem(market);
+        tree->expandItem(Child(market, "East"));
+        QTreeWidgetItem* boston = Child(Child(market, "East"), "Boston");
+        ASSERT_NE(boston, nullptr);
+        Click(tree, boston);
+        SavePicture(window, "Members_opened");
+        EXPECT_EQ(Marks(tree), QStringList{"Boston"});
+        EXPECT_EQ(Listed(dialog->Selections()), QStringList{"Boston|"});
+        Click(tree, boston);
+        EXPECT_TRUE(Marks(tree).isEmpty());
+        EXPECT_TRUE(Listed(dialog->Selections()).isEmpty());
+        Click(tree, Child(market, "East"));
+        Click(tree, Child(market, "West"));
+        // East's children in place of East, its mark kept.
+        Command(dialog, 0, Child(market, "East"), 5001);
+        EXPECT_EQ(Listed(dialog->Selections()), (QStringList{"East|Children", "West|"}));
+        EXPECT_EQ(Marks(tree), (QStringList{"East", "West"}));
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    MemberSelectDialog dialog(m_report, copy, true, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(copy.GetSelectionCount(), 2);
+    EXPECT_EQ(copy.GetSelection(0).GetSelectionMode(), kEssSelChildren);
+}
+
+TEST_F(EssPromptWindowsTest, MembersAreDraggedBetweenTreeAndListAndWithinTheList)
+{
+    EssbaseDimension copy = *m_market;
+    EssWindowScript script({[](QWidget* window) {
+        auto* dialog = dynamic_cast<MemberSelectDialog*>(window);
+        QTreeWidget* tree = dialog->Outline();
+        QTreeWidget* list = dialog->Selections();
+        QTreeWidgetItem* market = tree->topLevelItem(0);
+        tree->expandItem(market);
+        for (const char* name : {"East", "West", "Top Markets"}) {
+            dialog->StartDrag(tree, -1, Child(market, name));
+            dialog->Drop(list, 0, QModelIndex());
+        }
+        EXPECT_EQ(Listed(list), (QStringList{"Top Markets|", "West|", "East|"}));
+        dialog->StartDrag(tree, -1, Child(market, "West"));
+        dialog->Drop(list, -1, QModelIndex());
+        EXPECT_EQ(Listed(list).size(), 3) << "a selected member is not added twice";
+        dialog->StartDrag(tree, -1, Child(market, "West"));
+        EXPECT_EQ(dialog->AcceptDrop(tree), 0) << "tree to tree";
+        dialog->StartDrag(list, 0, Child(market, "Top Markets"));
+        dialog->Drop(list, 2, QModelIndex());
+        EXPECT_EQ(Listed(list), (QStringList{"West|", "Top Markets|", "East|"}));
+        dialog->StartDrag(list, 2, Child(market, "East"));
+        dialog->Drop(tree, -1, QModelIndex());
+        EXPECT_EQ(Listed(list), (QStringList{"West|", "Top Markets|"}));
+        EXPECT_EQ(Marks(tree), (QStringList{"West", "Top Markets"}));
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(Listed(list), QStringList{"West|"});
+        Control<QAbstractButton>(window, IDOK)->click();
+    }});
+    MemberSelectDialog dialog(m_report, copy, true, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(copy.GetSelectionCount(), 1);
+}
+
+TEST_F(EssPromptWindowsTest, APageTakesOneMemberAndASubstitutionVariableIsChosen)
+{
+    EssbaseDimension copy = *m_market;
+    EssWindowScript script({[](QWidget* window) {
+                                auto* dialog = dynamic_cast<MemberSelectDialog*>(window);
+                                QTreeWidget* tree = dialog->Outline();
+                                QTreeWidgetItem* market = tree->topLevelItem(0);
+                                tree->expandItem(market);
+                                Click(tree, Child(market, "East"));
+                                Click(tree, Child(market, "West"));
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            },
+                            Box("Choose only one member here."),
+                            [](QWidget* window) {
+                                auto* dialog = dynamic_cast<MemberSelectDialog*>(window);
+                                Command(dialog, 1, nullptr, 5010);
+                            },
+                            [](QWidget* window) {
+                                auto* variables = Control<QListWidget>(window, SubstVarDialog::IDC_VARIABLES);
+                                ASSERT_FALSE(variables->findItems("CurQtr", Qt::MatchExactly).isEmpty());
+                                variables->setCurrentItem(variables->findItems("CurQtr", Qt::MatchExactly).front());
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            },
+                            [](QWidget* window) {
+                                auto* dialog = dynamic_cast<MemberSelectDialog*>(window);
+                                EXPECT_EQ(Listed(dialog->Selections()),
+                                          (QStringList{"East|", "&CurQtr|Substitution variable"}));
+                                EXPECT_EQ(Marks(dialog->Outline()), QStringList{"East"});
+                                dialog->Selections()->setCurrentItem(dialog->Selections()->topLevelItem(0));
+                                Control<QAbstractButton>(window, MemberSelectDialog::IDC_REMOVE)->click();
+                                Control<QAbstractButton>(window, IDOK)->click();
+                            },
+                            Box("Choose only one member here.")  , [](QWidget* window) {
+                                Control<QAbstractButton>(window, IDCANCEL)->click();
+                            }});
+    MemberSelectDialog dialog(m_report, copy, false, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 } // namespace

@@ -36,6 +36,8 @@ static const KvResString essReportStrings[] = {
     {3051, "Some sort columns no longer fit the columns of the report and were removed."},
     {3052, "Some calculations no longer fit the columns of the report."},
     {3053, "A calculated column can only be the one sort key."},
+    {3084, "Member"},
+    {3085, "Selection"},
     {3086, "(No group)"},
     {3087, "C"},
     {3090, "Top and bottom rows need a column, and a whole count of at least 1 for each side that is on."},
@@ -94,6 +96,9 @@ static const KvResString essReportStrings[] = {
     {3365, "Level 0 members"},
     {3366, "Ancestors"},
     {3367, "Descendants"},
+    {3368, "Dynamic time series"},
+    {3369, "Member prompt"},
+    {3370, "Substitution variable"},
     {3393, "A closing parenthesis has no opening one."},
     {3394, "A parenthesis is not closed."},
     {3395, "A column or a number is missing here."},
@@ -209,6 +214,35 @@ static const KvResControlText calculationsTexts[] = {
     {1051, "&Delete"},
 };
 
+static const KvResControlText memberSelectTexts[] = {
+    {1225, "&Outline:"},
+    {1226, "&Selected:"},
+    {1016, "&Remove"},
+};
+
+static const KvResControlText substVarTexts[] = {
+    {1227, "&Variables:"},
+};
+
+static const KvResMenuItem memberMenu[] = {
+    {0, 0, "Member"},
+    {1, 5000, "&Member"},
+    {1, 5001, "&Children"},
+    {1, 5002, "All &Siblings"},
+    {1, 5003, "Same &Level"},
+    {1, 5004, "Same &Generation"},
+    {1, 5005, "Level &0 Members"},
+    {1, 5006, "&Ancestors"},
+    {1, 5007, "&Descendants"},
+    {1, 5008, "Dynamic &Time Series..."},
+    {1, 5009, "Member &Prompt..."},
+    {1, 5010, "Substitution &Variable..."},
+};
+
+static const KvResMenu essReportMenus[] = {
+    {3133, nullptr, memberMenu, static_cast<int>(std::size(memberMenu))},
+};
+
 static const KvResDialog essReportDialogs[] = {
     {21503, "Essbase Login", loginTexts, static_cast<int>(std::size(loginTexts))},
     {21506, "Top and Bottom Rows", topBottomTexts, static_cast<int>(std::size(topBottomTexts))},
@@ -217,6 +251,8 @@ static const KvResDialog essReportDialogs[] = {
     {21519, "Sort", dataSortTexts, static_cast<int>(std::size(dataSortTexts))},
     {21510, "Calculation", calcEditTexts, static_cast<int>(std::size(calcEditTexts))},
     {21511, "Calculations", calculationsTexts, static_cast<int>(std::size(calculationsTexts))},
+    {21504, "Members", memberSelectTexts, static_cast<int>(std::size(memberSelectTexts))},
+    {21520, "Substitution Variable", substVarTexts, static_cast<int>(std::size(substVarTexts))},
     {21509, "Essbase Options", optionsTexts, static_cast<int>(std::size(optionsTexts))},
     {21514, "Time Series", timeSeriesTexts, static_cast<int>(std::size(timeSeriesTexts))},
     {21515, "Prompt Variable", promptVariableTexts, static_cast<int>(std::size(promptVariableTexts))},
@@ -224,5 +260,6 @@ static const KvResDialog essReportDialogs[] = {
 };
 
 extern const KvResourcePart kvEssReportTexts = {essReportStrings, static_cast<int>(std::size(essReportStrings)),
-                                                nullptr, 0, essReportDialogs,
+                                                essReportMenus, static_cast<int>(std::size(essReportMenus)),
+                                                essReportDialogs,
                                                 static_cast<int>(std::size(essReportDialogs))};
