@@ -3,6 +3,7 @@
 #include "EssbaseReport.h"
 
 #include "EssRptModule.h"
+#include "EssRptTexts.h"
 #include "EssSavedLogins.h"
 #include "dialogs/LoginDialog.h"
 #include "dialogs/PasswordChangeDialog.h"
@@ -76,4 +77,38 @@ bool EssbaseReport::Reconnect(const char* applicationName, const char* databaseN
     // One renewal per failed call: a second loss is reported, not asked about again.
     WindowScope once(*this, nullptr);
     return SetActive(newApplication, newDatabase, alias != nullptr ? static_cast<const char*>(newAlias) : nullptr);
+}
+
+int EssbaseReport::CheckConnection(const char* serverName, const char* user, const char* password)
+{
+    const CString keptServer = server;
+    const CString keptUser = userId;
+    const CString keptPassword = reportPassword;
+    if (!LoginWithDialog(serverName, user, password))
+        return 0;
+    const CString activeApplication = application;
+    const CString activeDatabase = database;
+    if (SetActive(activeApplication, activeDatabase, nullptr)) {
+        const CString alias = aliasTable;
+        const bool aliasSet = SetActive(activeApplication, activeDatabase, alias);
+        if (!aliasSet) {
+            AddMessage(EssRptTexts::Load(kEssRptAliasTableNotSet));
+            SetActive(activeApplication, activeDatabase, "");
+        }
+        ListSubstitutionVariables();
+        if ((!CheckMembers() || !aliasSet) && !m_strPendingMessage.IsEmpty())
+            ShowBox(TakeMessage(), MB_OK | MB_ICONWARNING);
+        return 2;
+    }
+    const CString question = EssRptTexts::Format(kEssRptCannotActivate, {TakeMessage()});
+    if (KvlMessageBox(m_window, question, EssRptModule::ApplicationName(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_session->Logout();
+        server = keptServer;
+        userId = keptUser;
+        reportPassword = keptPassword;
+        return 1;
+    }
+    WindowScope none(*this, nullptr);
+    SetActive("", "", "");
+    return 2;
 }

@@ -13,13 +13,17 @@ class KvResourceModule;
 enum : unsigned {
     kEssRptEssbaseMessage = 3001,     // %1: the server's message
     kEssRptCannotActivate = 3002,     // %1: the session's message
+    kEssRptNoApplication = 3006,
     kEssRptBadMembers = 3003,
     kEssRptInitFailed = 3004,         // %1: the status
     kEssRptInitRefused = 3005,        // the status 1030019
     kEssRptNoConnection = 3007,
+    kEssRptNoServer = 3008,
     kEssRptNoDatabase = 3009,
     kEssRptNoRowsOrColumns = 3010,
     kEssRptMissingDimensions = 3011,
+    kEssRptDimensionDropped = 3012,   // %1: the dimension
+    kEssRptDimensionMissing = 3013,   // %1: the dimension
     kEssRptLibraryNotLoaded = 3014,   // %1: the path, %2: the loader's text
     kEssRptEntryPointMissing = 3015,  // %1: the name, %2: the library's path
     kEssRptNoLines = 3016,
@@ -30,6 +34,7 @@ enum : unsigned {
     kEssRptXmlParserMissing = 3021,
     kEssRptNameTooLong = 3030,        // %1: the name, %2: the most characters
     kEssRptAliasTableNotSet = 3022,
+    kEssRptPageReduced = 3023,
     kEssRptNameNotQuotable = 3031,    // %1: the name
     kEssRptNotBareName = 3032,        // %1: the variable's name
     kEssRptNotOneNumber = 3033,       // %1: the answer
@@ -45,6 +50,9 @@ enum : unsigned {
     kEssRptTimeSeriesPromptText = 3094,  // %1: the time series
     kEssRptNoTimeSeries = 3095,
     kEssRptNoLatestMember = 3096,
+    kEssRptDefaultAliasTable = 3079,
+    kEssRptApplicationHeading = 3082,
+    kEssRptDatabaseHeading = 3083,
     kEssRptSelectionsHeading = 3084,
     kEssRptKindHeading = 3085,
     kEssRptNoGroup = 3086,

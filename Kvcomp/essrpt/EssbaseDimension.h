@@ -77,6 +77,11 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     EssbaseDimension& operator[](int index) const { return *m_items[static_cast<std::size_t>(index)]; }
     EssbaseDimension& Add(const EssbaseDimension& dimension);
+    EssbaseDimension& InsertAt(int index, const EssbaseDimension& dimension)
+    {
+        return **m_items.insert(m_items.begin() + index, std::make_unique<EssbaseDimension>(dimension));
+    }
+    void Replace(int index, const EssbaseDimension& dimension) { *m_items[static_cast<std::size_t>(index)] = dimension; }
     void RemoveAt(int index) { m_items.erase(m_items.begin() + index); }
     void RemoveAll() { m_items.clear(); }
     // Index by name without case, or -1.

@@ -57,8 +57,11 @@ public:
     // relatives in its list mode. The list stays as it was on failure.
     bool FillAnswers(const EssbaseDimension& dimension, const EssbaseMemberSelection& selection,
                      DulPromptListVariable& variable, CString& message);
-    // 0 usable, 1 not; the pending messages go into message.
+    // 0 usable, 1 not, 2 usable after the definition sheet ended with its run
+    // button (only with a window, which may open the sheet); changed is set
+    // when the sheet changed the report. The pending messages go into message.
     int Validate(const char* user, const char* encipheredPassword, CString& message);
+    int Validate(QWidget* window, const char* user, const char* encipheredPassword, bool& changed, CString& message);
     // A new result set goes into result at once (the caller owns one
     // reference); 1 done, 0 failed with the reason in message.
     int Run(bool withData, EssbaseResultSet*& result, CString& message);
@@ -92,6 +95,15 @@ public:
     // The prompt variables are rebuilt after OK.
     int ShowRestrict(QWidget* window);
     int ShowLogin(QWidget* window, const char* server);
+
+    // The definition sheet over the window, as a wizard when asked, opened at
+    // that page: 0 changed and confirmed, 1 cancelled or unchanged, 2 ended
+    // with its run button (EssReportSheet.cpp).
+    int MainDialog(QWidget* window, bool wizard, int firstPage);
+    // Logs in to the server (the login dialog when needed) and makes the
+    // report's database active: 0 no login, 1 the user went back to the
+    // previous server, 2 logged in with the database set or cleared. Needs a window.
+    int CheckConnection(const char* server, const char* user, const char* password);
 
     // The connection (EssbaseReportConnection.cpp, EssReportLoginWindows.cpp).
     bool Login(const char* server, const char* user, const char* password);

@@ -1,6 +1,5 @@
 // The C interface for contexts and reports: set-up, creation, copies, checks,
-// the saved form and the dialogs. The definition sheet is not offered yet:
-// that call answers "cancelled".
+// the saved form and the dialogs.
 #include "EssBinding.h"
 #include "EssMessages.h"
 #include "EssRptHandles.h"
@@ -111,16 +110,22 @@ void EssRpt_Password(EssRptReport* report, intptr_t user)
     Send(Of(report).Context(), user, Of(report).reportPassword);
 }
 
-int EssRpt_Validate(EssRptReport* report, void*, const char* userId, const char* encipheredPassword, int*,
-                    intptr_t user)
+int EssRpt_Validate(EssRptReport* report, void* window, const char* userId, const char* encipheredPassword,
+                    int* changed, intptr_t user)
 {
     CString message;
-    const int result = Of(report).Validate(userId, encipheredPassword, message);
+    bool sheetChanged = false;
+    const int result = Of(report).Validate(Window(window), userId, encipheredPassword, sheetChanged, message);
+    if (sheetChanged && changed != nullptr)
+        *changed = 1;
     Send(Of(report).Context(), user, message);
     return result;
 }
 
-int EssRpt_MainDialog(EssRptReport*, void*, int, int) { return 1; }
+int EssRpt_MainDialog(EssRptReport* report, void* window, int wizard, int firstPage)
+{
+    return Of(report).MainDialog(Window(window), wizard != 0, firstPage);
+}
 int EssRpt_ShowCalculations(EssRptReport* report, void* window)
 {
     return Of(report).ShowCalculations(Window(window));

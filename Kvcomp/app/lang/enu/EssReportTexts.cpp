@@ -12,10 +12,14 @@ static const KvResString essReportStrings[] = {
     {3004, "The Essbase client API could not be started (status %1)."},
     {3005, "The Essbase client API could not be started (status 1030019). Check the Essbase client "
            "installation and its ARBORPATH folder."},
+    {3006, "Choose an application and a database first."},
     {3007, "No connection to the server could be made. Open the report definition anyway?"},
+    {3008, "Type or choose the name of a server."},
     {3009, "Choose an application and a database first."},
     {3010, "The report needs at least one row dimension and one column dimension."},
     {3011, "The database has no dimension of these names:"},
+    {3012, "The database has no dimension %1; it is removed from the report."},
+    {3013, "The database has no dimension %1."},
     {3014, "The Essbase client library %1 could not be loaded: %2"},
     {3015, "The Essbase client function %1 is missing from %2."},
     {3016, "The report returned no lines."},
@@ -26,6 +30,7 @@ static const KvResString essReportStrings[] = {
     {3021, "The XML parser cannot be used; reports cannot be read or saved."},
     {3030, "The name \"%1\" is longer than the %2 characters an Essbase request allows."},
     {3022, "The alias table could not be made active; the default alias table is used."},
+    {3023, "A page shows one member of each dimension, so only the first member of this dimension was kept."},
     {3031, "The name \"%1\" holds a double quote or a control character, which an Essbase request cannot take."},
     {3032, "The substitution variable \"%1\" can be written only when its name is made of letters, digits and "
            "underscores."},
@@ -36,6 +41,11 @@ static const KvResString essReportStrings[] = {
     {3051, "Some sort columns no longer fit the columns of the report and were removed."},
     {3052, "Some calculations no longer fit the columns of the report."},
     {3053, "A calculated column can only be the one sort key."},
+    {3079, "(Default)"},
+    {3080, "R&un"},
+    {3081, "Report Definition"},
+    {3082, "Application"},
+    {3083, "Database"},
     {3084, "Member"},
     {3085, "Selection"},
     {3086, "(No group)"},
@@ -239,11 +249,53 @@ static const KvResMenuItem memberMenu[] = {
     {1, 5010, "Substitution &Variable..."},
 };
 
+static const KvResMenuItem axisMenu[] = {
+    {0, 0, "Dimension"},
+    {1, 32785, "&Members..."},
+    {1, 0, nullptr},
+    {1, 7000, "&Outline Order"},
+    {1, 7001, "&Ascending"},
+    {1, 7002, "&Descending"},
+    {1, 7003, "Ascending by A&lias"},
+    {1, 7004, "Descending by Al&ias"},
+    {1, 0, nullptr},
+    {1, 6030, "&No Parents"},
+    {1, 6031, "Parents &Before Children"},
+    {1, 6032, "Parents After &Children"},
+};
+
+static const KvResMenuItem pageMenu[] = {
+    {0, 0, "Dimension"},
+    {1, 32785, "&Members..."},
+};
+
 static const KvResMenu essReportMenus[] = {
     {3133, nullptr, memberMenu, static_cast<int>(std::size(memberMenu))},
+    {3134, nullptr, axisMenu, static_cast<int>(std::size(axisMenu))},
+    {3139, nullptr, pageMenu, static_cast<int>(std::size(pageMenu))},
+};
+
+static const KvResControlText serverTexts[] = {
+    {1228, "&Server:"},
+    {1004, "&Remove"},
+};
+
+static const KvResControlText databaseTexts[] = {
+    {1229, "&Databases:"},
+    {1230, "&Alias table:"},
+};
+
+static const KvResControlText layoutTexts[] = {
+    {1231, "A&vailable:"},
+    {1232, "&Rows:"},
+    {1233, "&Columns:"},
+    {1234, "&Pages:"},
 };
 
 static const KvResDialog essReportDialogs[] = {
+    {21500, "Server", serverTexts, static_cast<int>(std::size(serverTexts))},
+    {21501, "Database", databaseTexts, static_cast<int>(std::size(databaseTexts))},
+    {21502, "Layout", layoutTexts, static_cast<int>(std::size(layoutTexts))},
     {21503, "Essbase Login", loginTexts, static_cast<int>(std::size(loginTexts))},
     {21506, "Top and Bottom Rows", topBottomTexts, static_cast<int>(std::size(topBottomTexts))},
     {21512, "Restrictions", restrictTexts, static_cast<int>(std::size(restrictTexts))},
