@@ -84,6 +84,7 @@ TEST_F(EssSheetWindowsTest, AReportIsBuiltInTheWizardAsAUserBuildsIt)
              EXPECT_FALSE(Control<QWidget>(window, ReportSheet::IDC_RUN)->isEnabled());
              EXPECT_TRUE(Control<QWidget>(window, ID_WIZNEXT)->isVisible());
              Control<QComboBox>(window, ServerPage::IDC_SERVER)->setEditText("localhost");
+             SavePicture(window, "Wizard_server");
              PushButton(window, ID_WIZNEXT);
          },
          [](QWidget* window) {
@@ -109,6 +110,7 @@ TEST_F(EssSheetWindowsTest, AReportIsBuiltInTheWizardAsAUserBuildsIt)
                  tables << aliases->itemText(i);
              EXPECT_EQ(tables, (QStringList{"(Default)", "Long Names"})) << "no \"Default\"";
              EXPECT_EQ(aliases->currentText(), "Long Names");
+             SavePicture(window, "Wizard_database");
              PushButton(window, ID_WIZNEXT);
              auto* layout = Layout(window);
              QTreeWidget* available = layout->List(LayoutPage::IDC_AVAILABLE);
@@ -121,6 +123,7 @@ TEST_F(EssSheetWindowsTest, AReportIsBuiltInTheWizardAsAUserBuildsIt)
                  layout->MoveDimension(available, ListRowOf(available, name), layout->List(axis), -1);
              }
              EXPECT_EQ(SheetRows(available), QStringList{"Year"});
+             SavePicture(window, "Wizard_layout");
              PushButton(window, ID_WIZFINISH);
          }});
     ASSERT_EQ(m_report.MainDialog(nullptr, true, 0), 0);
@@ -149,6 +152,12 @@ TEST_F(EssSheetWindowsTest, TheRunButtonEndsTheSheetAndAServerIsRemoved)
         EXPECT_EQ(servers->findText("elsewhere"), -1);
         EXPECT_EQ(servers->currentText(), "elsewhere") << "the removed name stays in the edit";
         servers->setEditText("localhost");
+        SavePicture(window, "Sheet_server");
+        auto* sheet = dynamic_cast<CPropertySheet*>(window);
+        sheet->SetActivePage(1);
+        SavePicture(window, "Sheet_database");
+        sheet->SetActivePage(2);
+        SavePicture(window, "Sheet_layout");
         auto* run = Control<QWidget>(window, ReportSheet::IDC_RUN);
         EXPECT_TRUE(run->isEnabled());
         EXPECT_FALSE(Control<QWidget>(window, ID_APPLY_NOW)->isVisible());
