@@ -23,7 +23,7 @@ bool MustAsk(const DulPromptVariable& variable, bool all)
 } // namespace
 
 bool EssbaseReport::FillAnswers(const EssbaseDimension& dimension, const EssbaseMemberSelection& selection,
-                                CString& message)
+                                DulPromptListVariable& variable, CString& message)
 {
     EssbaseMemberList members;
     const bool listed = selection.GetSelectionMode() == kEssSelTimeSeries
@@ -32,10 +32,9 @@ bool EssbaseReport::FillAnswers(const EssbaseDimension& dimension, const Essbase
                                              message);
     if (!listed)
         return false;
-    DulPromptListVariable* variable = selection.GetPromptVariable();
-    variable->DeleteAllAvailableValues();
+    variable.DeleteAllAvailableValues();
     for (int i = 0; i < members.GetSize(); ++i)
-        variable->AppendAvailableValue(members[i].GetName(), members[i].GetAlias());
+        variable.AppendAvailableValue(members[i].GetName(), members[i].GetAlias());
     return true;
 }
 
@@ -50,7 +49,7 @@ int EssbaseReport::AskPromptVariables(QWidget* window, bool all)
                 DulPromptListVariable* variable = selection.GetPromptVariable();
                 if (variable == nullptr || !MustAsk(*variable, all))
                     continue;
-                if (!FillAnswers((*axis)[d], selection, message)) {
+                if (!FillAnswers((*axis)[d], selection, *variable, message)) {
                     if (window != nullptr && !message.IsEmpty())
                         KvlMessageBox(window, message, EssRptModule::ApplicationName(), MB_OK | MB_ICONWARNING);
                     return 0;

@@ -66,6 +66,8 @@ bool EssbaseReport::SendScript(const CString& script, EssbaseLineTable& lines, C
 {
     if (m_session->RunReport(script, lines))
         return true;
+    if (RenewedAfter(m_session->TakeErrorClass()) && m_session->RunReport(script, lines))
+        return true;
     m_session->TakeErrorClass();
     message = m_session->TakePendingMessage();
     return false;
@@ -132,7 +134,12 @@ bool EssbaseReport::FollowLayout(EssbaseResultSet& result, EssColumnMap& map, CS
     if (gathered.IsEmpty())
         return true;
     message += (message.IsEmpty() ? "" : "\n\n") + gathered;
-    return false;
+    if (m_window == nullptr)
+        return false;
+    // A user who was told may go on with what still fits.
+    ShowBox(message, MB_OK | MB_ICONINFORMATION);
+    message.Empty();
+    return true;
 }
 
 int EssbaseReport::RunFinal(EssbaseResultSet& result, bool withData, CString& message)

@@ -67,6 +67,11 @@ public:
     EssbaseCalculation& operator[](int index) { return m_items[static_cast<std::size_t>(index)]; }
     const EssbaseCalculation& operator[](int index) const { return m_items[static_cast<std::size_t>(index)]; }
     void Add(const EssbaseCalculation& calculation) { m_items.push_back(calculation); }
+    void InsertAt(int index, const EssbaseCalculation& calculation)
+    {
+        m_items.insert(m_items.begin() + index, calculation);
+    }
+    void RemoveAt(int index) { m_items.erase(m_items.begin() + index); }
     // Every element is renumbered; true only when all of them fit.
     bool Renumber(const std::vector<int>& newPositions, int newColumnCount);
 

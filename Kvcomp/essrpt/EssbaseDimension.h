@@ -31,6 +31,18 @@ public:
     int GetSelectionCount() const { return static_cast<int>(m_selections.size()); }
     EssbaseMemberSelection& GetSelection(int index) const { return *m_selections[static_cast<std::size_t>(index)]; }
     void AddSelection(std::unique_ptr<EssbaseMemberSelection> selection);
+    // index -1 or past the end appends.
+    void InsertSelection(int index, std::unique_ptr<EssbaseMemberSelection> selection)
+    {
+        const bool inside = index >= 0 && index < GetSelectionCount();
+        m_selections.insert(inside ? m_selections.begin() + index : m_selections.end(), std::move(selection));
+    }
+    std::unique_ptr<EssbaseMemberSelection> TakeSelection(int index)
+    {
+        auto taken = std::move(m_selections[static_cast<std::size_t>(index)]);
+        m_selections.erase(m_selections.begin() + index);
+        return taken;
+    }
     void RemoveAllSelections() { m_selections.clear(); }
 
     bool IsFound() const { return m_bFound; }
@@ -65,6 +77,11 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     EssbaseDimension& operator[](int index) const { return *m_items[static_cast<std::size_t>(index)]; }
     EssbaseDimension& Add(const EssbaseDimension& dimension);
+    EssbaseDimension& InsertAt(int index, const EssbaseDimension& dimension)
+    {
+        return **m_items.insert(m_items.begin() + index, std::make_unique<EssbaseDimension>(dimension));
+    }
+    void Replace(int index, const EssbaseDimension& dimension) { *m_items[static_cast<std::size_t>(index)] = dimension; }
     void RemoveAt(int index) { m_items.erase(m_items.begin() + index); }
     void RemoveAll() { m_items.clear(); }
     // Index by name without case, or -1.

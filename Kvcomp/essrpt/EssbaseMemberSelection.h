@@ -77,6 +77,7 @@ public:
     CString GetMemberName() const override { return m_variable.GetName(); }
     void SetMemberName(const CString& name) override { m_variable.SetName(name); }
     const EssbaseSubstitutionVariable& GetVariable() const { return m_variable; }
+    void SetVariable(const EssbaseSubstitutionVariable& variable) { m_variable = variable; }
 
 private:
     EssbaseSubstitutionVariable m_variable;

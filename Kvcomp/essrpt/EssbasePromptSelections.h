@@ -24,11 +24,15 @@ public:
     void SetAlias(const CString& alias) override { m_series.SetAlias(alias); }
     DulPromptListVariable* GetPromptVariable() const override;
 
+    const EssbaseMember& GetSeries() const { return m_series; }
+    void SetSeries(const EssbaseMember& series) { m_series = series; }
     int GetSource() const { return m_nSource; }
     void SetSource(int source) { m_nSource = source; }
     EssbaseMemberList& LatestMembers() { return m_latest; }
     const EssbaseMemberList& LatestMembers() const { return m_latest; }
     void SetVariable(std::unique_ptr<DulPromptListVariable> variable) { m_variable = std::move(variable); }
+    // The prompt variable whatever the source (kept while another source is chosen).
+    DulPromptListVariable* StoredVariable() const { return m_variable.get(); }
     EssbaseSubstitutionVariable& SubVar() { return m_subVar; }
     const EssbaseSubstitutionVariable& SubVar() const { return m_subVar; }
 

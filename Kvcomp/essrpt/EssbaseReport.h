@@ -52,8 +52,16 @@ public:
     // them when asked), their answer lists filled from the outline first.
     // 1 when every prompt was answered or none was needed.
     int AskPromptVariables(QWidget* window, bool all);
-    // 0 usable, 1 not; the pending messages go into message.
+    // Fills the variable's answer list with the members the selection
+    // offers: the level-0 members for a time series, else its member's
+    // relatives in its list mode. The list stays as it was on failure.
+    bool FillAnswers(const EssbaseDimension& dimension, const EssbaseMemberSelection& selection,
+                     DulPromptListVariable& variable, CString& message);
+    // 0 usable, 1 not, 2 usable after the definition sheet ended with its run
+    // button (only with a window, which may open the sheet); changed is set
+    // when the sheet changed the report. The pending messages go into message.
     int Validate(const char* user, const char* encipheredPassword, CString& message);
+    int Validate(QWidget* window, const char* user, const char* encipheredPassword, bool& changed, CString& message);
     // A new result set goes into result at once (the caller owns one
     // reference); 1 done, 0 failed with the reason in message.
     int Run(bool withData, EssbaseResultSet*& result, CString& message);
@@ -61,7 +69,43 @@ public:
     // Takes over the caller's reference (a result read with the definition).
     void AdoptLastResult(EssbaseResultSet* result);
 
-    // The connection (EssbaseReportConnection.cpp).
+    // The window the report's boxes and dialogs go over while it lives; a
+    // lost login is renewed and an expired password changed only with one.
+    class WindowScope {
+    public:
+        WindowScope(EssbaseReport& report, QWidget* window) : m_report(report), m_previous(report.m_window)
+        {
+            report.m_window = window;
+        }
+        ~WindowScope() { m_report.m_window = m_previous; }
+        WindowScope(const WindowScope&) = delete;
+        WindowScope& operator=(const WindowScope&) = delete;
+
+    private:
+        EssbaseReport& m_report;
+        QWidget* m_previous;
+    };
+    QWidget* Window() const { return m_window; }
+
+    // The dialogs a caller opens on the report (EssReportDialogs.cpp); 1 when confirmed.
+    int ShowEssbaseOptions(QWidget* window);
+    int ShowTopBottom(QWidget* window);
+    int ShowDataSort(QWidget* window);
+    int ShowCalculations(QWidget* window);
+    // The prompt variables are rebuilt after OK.
+    int ShowRestrict(QWidget* window);
+    int ShowLogin(QWidget* window, const char* server);
+
+    // The definition sheet over the window, as a wizard when asked, opened at
+    // that page: 0 changed and confirmed, 1 cancelled or unchanged, 2 ended
+    // with its run button (EssReportSheet.cpp).
+    int MainDialog(QWidget* window, bool wizard, int firstPage);
+    // Logs in to the server (the login dialog when needed) and makes the
+    // report's database active: 0 no login, 1 the user went back to the
+    // previous server, 2 logged in with the database set or cleared. Needs a window.
+    int CheckConnection(const char* server, const char* user, const char* password);
+
+    // The connection (EssbaseReportConnection.cpp, EssReportLoginWindows.cpp).
     bool Login(const char* server, const char* user, const char* password);
     bool LoginWithNewPassword(const char* server, const char* user, const char* oldPassword, const char* newPassword);
     // aliasTable null leaves the alias table as it is.
@@ -69,6 +113,14 @@ public:
     bool ListAliasTables(CStringArray& tables, CString& message);
     bool ListSubstitutionVariables();
     void Reactivate();
+    // Tries a given or cached login first; else, or after a refusal with a
+    // message, asks in the login dialog. Needs a window.
+    bool LoginWithDialog(const char* server, const char* user, const char* password);
+    // The login dialog for the server; a confirmed login is recorded.
+    bool LoginThroughDialog(const char* server);
+    // Logs out and forgets the login; with a window asks for a new one and
+    // makes the database active again.
+    bool Reconnect(const char* application, const char* database, const char* aliasTable);
 
     // The outline (EssbaseReportOutline.cpp).
     bool QueryMembers(const char* query, EssbaseMemberList& members, int& errorClass, CString& message);
@@ -102,12 +154,15 @@ public:
     CString reportPassword; // in memory only
 
 private:
+    // After a failed call of that class: true when the login was renewed, so the call may be tried again.
+    bool RenewedAfter(int errorClass);
+    bool ChangeExpiredPassword(const CString& server, const CString& user, const CString& password);
+    void ShowBox(const CString& text, unsigned type) const;
     void AddSessionMessage() { AddMessage(m_session->TakePendingMessage()); }
     bool CheckAxis(const EssbaseDimensionList& axis, CString& missing, CString& badMembers);
     bool CheckSelection(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
     bool CheckTimeSeries(EssbaseDimension& dimension, EssbaseMemberSelection& selection);
     void ReplaceLastResult(EssbaseResultSet* result);
-    bool FillAnswers(const EssbaseDimension& dimension, const EssbaseMemberSelection& selection, CString& message);
     // The run's steps (EssReportRun.cpp).
     bool SendScript(const CString& script, EssbaseLineTable& lines, CString& message);
     int RunInto(EssbaseResultSet& result, bool withData, CString& message);
@@ -117,6 +172,7 @@ private:
     EssRptContext& m_context;
     EssbaseSession* m_session;
     EssbaseResultSet* m_lastResult = nullptr;
+    QWidget* m_window = nullptr;
     ReportVariableList m_promptVariables;
     CString m_strPendingMessage;
 };

@@ -1,14 +1,19 @@
 // A report's connection: logins, the active database, alias tables and
-// substitution variables. A lost login is renewed only through the login
-// dialog, so without a window the failing call reports the server's message.
+// substitution variables. A lost login is renewed, and the failed call tried
+// once more, only while the report has a window to ask for a new login in.
 #include "EssbaseReport.h"
 
+#include "EssMessages.h"
 #include "EssSavedLogins.h"
 
 bool EssbaseReport::Login(const char* serverName, const char* user, const char* password)
 {
     if (!m_session->Login(serverName, user, password)) {
-        m_session->TakeErrorClass();
+        const CString failedServer = serverName;
+        const CString failedUser = user;
+        const CString failedPassword = password;
+        if (m_session->TakeErrorClass() == kEssClassLoginRefused && m_window != nullptr)
+            return ChangeExpiredPassword(failedServer, failedUser, failedPassword);
         AddSessionMessage();
         return false;
     }
@@ -45,7 +50,8 @@ bool EssbaseReport::SetActive(const char* applicationName, const char* databaseN
             aliasTable = newAlias;
         return true;
     }
-    m_session->TakeErrorClass();
+    if (m_session->TakeErrorClass() == kEssClassLoginNeeded && m_window != nullptr)
+        return Reconnect(newApplication, newDatabase, aliasArgument);
     AddSessionMessage();
     return false;
 }
@@ -53,6 +59,8 @@ bool EssbaseReport::SetActive(const char* applicationName, const char* databaseN
 bool EssbaseReport::ListAliasTables(CStringArray& tables, CString& message)
 {
     if (m_session->GetAliasTables(tables))
+        return true;
+    if (RenewedAfter(m_session->TakeErrorClass()) && m_session->GetAliasTables(tables))
         return true;
     m_session->TakeErrorClass();
     message = m_session->TakePendingMessage();
@@ -64,9 +72,22 @@ bool EssbaseReport::ListSubstitutionVariables()
     substitutionVariables.RemoveAll();
     if (m_session->GetSubstitutionVariables(server, application, database, substitutionVariables))
         return true;
+    if (RenewedAfter(m_session->TakeErrorClass()) &&
+        m_session->GetSubstitutionVariables(server, application, database, substitutionVariables))
+        return true;
     m_session->TakeErrorClass();
     AddSessionMessage();
     return false;
+}
+
+bool EssbaseReport::RenewedAfter(int errorClass)
+{
+    if (errorClass != kEssClassLoginNeeded || m_window == nullptr)
+        return false;
+    const CString activeApplication = application;
+    const CString activeDatabase = database;
+    const CString activeAlias = aliasTable;
+    return Reconnect(activeApplication, activeDatabase, activeAlias);
 }
 
 void EssbaseReport::Reactivate()
@@ -77,6 +98,13 @@ void EssbaseReport::Reactivate()
         m_session->Logout();
         return;
     }
-    if (Login(server, user, password))
-        SetActive(application, database, aliasTable);
+    const CString serverName = server;
+    if (Login(serverName, user, password)) {
+        const CString activeApplication = application;
+        const CString activeDatabase = database;
+        const CString activeAlias = aliasTable;
+        SetActive(activeApplication, activeDatabase, activeAlias);
+    }
+    if (m_window != nullptr && !m_strPendingMessage.IsEmpty())
+        ShowBox(TakeMessage(), MB_OK | MB_ICONWARNING);
 }

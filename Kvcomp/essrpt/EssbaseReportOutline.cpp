@@ -36,8 +36,12 @@ const char* RelationKeyword(int relation)
 
 bool EssbaseReport::QueryMembers(const char* query, EssbaseMemberList& members, int& errorClass, CString& message)
 {
-    const bool done = m_session->QueryMembers(query, members);
+    bool done = m_session->QueryMembers(query, members);
     errorClass = m_session->TakeErrorClass();
+    if (!done && RenewedAfter(errorClass)) {
+        done = m_session->QueryMembers(query, members);
+        errorClass = m_session->TakeErrorClass();
+    }
     if (!done)
         message = m_session->TakePendingMessage();
     return done;

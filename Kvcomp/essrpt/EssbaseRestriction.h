@@ -42,6 +42,11 @@ public:
     EssbaseRestriction& operator[](int index) { return m_items[static_cast<std::size_t>(index)]; }
     const EssbaseRestriction& operator[](int index) const { return m_items[static_cast<std::size_t>(index)]; }
     void Add(EssbaseRestriction restriction) { m_items.push_back(std::move(restriction)); }
+    void InsertAt(int index, EssbaseRestriction restriction)
+    {
+        m_items.insert(m_items.begin() + index, std::move(restriction));
+    }
+    void RemoveAt(int index) { m_items.erase(m_items.begin() + index); }
     void RemoveAll() { m_items.clear(); }
     // dataColumns[old] is the new data column; false when a restriction went.
     bool Remap(const std::vector<int>& dataColumns);

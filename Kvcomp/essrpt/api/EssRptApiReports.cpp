@@ -1,6 +1,5 @@
-// The C interface for contexts and reports: set-up, creation, copies, checks
-// and the saved form. Windows are not yet offered: the dialog calls answer
-// "cancelled" and the checks take their branch without a window.
+// The C interface for contexts and reports: set-up, creation, copies, checks,
+// the saved form and the dialogs.
 #include "EssBinding.h"
 #include "EssMessages.h"
 #include "EssRptHandles.h"
@@ -51,8 +50,9 @@ EssRptReport* EssRpt_CopyReport(EssRptReport* report)
     return Handle(new EssbaseReport(Of(report)));
 }
 
-void EssRpt_ReactivateReport(EssRptReport* report, void*)
+void EssRpt_ReactivateReport(EssRptReport* report, void* window)
 {
+    EssbaseReport::WindowScope scope(Of(report), Window(window));
     Of(report).Reactivate();
 }
 
@@ -110,22 +110,38 @@ void EssRpt_Password(EssRptReport* report, intptr_t user)
     Send(Of(report).Context(), user, Of(report).reportPassword);
 }
 
-int EssRpt_Validate(EssRptReport* report, void*, const char* userId, const char* encipheredPassword, int*,
-                    intptr_t user)
+int EssRpt_Validate(EssRptReport* report, void* window, const char* userId, const char* encipheredPassword,
+                    int* changed, intptr_t user)
 {
     CString message;
-    const int result = Of(report).Validate(userId, encipheredPassword, message);
+    bool sheetChanged = false;
+    const int result = Of(report).Validate(Window(window), userId, encipheredPassword, sheetChanged, message);
+    if (sheetChanged && changed != nullptr)
+        *changed = 1;
     Send(Of(report).Context(), user, message);
     return result;
 }
 
-int EssRpt_MainDialog(EssRptReport*, void*, int, int) { return 1; }
-int EssRpt_ShowCalculations(EssRptReport*, void*) { return 0; }
-int EssRpt_ShowRestrict(EssRptReport*, void*) { return 0; }
-int EssRpt_ShowTopBottom(EssRptReport*, void*) { return 0; }
-int EssRpt_ShowDataSort(EssRptReport*, void*) { return 0; }
-int EssRpt_ShowEssbaseOptions(EssRptReport*, void*) { return 0; }
-int EssRpt_SetServer(EssRptReport*, void*, const char*) { return 0; }
+int EssRpt_MainDialog(EssRptReport* report, void* window, int wizard, int firstPage)
+{
+    return Of(report).MainDialog(Window(window), wizard != 0, firstPage);
+}
+int EssRpt_ShowCalculations(EssRptReport* report, void* window)
+{
+    return Of(report).ShowCalculations(Window(window));
+}
+int EssRpt_ShowRestrict(EssRptReport* report, void* window) { return Of(report).ShowRestrict(Window(window)); }
+int EssRpt_ShowTopBottom(EssRptReport* report, void* window) { return Of(report).ShowTopBottom(Window(window)); }
+int EssRpt_ShowDataSort(EssRptReport* report, void* window) { return Of(report).ShowDataSort(Window(window)); }
+int EssRpt_ShowEssbaseOptions(EssRptReport* report, void* window)
+{
+    return Of(report).ShowEssbaseOptions(Window(window));
+}
+
+int EssRpt_SetServer(EssRptReport* report, void* window, const char* server)
+{
+    return Of(report).ShowLogin(Window(window), server);
+}
 
 int EssRpt_ShowVariablePrompts(EssRptReport* report, void* window, int allPrompts)
 {

@@ -53,10 +53,11 @@ void EssRpt_GetReportScript(EssRptResultSet* result, intptr_t user)
     Send(set.Context(), user, set.finalScript.IsEmpty() ? set.pass1Script : set.finalScript);
 }
 
-int EssRpt_GetResultSet(EssRptReport* report, void*, int withData, EssRptResultSet** result, intptr_t user)
+int EssRpt_GetResultSet(EssRptReport* report, void* window, int withData, EssRptResultSet** result, intptr_t user)
 {
     EssbaseResultSet* made = nullptr;
     CString message;
+    EssbaseReport::WindowScope scope(Of(report), Window(window));
     const int done = Of(report).Run(withData != 0, made, message);
     *result = Handle(made);
     Send(Of(report).Context(), user, message);

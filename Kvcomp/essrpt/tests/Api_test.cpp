@@ -9,6 +9,10 @@
 
 #include <KvlCipher.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -248,6 +252,19 @@ TEST_F(EssApiTest, TheSavedFormRoundTripsAndWindowsAreNotOffered)
     EXPECT_EQ(m_api.FromString(read, first.data(), static_cast<int>(first.size()), Pointer()), 0) << m_text;
     m_api.AsString(read, Pointer());
     EXPECT_EQ(m_text, first);
+    // The definition sheet through the C interface, cancelled once it is up.
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "ESSRPT_api_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            sheet->reject();
+    });
+    cancel.start(10);
     EXPECT_EQ(m_api.MainDialog(read, nullptr, 0, 0), 1) << "cancelled";
     m_api.DeleteReport(read);
     m_api.DeleteReport(copy);
