@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace EssReportMaker {
 
@@ -21,6 +22,10 @@ EssbaseDimension Dimension(const char* name, std::initializer_list<Pick> picks =
 // A member prompt named NAME listing the children of MEMBER, with answers.
 std::unique_ptr<EssbaseSelectedMbrPrompt> Prompt(const char* name, const char* member,
                                                  std::initializer_list<const char*> answers = {});
+// A restriction of data column LEFT (from 0) by a number.
+EssbaseRestriction Restriction(int left, int comparison, double value, int logicalOperator = 0);
+// "Greater than" the answers to the prompt "Limit".
+EssbaseRestriction Prompted(int left, const std::vector<const char*>& answers);
 // A report on localhost's Sample.Basic, member names shown, nothing suppressed.
 void OnSample(EssbaseReport& report);
 

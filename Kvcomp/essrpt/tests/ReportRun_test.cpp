@@ -252,4 +252,51 @@ TEST_F(EssReportRunTest, ASuppressedRunWithoutRowsIsRepeatedWithoutData)
     EXPECT_EQ(reports, 3);
 }
 
+TEST_F(EssReportRunTest, AMemberNamedLikeAFormatCommandIsFoundAsItIs)
+{
+    Folder().AddLines("localhost", "member\tSample\tBasic\tWest\t{SUPALL}\n"
+                                   "cell\tSample\tBasic\t77\tSales\tJan\t{SUPALL}\tActual\n"
+                                   "cell\tSample\tBasic\t7.5\tCOGS\tJan\t{SUPALL}\tActual\n");
+    m_report.rowDimensions[0].RemoveAllSelections();
+    for (const char* name : {"<CHILD", "{SUPALL}", "!"})
+        m_report.rowDimensions[0].AddSelection(
+            std::make_unique<EssbaseSelectedMember>(kEssSelMember, EssbaseMember(name, "", 0)));
+    EssbaseResultSet& result = Run();
+    EXPECT_NE(result.finalScript.Find("\"<CHILD\" \"{SUPALL}\" \"!\""), -1) << result.finalScript;
+    ASSERT_EQ(RowNames(result), (std::vector<std::string>{"<CHILD", "{SUPALL}", "!"}));
+    double sales = 0;
+    double cogs = 0;
+    EXPECT_TRUE(result.CellNumber(1, 1, sales));
+    EXPECT_TRUE(result.CellNumber(1, 2, cogs));
+    EXPECT_EQ(sales, 77);
+    EXPECT_EQ(cogs, 7.5);
+}
+
+TEST_F(EssReportRunTest, ARestrictionAnswerMustBeOneFiniteNumber)
+{
+    std::vector<std::string> above;
+    EssbaseResultSet& whole = Run();
+    for (int row = 0; row < whole.GetRowCount(); ++row) {
+        double sales = 0;
+        if (whole.CellNumber(row, 1, sales) && sales > 150)
+            above.emplace_back(static_cast<const char*>(whole.CellText(row, 0)));
+    }
+    ASSERT_FALSE(above.empty());
+    ASSERT_LT(above.size(), static_cast<size_t>(whole.GetRowCount()));
+    m_report.restrictions.Add(Prompted(0, {"1.5e2"}));
+    EssbaseResultSet& restricted = Run();
+    EXPECT_NE(restricted.finalScript.Find("@DATACOL(1) > 150 "), -1) << restricted.finalScript;
+    EXPECT_EQ(RowNames(restricted), above);
+    for (const char* answer : {"1) <ROW", "1 2", "nan", "1e400"}) {
+        SCOPED_TRACE(answer);
+        m_report.restrictions.RemoveAll();
+        m_report.restrictions.Add(Prompted(0, {answer}));
+        Folder().ClearCalls();
+        Run(0);
+        EXPECT_EQ(m_message, "The answer \"" + std::string(answer) + "\" to a restriction is not one finite number.");
+        for (const std::string& call : Folder().Calls())
+            EXPECT_EQ(call.find("RESTRICT"), std::string::npos) << call;
+    }
+}
+
 } // namespace

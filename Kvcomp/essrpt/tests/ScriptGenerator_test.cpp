@@ -74,29 +74,6 @@ protected:
     EssbaseResultSet m_layout{m_context};
 };
 
-EssbaseRestriction Restriction(int left, int comparison, double value, int logicalOperator = 0)
-{
-    EssbaseRestriction restriction;
-    restriction.leftColumn = left;
-    restriction.comparison = comparison;
-    restriction.rightValue = value;
-    restriction.logicalOperator = logicalOperator;
-    return restriction;
-}
-
-EssbaseRestriction Prompted(int left, const std::vector<const char*>& answers)
-{
-    EssbaseRestriction restriction = Restriction(left, 0, 0);
-    restriction.rightKind = EssbaseRestriction::kVariable;
-    auto variable = std::make_unique<DulPromptVariable>("Limit", SqlVarChar, OneValue, "Limit?", 81, 0, 0, 0, 1,
-                                                        DulPromptVariable::NoAnswerList,
-                                                        DulPromptVariable::NoDefaultAnswer, 1, 0, 0);
-    for (const char* answer : answers)
-        variable->AppendValue(answer);
-    restriction.SetVariable(std::move(variable));
-    return restriction;
-}
-
 TEST_F(EssScriptGeneratorTest, LayoutScripts)
 {
     const ScriptCase cases[] = {

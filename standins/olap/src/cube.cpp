@@ -25,6 +25,10 @@ bool Cube::AddMember(const std::string& parent, const std::string& name, const s
     OutlineNode node{name, alias, parentNode, {}, base};
     const int index = static_cast<int>(m_nodes.size());
     m_nodes.push_back(node);
+    if (!shared) {
+        m_byName.emplace(name, index);
+        m_byFoldedName.emplace(Lower(name), index);
+    }
     if (parentNode < 0)
         m_dimensions.push_back(index);
     else
@@ -83,19 +87,18 @@ bool Cube::AddCell(const std::vector<std::string>& members, double value, std::s
         why = "a cell needs one member of each dimension";
         return false;
     }
+    for (int node : cell.members)
+        m_cellsOf[node].push_back(m_cells.size());
     m_cells.push_back(cell);
     return true;
 }
 
 int Cube::Find(const std::string& name) const
 {
-    for (size_t node = 0; node < m_nodes.size(); ++node)
-        if (m_nodes[node].base < 0 && m_nodes[node].name == name)
-            return static_cast<int>(node);
-    for (size_t node = 0; node < m_nodes.size(); ++node)
-        if (m_nodes[node].base < 0 && strcasecmp(m_nodes[node].name.c_str(), name.c_str()) == 0)
-            return static_cast<int>(node);
-    return -1;
+    if (const auto exact = m_byName.find(name); exact != m_byName.end())
+        return exact->second;
+    const auto folded = m_byFoldedName.find(Lower(name));
+    return folded != m_byFoldedName.end() ? folded->second : -1;
 }
 
 std::string Cube::Alias(int node, const std::string& table) const

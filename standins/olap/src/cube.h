@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -79,6 +80,10 @@ private:
     // Members of the node's dimension (shared ones as themselves) that pass.
     template <typename Pass>
     std::vector<int> InDimension(int node, Pass pass) const;
+    // The cells whose member in one dimension has weight there, in cell order;
+    // the dimension chosen is the one that leaves the fewest.
+    std::vector<size_t> CandidateCells(const std::vector<const Weights*>& dimensions) const;
+
 
     std::vector<OutlineNode> m_nodes;
     std::vector<int> m_dimensions;
@@ -86,6 +91,11 @@ private:
     std::vector<int> m_timeDimensions;
     std::vector<std::pair<std::string, int>> m_series;
     std::vector<Cell> m_cells;
+    // Lookups that keep large cubes fast: members by name (the first in
+    // outline order, exact and in lower case) and cells by member.
+    std::unordered_map<std::string, int> m_byName;
+    std::unordered_map<std::string, int> m_byFoldedName;
+    std::unordered_map<int, std::vector<size_t>> m_cellsOf;
 };
 
 // Reads one database of a fixture; nullopt (with why) when it does not read.

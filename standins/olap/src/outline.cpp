@@ -208,7 +208,11 @@ bool Apply(const std::string& path, const std::string& outline, bool create, std
         why = sqlite3_errmsg(db);
         done = false;
     }
+    // One transaction: a large outline is written in seconds, and a fixture
+    // that does not read is left as it was.
+    done = done && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     done = done && RunLines(db, outline, why) && CheckCubes(db, why);
+    done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return done;
 }

@@ -19,6 +19,7 @@ const char* const kFixtureSchema =
     " alias TEXT NOT NULL);"
     "CREATE TABLE members (seq INTEGER PRIMARY KEY, app TEXT NOT NULL, db TEXT NOT NULL, parent TEXT,"
     " name TEXT NOT NULL, alias TEXT, shared INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX members_by_name ON members (app, db, name);"
     "CREATE TABLE time_dimensions (app TEXT NOT NULL, db TEXT NOT NULL, name TEXT NOT NULL);"
     "CREATE TABLE series (seq INTEGER PRIMARY KEY, app TEXT NOT NULL, db TEXT NOT NULL, name TEXT NOT NULL,"
     " generation INTEGER NOT NULL);"
