@@ -36,6 +36,7 @@ static const KvResString transferStrings[] = {
     {16927, "No object id is left for a new object."},
     {16928, "The stored password %s of build plan %ld could not be deciphered and is left empty."},
     {16929, "A stored value in %s (%s), column %ld, could not be read:\n%s"},
+    {16945, "The stored number in %s (%s), column %ld, is outside the range of its field and was not loaded:\n%s"},
     {61521, "The value specified for the password is invalid.\r\nPasswords must start with an alphabetic character "
             "(A-Z) followed by alphabetic characters A-Z and numbers 0-9."},
     {61530, "Unable to initialize '%s'."},
