@@ -3,6 +3,7 @@
 // as the operation announces, the current step's text, and Cancel when the
 // operation allows it. It lives until its owner's operation ends.
 #include <CDialog.h>
+#include <mfc/CString.h>
 
 class QProgressBar;
 class QTextEdit;
