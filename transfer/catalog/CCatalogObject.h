@@ -95,6 +95,8 @@ protected:
   void FreeSaveStatements(DulConnection* connection);
   // RemoveObject, giving the schedule entry the job row named.
   static BOOL RemoveRows(long id, DulConnection* connection, CString& entry);
+  // During a save: whether the object was new when it began.
+  bool SavingNewObject() const { return (m_beforeSave.flags & New) != 0; }
 
 private:
   // What a rolled-back save gives back.

@@ -13,23 +13,6 @@ namespace {
 
 constexpr int kDateChars = 29;
 
-// Runs a query of a load step; its failure is shown.
-BOOL Query(DulStatement* statement, const char* progress, const CString& sql) {
-  LogText(progress);
-  if (DulSucceeded(ExecuteSql(statement, sql))) return TRUE;
-  ShowStatementError(statement->StatementError());
-  return FALSE;
-}
-
-// The next row: 1 a row, 0 no more rows, -1 a failure (shown).
-int NextRow(DulStatement* statement) {
-  const DataEngineReturnStatus status = statement->Fetch(0);
-  if (DulSucceeded(status)) return 1;
-  if (status == NoDataFound) return 0;
-  ShowStatementError(statement->StatementError());
-  return -1;
-}
-
 }  // namespace
 
 BOOL CCatalogObject::Load(DulConnection* connection) {
@@ -52,11 +35,11 @@ BOOL CCatalogObject::LoadInstance(DulStatement* statement) {
   CString sql;
   sql.Format("select TYPE, OBJECTNAME, CREATIONDATE, CHANGEDATE, LIFESPAN, ENABLED, VERSION from OBINST"
              " where OBJECTID = %ld", m_nObjectId);
-  if (!Query(statement, "Loading object instance information...\n", sql)) return FALSE;
+  if (!LoadQuery(statement, "Loading object instance information...\n", sql)) return FALSE;
   const StoredRow row{"OBINST", "OBJECTID = " + NumberText(m_nObjectId)};
   long type = m_nType, enabled = 1;
   double version = 0.0;
-  BOOL read = NextRow(statement) == 1 && ReadStoredLong(statement, 1, row, type) &&
+  BOOL read = NextStoredRow(statement) == 1 && ReadStoredLong(statement, 1, row, type) &&
               ReadStoredText(statement, 2, 128, row, m_strName) &&
               ReadStoredText(statement, 3, kDateChars, row, m_strCreated) &&
               ReadStoredText(statement, 4, kDateChars, row, m_strChanged) &&
@@ -73,9 +56,9 @@ BOOL CCatalogObject::LoadInstance(DulStatement* statement) {
 BOOL CCatalogObject::LoadExecution(DulStatement* statement) {
   CString sql;
   sql.Format("select max(LAST_SUCCESS), max(LAST_ATTEMPT) from OBORG where OBJECTID = %ld", m_nObjectId);
-  if (!Query(statement, "Loading object execution information...\n", sql)) return FALSE;
+  if (!LoadQuery(statement, "Loading object execution information...\n", sql)) return FALSE;
   const StoredRow row{"OBORG", "OBJECTID = " + NumberText(m_nObjectId)};
-  const int next = NextRow(statement);
+  const int next = NextStoredRow(statement);
   const BOOL read = next == 0 || (next == 1 && ReadStoredText(statement, 1, kDateChars, row, m_strLastSuccess) &&
                                   ReadStoredText(statement, 2, kDateChars, row, m_strLastAttempt));
   statement->CloseCursor();
@@ -85,10 +68,10 @@ BOOL CCatalogObject::LoadExecution(DulStatement* statement) {
 BOOL CCatalogObject::LoadAttributes(DulStatement* statement) {
   CString sql;
   sql.Format("select KEYWORD, \"VALUE\" from OBATR where OBJECTID = %ld", m_nObjectId);
-  if (!Query(statement, "Loading object attributes...\n", sql)) return FALSE;
+  if (!LoadQuery(statement, "Loading object attributes...\n", sql)) return FALSE;
   int next = 0;
   BOOL read = TRUE;
-  while (read && (next = NextRow(statement)) == 1) {
+  while (read && (next = NextStoredRow(statement)) == 1) {
     CString keyword, value;
     read = ReadStoredName(statement, 1, 20, {"OBATR", "OBJECTID = " + NumberText(m_nObjectId)}, keyword) &&
            ReadStoredText(statement, 2, 1024, {"OBATR", "KEYWORD = " + keyword}, value);
@@ -101,9 +84,9 @@ BOOL CCatalogObject::LoadAttributes(DulStatement* statement) {
 BOOL CCatalogObject::LoadJob(DulStatement* statement) {
   CString sql;
   sql.Format("select SCHEDULE_ENTRY, JOB_NAME from JOBSCHED where OBJECTID = %ld", m_nObjectId);
-  if (!Query(statement, "Load object job information...\n", sql)) return FALSE;
+  if (!LoadQuery(statement, "Load object job information...\n", sql)) return FALSE;
   const StoredRow row{"JOBSCHED", "OBJECTID = " + NumberText(m_nObjectId)};
-  const int next = NextRow(statement);
+  const int next = NextStoredRow(statement);
   BOOL read = next == 0;
   if (next == 1) {
     CString entry, jobName;
@@ -124,7 +107,7 @@ BOOL CCatalogObject::LoadSchedule(DulStatement* statement) {
   CString sql;
   sql.Format("{call sp_rtv_job_schedule( %s, %s )}", (LPCTSTR)CatalogSql::SqlValue(PaddedText(m_strJobName, 10)),
              (LPCTSTR)CatalogSql::SqlValue(m_strScheduleEntry));
-  if (!Query(statement, "", sql)) return FALSE;
+  if (!LoadQuery(statement, "", sql)) return FALSE;
   const BOOL read = ReadScheduleRows(statement);
   statement->CloseCursor();
   return read;
@@ -133,7 +116,7 @@ BOOL CCatalogObject::LoadSchedule(DulStatement* statement) {
 BOOL CCatalogObject::ReadScheduleRows(DulStatement* statement) {
   const StoredRow row{"sp_rtv_job_schedule", "SCHEDULE_ENTRY = " + m_strScheduleEntry};
   int next = 0;
-  while ((next = NextRow(statement)) == 1) {
+  while ((next = NextStoredRow(statement)) == 1) {
     CString kind, frequency, date, days, time;
     if (!ReadStoredText(statement, 1, 1024, row, kind)) return FALSE;
     if (kind.Left(1) == "A" || kind.Left(1) == "L") continue;
@@ -150,9 +133,9 @@ BOOL CCatalogObject::LoadObjectList(DulConnection* connection, CStringArray& nam
   if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
   CString sql;
   sql.Format("select OBJECTID, OBJECTNAME, TRANSLATE(OBJECTNAME) from OBINST where TYPE = %d order by 3 asc", type);
-  BOOL read = Query(statement, "Loading object list...\n", sql);
+  BOOL read = LoadQuery(statement, "Loading object list...\n", sql);
   int next = 0;
-  while (read && (next = NextRow(statement)) == 1) {
+  while (read && (next = NextStoredRow(statement)) == 1) {
     long id = 0;
     CString name;
     read = ReadStoredLong(statement, 1, {"OBINST", "TYPE = " + NumberText(type)}, id) &&

@@ -1,6 +1,7 @@
 #include "StoredValues.h"
 
 #include "RunLog.h"
+#include "StatementExecution.h"
 
 #include <DulDataEngineError.h>
 #include <DulStatement.h>
@@ -111,3 +112,18 @@ CString NumberText(double value) {
 }
 
 bool FetchEnded(DataEngineReturnStatus status) { return DulSucceeded(status) || status == NoDataFound; }
+
+BOOL LoadQuery(DulStatement* statement, const char* progress, const CString& sql) {
+  LogText(progress);
+  if (DulSucceeded(ExecuteSql(statement, sql))) return TRUE;
+  ShowStatementError(statement->StatementError());
+  return FALSE;
+}
+
+int NextStoredRow(DulStatement* statement) {
+  const DataEngineReturnStatus status = statement->Fetch(0);
+  if (DulSucceeded(status)) return 1;
+  if (status == NoDataFound) return 0;
+  ShowStatementError(statement->StatementError());
+  return -1;
+}

@@ -34,5 +34,10 @@ CString PaddedText(const CString& text, int width);
 CString LeftCharacters(const CString& text, int count);
 // Characters of a UTF-8 text.
 int CharacterCount(const CString& text);
+// Runs the query of a load step after its progress text; its failure is
+// shown.
+BOOL LoadQuery(DulStatement* statement, const char* progress, const CString& sql);
+// The next row: 1 a row, 0 no more rows, -1 a failure (shown).
+int NextStoredRow(DulStatement* statement);
 // Success, success with information, or no (more) rows.
 bool FetchEnded(DataEngineReturnStatus status);

@@ -35,7 +35,7 @@ void bitData(std::vector<Token>& t, size_t close)
 
 // The host's index kinds as SQLite's: UNIQUE WHERE NOT NULL is UNIQUE (SQLite
 // lets nulls repeat in a unique index), an encoded vector index a plain one;
-// the table of CREATE INDEX LIB.I ON LIB.T goes unqualified, as SQLite takes
+// the table of CREATE INDEX LIB.I ON LIB.T (or LIB/T) goes unqualified, as SQLite takes
 // it in the index's library; WITH n DISTINCT VALUES goes.
 void rewriteCreateIndex(std::vector<Token>& t)
 {
@@ -53,7 +53,8 @@ void rewriteCreateIndex(std::vector<Token>& t)
             i += 3;
             continue;
         }
-        if (i >= 2 && wordOf(t, i - 1) == "ON" && i + 2 < t.size() && t[i + 1].text == "." && isColumnName(t[i + 2])) {
+        const bool qualifier = i + 2 < t.size() && (t[i + 1].text == "." || t[i + 1].text == "/");
+        if (i >= 2 && wordOf(t, i - 1) == "ON" && qualifier && isColumnName(t[i + 2])) {
             t[i + 2].space = t[i].space;
             ++i;  // the table's library and its "."
             continue;
