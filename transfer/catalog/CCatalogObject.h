@@ -46,6 +46,22 @@ public:
   bool HasJob() const { return m_nType == DistributionSet || m_nType == ScheduledObject; }
   CString Attribute(const char* keyword) const;
 
+  // The statement texts of a save as the object stands: a new object's
+  // OBINST row (and a set's top OBORG row), the OBINST update, the job row
+  // and the attributes. A schedule's call and a run's command FALSE, with the
+  // name shown, when a name is no system name; the call also when the object
+  // is not scheduled.
+  CString NewInstanceText() const;
+  CString NewSetText() const;
+  CString InstanceText() const;
+  CString JobDeleteText() const;
+  CString JobInsertText() const;
+  CString AttributeDeleteText() const;
+  CString AttributeInsertText(const CString& keyword, const CString& value) const;
+  BOOL ScheduleCallText(const CString& host, const CalendarDay& today, CString& text) const;
+  static BOOL SubmitText(const CString& host, const CCatalogObject& object, CString& text);
+  static CString RemoveScheduleText(const CString& entry, const CString& jobName);
+
   static CCatalogObject* LoadObject(DulConnection* connection, long id);
   static BOOL RunObject(DulConnection* connection, long id);
   static BOOL Submit(DulConnection* connection, CCatalogObject* object);

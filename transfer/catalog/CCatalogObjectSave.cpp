@@ -101,48 +101,30 @@ BOOL CCatalogObject::CreateInstance() {
   }
   m_nObjectId = highest < 1 ? 1 : highest + 1;
   if (m_nType == BuildPlan) m_strName.Format("Essbase Build Plan %ld", m_nObjectId);
-  CString sql;
-  sql.Format("insert into OBINST( OBJECTID, TYPE, CREATIONDATE, CHANGEDATE, ENABLED, VERSION ) values ( %ld, %d,"
-             " CURRENT TIMESTAMP, CURRENT TIMESTAMP, %d, %s )",
-             m_nObjectId, m_nType, m_nFlags & Enabled, (LPCTSTR)NumberText(m_dVersion));
-  if (!DulSucceeded(ExecuteSql(m_pStmt, sql))) return FALSE;
+  if (!DulSucceeded(ExecuteSql(m_pStmt, NewInstanceText()))) return FALSE;
   if (m_nType != DistributionSet) return TRUE;
-  sql.Format("insert into OBORG(CONTAINER_ID,OBJECTID,SEQUENCE,SERIAL,LAST_SUCCESS,LAST_ATTEMPT) values (NULL, %ld,"
-             " NULL, 'Y', NULL, NULL)", m_nObjectId);
-  return DulSucceeded(ExecuteSql(m_pStmt, sql));
+  return DulSucceeded(ExecuteSql(m_pStmt, NewSetText()));
 }
 
 BOOL CCatalogObject::SaveInstance() {
   LogText("Save object instance information...\n");
-  CString sql = "update OBINST SET CHANGEDATE = CURRENT TIMESTAMP, OBJECTNAME = " + CatalogSql::SqlValue(m_strName);
-  CString rest;
-  rest.Format(", ENABLED = %d, VERSION = %s WHERE OBJECTID = %ld AND TYPE = %d", m_nFlags & Enabled,
-              (LPCTSTR)NumberText(m_dVersion), m_nObjectId, m_nType);
-  return DulSucceeded(ExecuteSql(m_pStmt, sql + rest));
+  return DulSucceeded(ExecuteSql(m_pStmt, InstanceText()));
 }
 
 BOOL CCatalogObject::SaveJob() {
   LogText("Save object job information...\n");
-  CString sql;
-  sql.Format("delete from JOBSCHED where OBJECTID = %ld", m_nObjectId);
-  ExecuteSql(m_pStmt, sql);
-  sql.Format("insert into JOBSCHED values(%ld, %s, %s, NULL)", m_nObjectId, (LPCTSTR)CatalogSql::SqlValue(m_strScheduleEntry),
-             (LPCTSTR)CatalogSql::SqlValue(m_strJobName));
-  return DulSucceeded(ExecuteSql(m_pStmt, sql));
+  ExecuteSql(m_pStmt, JobDeleteText());
+  return DulSucceeded(ExecuteSql(m_pStmt, JobInsertText()));
 }
 
 BOOL CCatalogObject::SaveAttributes() {
   LogText("Save object attributes...\n");
-  CString sql;
-  sql.Format("delete from OBATR where OBJECTID = %ld", m_nObjectId);
-  DataEngineReturnStatus status = ExecuteSql(m_pStmt, sql);
+  DataEngineReturnStatus status = ExecuteSql(m_pStmt, AttributeDeleteText());
   POSITION position = m_mapAttributes.GetStartPosition();
   while (DulSucceeded(status) && position != nullptr) {
     CString keyword, value;
     m_mapAttributes.GetNextAssoc(position, keyword, value);
-    sql.Format("insert into OBATR values ( %ld, NULL, %s, %s )", m_nObjectId,
-               (LPCTSTR)CatalogSql::Quoted(keyword), (LPCTSTR)CatalogSql::Quoted(value));
-    status = ExecuteSql(m_pStmt, sql);
+    status = ExecuteSql(m_pStmt, AttributeInsertText(keyword, value));
   }
   if (!DulSucceeded(status)) ShowStatementError(m_pStmt->StatementError());
   return DulSucceeded(status);

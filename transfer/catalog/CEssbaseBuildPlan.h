@@ -36,6 +36,14 @@ public:
   void ClearSteps() { m_steps.clear(); }
   void GetStepText(const CBuildPlanStep& step, CString& text) const { text = StepText(step); }
 
+  // The statement texts of the plan's event set as the plan stands, each
+  // list's deletes first: its EVENTS and OBORG rows under the set, its logins
+  // (FALSE, with the message, for a password the host's cipher does not take;
+  // `hidden` gets each password in both forms) and its operations in order.
+  std::vector<CString> EventTexts() const;
+  BOOL LoginTexts(std::vector<CString>& texts, std::vector<CString>& hidden) const;
+  std::vector<CString> StepTexts() const;
+
   CString m_strOlapServer;
   CString m_strOlapUid;
   CString m_strOlapPwd;

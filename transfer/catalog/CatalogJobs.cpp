@@ -48,16 +48,10 @@ bool IsBlankEntry(const CString& entry) {
 
 }  // namespace
 
-BOOL CCatalogObject::SaveSchedule(const CalendarDay& today) {
-  LogText("Save object schedule information...\n");
+BOOL CCatalogObject::ScheduleCallText(const CString& host, const CalendarDay& today, CString& text) const {
   CString frequency, date, days;
-  if (m_nFrequency == NotScheduled) {
-    m_strScheduleEntry = kNoEntry;
-    return TRUE;
-  }
-  const CString host = m_pStmt->GetConnection()->HostLibrary();
   const CString jobd = Attribute("JOBD_NAME"), jobdLibrary = Attribute("JOBD_LIBRARY");
-  if (!ScheduleTexts(today, frequency, date, days) ||
+  if (m_nFrequency == NotScheduled || !ScheduleTexts(today, frequency, date, days) ||
       !CommandNamesFit({{host, false}, {m_strJobName, false}, {jobd, true}, {jobdLibrary, true}}))
     return FALSE;
   CString command, list = CatalogSql::SqlValue(m_strJobName);
@@ -68,7 +62,19 @@ BOOL CCatalogObject::SaveSchedule(const CalendarDay& today) {
                                date, days, CString(), m_strTime, CString(), CString(),
                                ownQueue ? "KVRXJOBQ  " + PaddedText(host, 10) : CString("*JOBD")})
     CatalogSql::AppendSqlValue(list, value);
-  if (!DulSucceeded(ExecuteSql(m_pStmt, "{call sp_schedule_job( " + list + " )}"))) {
+  text = "{call sp_schedule_job( " + list + " )}";
+  return TRUE;
+}
+
+BOOL CCatalogObject::SaveSchedule(const CalendarDay& today) {
+  LogText("Save object schedule information...\n");
+  if (m_nFrequency == NotScheduled) {
+    m_strScheduleEntry = kNoEntry;
+    return TRUE;
+  }
+  CString call;
+  if (!ScheduleCallText(m_pStmt->GetConnection()->HostLibrary(), today, call)) return FALSE;
+  if (!DulSucceeded(ExecuteSql(m_pStmt, call))) {
     ShowStatementError(m_pStmt->StatementError());
     return FALSE;
   }
@@ -81,31 +87,41 @@ BOOL CCatalogObject::SaveSchedule(const CalendarDay& today) {
   return TRUE;
 }
 
+BOOL CCatalogObject::SubmitText(const CString& host, const CCatalogObject& object, CString& text) {
+  const CString library = object.Attribute("JOBD_LIBRARY"), jobd = object.Attribute("JOBD_NAME");
+  if (!CommandNamesFit({{host, false}, {object.m_strJobName, false}, {jobd, false}, {library, true}}))
+    return FALSE;
+  CString command;
+  command.Format("%s/SBMRX OBJNAME(*OBJID) OBJID(%ld) JOBNAME(%s) JOBD(%s)", (LPCTSTR)host, object.m_nObjectId,
+                 (LPCTSTR)object.m_strJobName, (LPCTSTR)(library.IsEmpty() ? jobd : library + "/" + jobd));
+  text = "{call sp_execute_command( " + CatalogSql::Quoted(command) + " )}";
+  return TRUE;
+}
+
 BOOL CCatalogObject::Submit(DulConnection* connection, CCatalogObject* object) {
   CString text;
   text.Format("Starting run of <%s>...\n", (LPCTSTR)object->m_strName);
   LogText(text);
-  const CString host = connection->HostLibrary(), library = object->Attribute("JOBD_LIBRARY");
-  const CString jobd = object->Attribute("JOBD_NAME");
-  if (!CommandNamesFit({{host, false}, {object->m_strJobName, false}, {jobd, false}, {library, true}}))
-    return FALSE;
-  CString command;
-  command.Format("%s/SBMRX OBJNAME(*OBJID) OBJID(%ld) JOBNAME(%s) JOBD(%s)", (LPCTSTR)host, object->m_nObjectId,
-                 (LPCTSTR)object->m_strJobName, (LPCTSTR)(library.IsEmpty() ? jobd : library + "/" + jobd));
+  CString call;
   DulStatement* statement = nullptr;
-  if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
-  const BOOL submitted =
-      DulSucceeded(ExecuteSql(statement, "{call sp_execute_command( " + CatalogSql::Quoted(command) + " )}"));
+  if (!SubmitText(connection->HostLibrary(), *object, call) ||
+      !DulSucceeded(connection->AllocateStatement(statement)))
+    return FALSE;
+  const BOOL submitted = DulSucceeded(ExecuteSql(statement, call));
   connection->FreeStatement(statement);
   return submitted;
+}
+
+CString CCatalogObject::RemoveScheduleText(const CString& entry, const CString& jobName) {
+  const CString job = jobName.IsEmpty() ? CString("NULL") : CatalogSql::Quoted(PaddedText(jobName, 10));
+  return "{call sp_remove_job_schedule(" + job + ", " + CatalogSql::SqlValue(entry) + ")}";
 }
 
 BOOL CCatalogObject::RemoveScheduleEntry(const CString& entry, const CString& jobName, DulConnection* connection) {
   LogText("Removing schedule entry...\n");
   DulStatement* statement = nullptr;
   if (IsBlankEntry(entry) || !DulSucceeded(connection->AllocateStatement(statement))) return TRUE;
-  const CString job = jobName.IsEmpty() ? CString("NULL") : CatalogSql::Quoted(PaddedText(jobName, 10));
-  ExecuteSql(statement, "{call sp_remove_job_schedule(" + job + ", " + CatalogSql::SqlValue(entry) + ")}");
+  ExecuteSql(statement, RemoveScheduleText(entry, jobName));
   connection->FreeStatement(statement);
   return TRUE;
 }

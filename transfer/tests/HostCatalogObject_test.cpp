@@ -6,7 +6,11 @@
 #include "RunLog.h"
 
 #include <DulConnection.h>
+#include <KvlMessageBox.h>
 #include <mfc/KvHooks.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
 
 #include <clocale>
 
@@ -346,8 +350,10 @@ TEST_F(HostCatalogObject, ASaveWaitingForAnotherEditorsIdLockAsksWhetherToWait) 
   HeldIdCursor held;
   ASSERT_TRUE(held.Locked());
   CCatalogObject declined;
+  const std::vector<std::string> before = HostRows("SELECT COUNT(*), MAX(OBJECTID) FROM KESTROVA.OBINST");
   AnswerMessages({IDNO});
   EXPECT_FALSE(SaveObject(declined));
+  EXPECT_EQ(HostRows("SELECT COUNT(*), MAX(OBJECTID) FROM KESTROVA.OBINST"), before);
   EXPECT_EQ(TakeMessages(), std::vector<QString>{"A timeout has occurred while saving this distribution.  Do you "
                                                  "want to continue waiting?"});
   EXPECT_EQ(declined.m_nObjectId, -1);
@@ -366,6 +372,28 @@ TEST_F(HostCatalogObject, ASaveWaitingForAnotherEditorsIdLockAsksWhetherToWait) 
   EXPECT_EQ(HostRows("SELECT OBJECTNAME FROM KESTROVA.OBINST WHERE OBJECTID > " + std::to_string(held.Highest()) +
                      " ORDER BY OBJECTID"),
             (std::vector<std::string>{"Other editor", "Waited"}));
+}
+
+// The question as the user sees it, for a picture: No leaves the object new.
+TEST_F(HostCatalogObject, TheLockQuestionShowsInABox) {
+  Connect();
+  HeldIdCursor held;
+  ASSERT_TRUE(held.Locked());
+  const KvMessageBoxHandler previous = KvSetMessageBoxHandler(&KvlShowMessageBox);
+  std::vector<QString> shown;
+  ModalAnswers answer([&shown](QWidget* window) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box == nullptr) return;
+    shown.push_back(box->text());
+    SaveWindowPicture(box, "message_16912");
+    if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+  });
+  CCatalogObject declined;
+  EXPECT_FALSE(SaveObject(declined));
+  KvSetMessageBoxHandler(previous);
+  EXPECT_EQ(shown, std::vector<QString>{"A timeout has occurred while saving this distribution.  Do you want to "
+                                        "continue waiting?"});
+  EXPECT_TRUE(declined.m_nFlags & CCatalogObject::New);
 }
 
 }  // namespace
