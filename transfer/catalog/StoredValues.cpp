@@ -13,6 +13,7 @@ namespace {
 
 constexpr UINT kValueTooLong = 16926;
 constexpr UINT kValueUnreadable = 16929;
+constexpr UINT kNumberOutOfRange = 16945;
 
 BOOL Refuse(UINT message, const StoredRow& row, long column, const CString& value) {
   CString text;
@@ -81,6 +82,14 @@ BOOL ReadStoredLong(DulStatement* statement, long column, const StoredRow& row, 
   CString error;
   statement->StatementError().Message(error);
   return Refuse(kValueUnreadable, row, column, error);
+}
+
+BOOL ReadStoredShort(DulStatement* statement, long column, const StoredRow& row, short& value) {
+  long read = value;
+  if (!ReadStoredLong(statement, column, row, read)) return FALSE;
+  if (read < -32768 || read > 32767) return Refuse(kNumberOutOfRange, row, column, NumberText(read));
+  value = static_cast<short>(read);
+  return TRUE;
 }
 
 BOOL ReadStoredDouble(DulStatement* statement, long column, const StoredRow& row, double& value) {

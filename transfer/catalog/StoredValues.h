@@ -21,6 +21,8 @@ BOOL ReadStoredText(DulStatement* statement, long column, int maxChars, const St
 BOOL ReadStoredName(DulStatement* statement, long column, int maxChars, const StoredRow& row, CString& text);
 // A number column; NULL leaves the value as it is.
 BOOL ReadStoredLong(DulStatement* statement, long column, const StoredRow& row, long& value);
+// A 16-bit number column: a stored number outside its range fails the load.
+BOOL ReadStoredShort(DulStatement* statement, long column, const StoredRow& row, short& value);
 BOOL ReadStoredDouble(DulStatement* statement, long column, const StoredRow& row, double& value);
 
 // The shortest text that reads back as the same double, with a point

@@ -58,6 +58,7 @@ static const KvResString transferStrings[] = {
     {16931, "The default of column %s must be one literal, NULL or a special register:\n%s"},
     {16932, "Definition '%s' was not read whole and is not saved over its stored rows."},
     {16929, "A stored value in %s (%s), column %ld, could not be read:\n%s"},
+    {16945, "The stored number in %s (%s), column %ld, is outside the range of its field and was not loaded:\n%s"},
     {61484, "The following error occurred attempting an ALTER COLUMN to %s:\r\n\r\n"},
     {61485, "\r\n\r\nYES to accept error and execute DROP/CREATE of table (existing data is lost).\r\nNO to cancel SAVE "
             "and work with definition."},
