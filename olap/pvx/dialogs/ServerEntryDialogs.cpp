@@ -1,7 +1,8 @@
 // The manager's roads through the server dialogs: adding with values still
-// to ask, and editing an entry.
+// to ask, editing an entry, and the server list.
 #include "KvlPVXControlServerMgr.h"
 #include "KvlPvxAddServerDlg.h"
+#include "KvlPvxServers.h"
 
 #include <QApplication>
 
@@ -52,4 +53,12 @@ bool KvlPVXControlServerMgr::EditServer(const char* name)
         return false;
     return AddServer(dialog.m_name, dialog.m_address, dialog.m_port, dialog.m_packetSize, dialog.m_timeout) !=
            nullptr;
+}
+
+void KvlPVXControlServerMgr::ServerDialog()
+{
+    if (!CanShowWindows())
+        return;
+    KvlPvxServers dialog(0, nullptr);
+    dialog.DoModal();
 }

@@ -32,6 +32,8 @@ public:
     // The edit dialog over the named server's entry; true when it was saved.
     bool EditServer(const char* name);
     bool RemoveServer(const char* name);
+    // The server-list dialog, modal, in list mode.
+    void ServerDialog();
 
     const CString& LastUser() const { return fLastUser; }
     const CString& LastPassword() const { return fLastPassword; }

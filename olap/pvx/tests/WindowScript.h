@@ -43,6 +43,20 @@ WindowScript::Step On(std::function<void(W*)> act)
     };
 }
 
+// A step acting on a window of class W once ready says it may: a command
+// that waits on the server lets the event loop, and so the script, run.
+template <class W>
+WindowScript::Step When(std::function<bool(W*)> ready, std::function<void(W*)> act)
+{
+    return [ready, act](QWidget* window) {
+        W* found = dynamic_cast<W*>(window);
+        if (found == nullptr || !ready(found))
+            return false;
+        act(found);
+        return true;
+    };
+}
+
 // Clicks the button of that id from the event loop (a dialog it opens runs
 // a loop of its own, in which the script goes on).
 void Click(QWidget* window, int id);
