@@ -3,6 +3,8 @@
 #include "KvlPvxServers.h"
 
 #include "KvlPVXControlServerMgr.h"
+#include "KvlPvxPaths.h"
+#include "KvlServerManager.h"
 #include "PvxDialogTexts.h"
 
 #include <DulMessageBox.h>
@@ -11,6 +13,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+
+#include <strings.h>
 
 BOOL KvlPvxServers::OnCommand(WPARAM wParam, LPARAM lParam)
 {
@@ -62,27 +66,42 @@ bool KvlPvxServers::Connect()
     if (server->IsConnected())
         return true;
     const bool connected = server->Login(nullptr, nullptr) == 0;
-    if (connected)
+    if (connected) {
+        ShowServerPlace(server->ServerName());
         SetImage(m_list->currentRow(), kImageConnected);
+    }
     UpdateButtons();
     return connected;
+}
+
+// The browser goes to the connected server unless it already shows a place on it.
+void KvlPvxServers::ShowServerPlace(const CString& name)
+{
+    KvlServerManager* browser = KvlServerManager::Instance();
+    CString current, server, serverPath;
+    browser->GetCurrentPath(current);
+    if (KvlIsRemoteFile(current))
+        KvlParseRemotePath(current, server, serverPath);
+    if (server.IsEmpty() || strcasecmp(server, name) != 0)
+        browser->SetCurrentPath("pvx://" + name + ":");
 }
 
 void KvlPvxServers::Disconnect()
 {
     KvlPVXControlServer* server = Selected();
-    if (server != nullptr && server->IsConnected() && server->Logoff() == 0)
+    if (server != nullptr && server->IsConnected() && server->Logoff() == 0) {
         SetImage(m_list->currentRow(), kImageDisconnected);
+        KvlServerManager::Instance()->RemoveAllSubfolderLists("pvx://" + server->ServerName() + ":/");
+    }
     UpdateButtons();
 }
 
 void KvlPvxServers::Add()
 {
-    if (KvlPVXControlServerMgr::Instance()->AddServer(nullptr, nullptr, nullptr, nullptr, nullptr) != nullptr)
+    if (KvlServerManager::Instance()->AddServer() != nullptr)
         FillList();
 }
 
-// A removed server's session ends with it: its object is deleted.
 void KvlPvxServers::Remove()
 {
     KvlPVXControlServer* server = Selected();
@@ -93,8 +112,7 @@ void KvlPvxServers::Remove()
     question.Replace("%1", name);
     if (DulMessageBox(static_cast<const char*>(question), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    server->Logoff();
-    if (KvlPVXControlServerMgr::Instance()->RemoveServer(name))
+    if (KvlServerManager::Instance()->DeleteServer(name))
         FillList();
 }
 

@@ -48,6 +48,7 @@ private:
     KvlPVXControlServer* Selected() const;
     void SetImage(int row, int image);
     bool Connect();
+    void ShowServerPlace(const CString& name);
     void Disconnect();
     void Add();
     void Remove();

@@ -7,6 +7,7 @@
 #include "KvlPvxAddServerDlg.h"
 #include "KvlPvxServerLoginDialog.h"
 #include "KvlPvxServers.h"
+#include "KvlServerManager.h"
 #include "KvlSharedLoginInfo.h"
 
 #include "QueryTexts.h"
@@ -101,6 +102,7 @@ protected:
 TEST_F(ServerListDialog, ConnectsDisconnectsAddsAndRemovesServersInListMode)
 {
     CacheMainLogin();
+    KvlServerManager::Instance()->SetCurrentPath("pvx://Quick:/Reports/");
     WindowScript script({
         On<Servers>([](Servers* dialog) {
             EXPECT_EQ("Kestrova Application Servers", dialog->windowTitle());
@@ -125,6 +127,10 @@ TEST_F(ServerListDialog, ConnectsDisconnectsAddsAndRemovesServersInListMode)
                       [](Servers* dialog) {
                           EXPECT_EQ(StripImage(Servers::kImageConnected), RowImage(dialog, "Main"));
                           EXPECT_FALSE(Enabled(dialog, Servers::ID_CONNECT));
+                          CString current;
+                          KvlServerManager::Instance()->GetCurrentPath(current);
+                          EXPECT_STREQ("pvx://Main:", current) << "the browser goes to the connected server";
+                          KvlServerManager::Instance()->SetCurrentPath("pvx://MAIN:/Reports/");
                           Click(dialog, Servers::ID_DISCONNECT);
                       }),
         When<Servers>([](Servers* dialog) { return Enabled(dialog, Servers::ID_CONNECT); },
@@ -191,6 +197,7 @@ TEST_F(ServerListDialog, PropertiesOfAConnectedServerAskToDisconnectFirst)
 
 TEST_F(ServerListDialog, SelectModeKeepsOpenAfterAFailedLoginAndSelectsOnALogin)
 {
+    KvlServerManager::Instance()->SetCurrentPath("pvx://MAIN:/Reports/");
     Servers dialog(1, nullptr);
     WindowScript script({
         On<Servers>([](Servers* shown) {
@@ -213,6 +220,9 @@ TEST_F(ServerListDialog, SelectModeKeepsOpenAfterAFailedLoginAndSelectsOnALogin)
     EXPECT_TRUE(script.Done());
     EXPECT_STREQ("Main", dialog.m_selectedServer);
     EXPECT_TRUE(manager->ServerAt("Main")->IsConnected());
+    CString current;
+    KvlServerManager::Instance()->GetCurrentPath(current);
+    EXPECT_STREQ("pvx://MAIN:/Reports/", current) << "a place on the connected server is kept";
 }
 
 } // namespace
