@@ -1,8 +1,10 @@
 // What every connection of the stand-in shares: the options, the group
 // catalogue of models and lookups, the data formats, the file store with its
-// rights, the users' connection counts and the request record.
+// rights, the users' stored objects, their connection counts and the request
+// record.
 #pragma once
 
+#include "blobs.h"
 #include "catalog.h"
 #include "filestore.h"
 #include "options.h"
@@ -27,6 +29,7 @@ struct Server {
     std::mutex lock; // over everything below
     Catalog catalog;
     FileStore files;
+    BlobStore blobs;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

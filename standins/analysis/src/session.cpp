@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "blobs.h"
 #include "catalog.h"
 #include "commands.h"
 #include "faults.h"
@@ -22,6 +23,7 @@ using Handler = Reply (*)(Server&, Session&, const Request&);
 const std::map<std::string, Handler> kRequests = {
     {"LT", listEntries}, {"DM", deleteEntry}, {"LL", loadEntry}, {"SA", saveEntry},
     {"DF", loadFormats}, {"SM", saveFormats}, {"91", runCommand},
+    {"BN", listBlobs},   {"GB", getBlob},     {"SB", saveBlob},   {"DB", deleteBlob},
 };
 
 bool readExactly(int fd, char* out, size_t n)

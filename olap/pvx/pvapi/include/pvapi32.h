@@ -43,6 +43,7 @@ enum {
     PVAPI_USER_ID_SIZE = 31,
     PVAPI_PASSWORD_SIZE = 201,
     PVAPI_DATABASE_NAME_SIZE = 36,
+    PVAPI_BLOB_NAME_SIZE = 51,
     /* What LoadModelDefn and LoadLookupDefn write at most into their name
      * and text buffers (cut on a character boundary, NUL included). */
     PVAPI_DEFN_NAME_SIZE = 261,
@@ -105,6 +106,16 @@ PVAPI_EXPORT int32_t RunKestrovaCommand(PVAPI_HANDLE handle, const void* command
                                         int32_t* replyLength);
 PVAPI_EXPORT void RegisterMessageCallback(PVAPI_MESSAGE_CALLBACK callback);
 
+/* Stored binary objects (BLOBs) of the logged-in user, by type and name
+ * (PVAPI_BLOB_NAME_SIZE bytes). The names come in slots of that size, the
+ * data as handed-out blocks. */
+PVAPI_EXPORT int32_t PVAPIGetBlobNames(PVAPI_HANDLE handle, int16_t type, int16_t* count, char** names);
+PVAPI_EXPORT int32_t PVAPIGetBlob(PVAPI_HANDLE handle, int16_t type, const char* name, int32_t* length, void** data);
+PVAPI_EXPORT int32_t PVAPISaveBlob(PVAPI_HANDLE handle, int16_t type, const char* name, int32_t length,
+                                   const void* data);
+PVAPI_EXPORT int32_t PVAPIDeleteBlob(PVAPI_HANDLE handle, int16_t type, const char* name);
+PVAPI_EXPORT int32_t PVAPIDeleteBLOBType(PVAPI_HANDLE handle, int16_t type);
+
 /* The same functions as the types a caller binding them by name uses. */
 typedef int32_t (*PFN_KvlPVAPIInit)(const char*, PVAPI_HANDLE*, int32_t);
 typedef int32_t (*PFN_PVAPIInit)(const char*, PVAPI_HANDLE*);
@@ -126,6 +137,11 @@ typedef int32_t (*PFN_SaveModelDefn)(PVAPI_HANDLE, const char*, const char*, con
 typedef PFN_SaveModelDefn PFN_SaveLookupDefn;
 typedef int32_t (*PFN_RunKestrovaCommand)(PVAPI_HANDLE, const void*, int32_t, void**, int32_t*);
 typedef void (*PFN_RegisterMessageCallback)(PVAPI_MESSAGE_CALLBACK);
+typedef int32_t (*PFN_PVAPIGetBlobNames)(PVAPI_HANDLE, int16_t, int16_t*, char**);
+typedef int32_t (*PFN_PVAPIGetBlob)(PVAPI_HANDLE, int16_t, const char*, int32_t*, void**);
+typedef int32_t (*PFN_PVAPISaveBlob)(PVAPI_HANDLE, int16_t, const char*, int32_t, const void*);
+typedef int32_t (*PFN_PVAPIDeleteBlob)(PVAPI_HANDLE, int16_t, const char*);
+typedef int32_t (*PFN_PVAPIDeleteBLOBType)(PVAPI_HANDLE, int16_t);
 
 #ifdef __cplusplus
 }
