@@ -37,6 +37,7 @@ struct Pvapi {
     PFN_PVAPISaveBlob PVAPISaveBlob;
     PFN_PVAPIDeleteBlob PVAPIDeleteBlob;
     PFN_PVAPIDeleteBLOBType PVAPIDeleteBLOBType;
+    PFN_PVAPIBlobDlg PVAPIBlobDlg;
 };
 
 // The bound library (loaded once per process); every entry point is set or
