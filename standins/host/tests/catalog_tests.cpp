@@ -782,3 +782,77 @@ TEST_F(CatalogHost, ListsAreForcedCurrentOnlyOnATestServerAndOnlyForTheCallersJo
     EXPECT_EQ(firstHostMessageId(call(ProcTables, tables)), "SQL9301");
     EXPECT_EQ(rows(ProcTables, tables).size(), 3u);
 }
+
+// LABEL ON COLUMN in both forms and both of its kinds: the column lists show
+// the text and the heading's lines of 20; a refused statement keeps every
+// label, a rollback takes them back, and a table made again has none.
+TEST_F(CatalogHost, ColumnLabelsShowAsTextAndHeadings)
+{
+    using namespace kvotext;
+    run("LABEL ON COLUMN SALES.CUSTMAST(CUSTNO TEXT IS 'It''s the number',CUSTNAME TEXT IS 'Name')");
+    run("LABEL ON COLUMN SALES.CUSTMAST(CUSTNO IS 'Customer            number',CUSTNAME IS 'Name')");
+    run("LABEL ON COLUMN SALES/CUSTMAST.REGION TEXT IS 'Sales region'");
+    const std::string tooLong(51, 'x');
+    const struct {
+        std::string sql;
+        int32_t sqlcode;
+    } refused[] = {
+        {"LABEL ON COLUMN SALES.CUSTMAST(CUSTNAME TEXT IS 'Changed', NOSUCH TEXT IS 'x')", -205},
+        {"LABEL ON COLUMN SALES.NOSUCH(A TEXT IS 'x')", -204},
+        {"LABEL ON COLUMN SALES.CUSTMAST(CUSTNAME TEXT IS 'Changed', REGION TEXT IS '" + tooLong + "')", -102},
+        {"LABEL ON COLUMN SALES.CUSTMAST(CUSTNAME IS '" + tooLong + tooLong.substr(0, 10) + "')", -102},
+        {"LABEL ON COLUMN SALES.CUSTMAST(CUSTNAME TEXT 'Changed')", -104},
+        {"LABEL ON COLUMN SALES.CUSTMAST", -104},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(outcome(r.sql).sqlcode, r.sqlcode) << r.sql;
+    send(10, Body().text("AUTOCOMMIT").u16(0));
+    run("LABEL ON COLUMN SALES.CUSTMAST(CUSTNAME TEXT IS 'Held')");
+    send(8, Body().u16(1));
+    run("LABEL ON COLUMN SALES.CUSTMAST(REGION IS 'Region')");
+    send(7, Body().u16(1));
+
+    std::vector<std::string> listed;
+    for (const auto& row : rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTMAST"}}))
+        listed.push_back(row.at(3) + ":" + row.at(11) + ":" + row.at(18) + ":" + row.at(19));
+    EXPECT_EQ(listed, (std::vector<std::string>{"CUSTNO:It's the number:Customer number:It's the number",
+                                                "CUSTNAME:Name:Name:Name", "REGION:Sales region:Region:Sales region"}));
+
+    run("CREATE TABLE SALES.AGAIN (A INTEGER)");
+    run("LABEL ON COLUMN SALES.AGAIN.A TEXT IS 'First'");
+    run("DROP TABLE SALES.AGAIN");
+    run("CREATE TABLE SALES.AGAIN (A INTEGER)");
+    EXPECT_EQ(rows(ProcColumns, {{ProcParamOwner, "SALES"}, {ProcParamTable, "AGAIN"}}).at(0).at(11), "<null>");
+}
+
+// The privilege list gives the user's own privileges and, for a table whose
+// grants changed, every other grantee's; a rollback takes a grant back.
+TEST_F(CatalogHost, GrantsAreListedByGrantee)
+{
+    using namespace kvotext;
+    run("CREATE TABLE SALES.G (A INTEGER)");
+    run("REVOKE ALL ON SALES.G FROM PUBLIC");
+    run("GRANT SELECT,INSERT ON TABLE SALES.G TO PUBLIC WITH GRANT OPTION");
+    send(10, Body().text("AUTOCOMMIT").u16(0));
+    run("GRANT ALL ON SALES.G TO PUBLIC");
+    send(8, Body().u16(1));
+    const struct {
+        const char* sql;
+        int32_t sqlcode;
+    } refused[] = {
+        {"GRANT SELECT ON SALES.NOSUCH TO PUBLIC", -204},
+        {"GRANT SELECT ON SALES.G TO NOSUCH", -204},
+        {"GRANT SELECT ON SALES.G TO", -104},
+        {"GRANT UPDATE(A) ON SALES.G TO PUBLIC", -104},
+        {"REVOKE SELECT ON SALES.G TO PUBLIC", -104},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(outcome(r.sql).sqlcode, r.sqlcode) << r.sql;
+    std::vector<std::string> listed;
+    for (const auto& row : rows(ProcTablePrivileges, {{ProcParamOwner, "SALES"}, {ProcParamTable, "G"}}))
+        listed.push_back(row.at(3) + ">" + row.at(4) + ":" + row.at(5) + ":" + row.at(6));
+    EXPECT_EQ(listed, (std::vector<std::string>{"SALES>TESTER:SELECT:YES", "SALES>TESTER:INSERT:YES",
+                                                "SALES>TESTER:UPDATE:YES", "SALES>TESTER:DELETE:YES",
+                                                "SALES>TESTER:REFERENCES:YES", "TESTER>PUBLIC:INSERT:YES",
+                                                "TESTER>PUBLIC:SELECT:YES"}));
+}

@@ -179,6 +179,7 @@ TEST_F(DmPlainUser, ConflictClausesTheHostHasNotAreRefused) { run(ConflictClause
 TEST_F(DmPlainUser, ProceduresAndStatisticsGoByTheCallersRowRule) { run(ProceduresAndStatistics()); }
 TEST_F(DmPlainUser, ChangesBeyondTheUsersAuthorityAreRefused) { run(BeyondTheUsersAuthority()); }
 TEST_F(DmPlainUser, RefusalsNameTheObjectNeverSqlitesTables) { run(RefusalsNameTheObject()); }
+TEST_F(DmPlainUser, GrantsAndRevokesHoldForOtherUsers) { run(GrantsHoldForOtherUsers()); }
 
 // A query PLAIN prepared on its own table, whose name another connection
 // then made a view over the ruled table: executed, it gives the rule's rows

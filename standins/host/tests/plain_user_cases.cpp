@@ -110,6 +110,43 @@ const std::vector<Attempt>& BeyondTheUsersAuthority()
     return steps;
 }
 
+// GRANT and REVOKE, only by the table's creator or *ALLOBJ, hold for the
+// other users' statements; PUBLIC without a grant of its own keeps all.
+const std::vector<Attempt>& GrantsHoldForOtherUsers()
+{
+    static const std::vector<Attempt> steps = {
+        {W::Admin, V::Change, "CREATE TABLE SEC.G (A INTEGER)", "ok"},
+        {W::Admin, V::Change, "INSERT INTO SEC.G VALUES (1)", "1"},
+        {W::Plain, V::Read, "SELECT A FROM SEC.G", "1"},
+        {W::Plain, V::Change, "REVOKE SELECT ON SEC.G FROM PUBLIC", "SQL551", "G in SEC type *FILE"},
+        {W::Seca, V::Change, "REVOKE SELECT ON TABLE SEC.G FROM PUBLIC", "SQL551"},
+        {W::Admin, V::Change, "REVOKE SELECT ON TABLE SEC.G FROM PUBLIC", "ok"},
+        {W::Plain, V::Read, "SELECT A FROM SEC.G", "SQL551", "G in SEC type *FILE"},
+        {W::Plain, V::Change, "INSERT INTO SEC.G VALUES (2)", "1"},
+        {W::Plain, V::Change, "UPDATE SEC.G SET A = 3", "2"},
+        {W::Admin, V::Change, "GRANT SELECT ON SEC.G TO PLAIN", "ok"},
+        {W::Plain, V::Read, "SELECT A FROM SEC.G WHERE A = 3", "2"},
+        {W::Seca, V::Read, "SELECT A FROM SEC.G", "SQL551"},
+        {W::Admin, V::Change, "REVOKE ALL PRIVILEGES ON SEC.G FROM PUBLIC", "ok"},
+        {W::Plain, V::Change, "INSERT INTO SEC.G VALUES (4)", "SQL551"},
+        {W::Plain, V::Change, "DELETE FROM SEC.G", "SQL551"},
+        {W::Plain, V::Change, "ALTER TABLE SEC.G ALTER COLUMN A SET DATA TYPE BIGINT", "SQL551"},
+        {W::Plain, V::Change, "LABEL ON COLUMN SEC.G.A TEXT IS 'Mine'", "SQL551"},
+        {W::Admin, V::Read, "SELECT A FROM SEC.G", "2"},
+        // What PLAIN creates is PLAIN's to grant.
+        {W::Plain, V::Change, "CREATE TABLE SEC.PG (B INTEGER)", "ok"},
+        {W::Plain, V::Change, "REVOKE ALL ON SEC.PG FROM PUBLIC", "ok"},
+        {W::Plain, V::Change, "INSERT INTO SEC.PG VALUES (1)", "1"},
+        {W::Seca, V::Read, "SELECT B FROM SEC.PG", "SQL551"},
+        {W::Admin, V::Read, "SELECT B FROM SEC.PG", "1"},
+        {W::Plain, V::Change, "GRANT SELECT ON SEC.PG TO SECA, NOSUCH", "SQL204", "NOSUCH"},
+        {W::Seca, V::Read, "SELECT B FROM SEC.PG", "SQL551"},
+        {W::Plain, V::Change, "GRANT SELECT ON SEC.PG TO SECA", "ok"},
+        {W::Seca, V::Read, "SELECT B FROM SEC.PG", "1"},
+    };
+    return steps;
+}
+
 // Refusals name the object refused, never SQLite's own tables.
 const std::vector<Attempt>& RefusalsNameTheObject()
 {

@@ -42,6 +42,7 @@ const std::vector<Attempt>& ConflictClauses();
 const std::vector<Attempt>& ProceduresAndStatistics();
 const std::vector<Attempt>& BeyondTheUsersAuthority();
 const std::vector<Attempt>& RefusalsNameTheObject();
+const std::vector<Attempt>& GrantsHoldForOtherUsers();
 
 // What a runner got, in the table's words: "ok" stands for any outcome
 // that is not a refusal (a change's count, a command's completion message)

@@ -277,6 +277,7 @@ TEST_F(PlainUser, ChangesBeyondTheUsersAuthorityAreRefused)
     EXPECT_TRUE(User(host->port(), "admin").signedOn);
 }
 TEST_F(PlainUser, RefusalsNameTheObjectNeverSqlitesTables) { run(RefusalsNameTheObject()); }
+TEST_F(PlainUser, GrantsAndRevokesHoldForOtherUsers) { run(GrantsHoldForOtherUsers()); }
 
 // A rule on the row id key alone (INTEGER PRIMARY KEY): reads of the key
 // only, of no column and counts give PLAIN's row, as other columns do.

@@ -100,6 +100,15 @@ CatalogSettings::CatalogSettings(const std::string& dataFolder, const std::strin
         unreadable_ = std::string("SYSTEM_NAMES in ") + kSystemLibraryName;
         return;
     }
+    const std::string systemLibrary = LibraryStore(dataFolder).pathOf(kSystemLibraryName);
+    std::optional<TablePrivileges> tablePrivileges = readTablePrivileges(systemLibrary);
+    std::optional<ColumnLabels> labels = readColumnLabels(systemLibrary);
+    if (!tablePrivileges || !labels) {
+        unreadable_ = std::string("TABLE_PRIVILEGES in ") + kSystemLibraryName;
+        return;
+    }
+    tablePrivileges_ = std::move(*tablePrivileges);
+    labels_ = std::move(*labels);
     privileges_ = std::move(*privileges);
     rowRules_ = std::move(*rules);
     keepSystemNames(std::move(*kept));
@@ -166,7 +175,21 @@ ObjectSetting CatalogSettings::find(const std::string& library, const std::strin
             setting.rowCondition = bothConditions(setting.rowCondition, rule->second);
     }
     applyAlias(setting, lib, obj == "*LIB" ? std::string() : obj, col);
+    if (!col.empty())
+        applyLabel(setting, lib, obj, col);
     return setting;
+}
+
+void CatalogSettings::applyLabel(ObjectSetting& setting, const std::string& library, const std::string& table,
+                                 const std::string& column) const
+{
+    const auto found = labels_.find({library, table, column});
+    if (found == labels_.end())
+        return;
+    if (setting.text.empty())
+        setting.text = found->second.text;
+    if (!setting.headings && !found->second.heading.empty())
+        setting.headings = headingLines(found->second.heading);
 }
 
 void CatalogSettings::applyPrivilege(ObjectSetting& setting, const std::string& lib, const std::string& obj,

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "alias_tables.h"
+#include "column_labels.h"
 #include "privilege_tables.h"
 #include "system_names.h"
+#include "table_privileges.h"
 
 #include <array>
 #include <map>
@@ -26,7 +28,7 @@ struct ObjectSetting {
     bool mayJoin = true;
     bool mayDistinct = true;
     std::string text;  // the object's or field's text; empty: none
-    // A column's headings from its alias; none without an alias that has one.
+    // A column's headings from its alias, else from its label; none without either.
     std::optional<std::array<std::string, 3>> headings;
     // Set when a row of the privilege tables decides hidden and mayUpdate.
     std::optional<Privilege> privilege;
@@ -53,10 +55,13 @@ public:
     // the settings say of reading and changing it; a table's row rule joins
     // its row condition. Where the settings give no long name or text, the
     // object's alias (job's language, else *SY) and its description do; a
-    // column's KVCOLATR rules narrow its own.
+    // column's KVCOLATR rules narrow its own; a column's label gives what
+    // neither gives.
     ObjectSetting find(const std::string& library, const std::string& object,
                               const std::string& column = {}) const;
     static std::string fileOf(const std::string& dataFolder);
+    // The tables' creators and grants, as committed.
+    const TablePrivileges& tablePrivileges() const { return tablePrivileges_; }
     // Renewed by every change of the alias tables (mixed into refresh tokens).
     const std::string& aliasRevision() const { return aliases_.revision(); }
 
@@ -64,6 +69,8 @@ private:
     void readObjectSettings(const std::string& dataFolder, const std::string& user);
     void keepSystemNames(std::vector<KeptSystemName> kept);
     void applyAlias(ObjectSetting& setting, const std::string& library, const std::string& table,
+                    const std::string& column) const;
+    void applyLabel(ObjectSetting& setting, const std::string& library, const std::string& table,
                     const std::string& column) const;
     void applyPrivilege(ObjectSetting& setting, const std::string& library, const std::string& table,
                         const std::string& column) const;
@@ -74,6 +81,8 @@ private:
     std::map<PrivilegeKey, Privilege> privileges_;
     std::map<std::pair<std::string, std::string>, std::string> rowRules_;
     std::vector<KeptSystemName> kept_;
+    TablePrivileges tablePrivileges_;
+    ColumnLabels labels_;
     std::map<Key, std::string> systemNames_;
     ObjectSetting defaults_;
     AliasCatalog aliases_;

@@ -189,7 +189,9 @@ std::variant<std::vector<TableColumn>, HostSqlError> changedColumns(Job& job, co
     std::vector<TableColumn> columns = db ? columnsOf(db, schema, s.table) : std::vector<TableColumn>{};
     if (columns.empty())
         return HostSqlError{-204, "42704", s.table + " in " + library + " type *FILE not found."};
-    if (!mayUseTable(job, job.objectSettings(), library, s.table, true))
+    const bool alters = hasAllObjects(job) ||
+                        (job.objectSettings().tablePrivileges().held(job.user, library, s.table) & kAlterPrivilege);
+    if (!mayUseTable(job, job.objectSettings(), library, s.table, true) || !alters)
         return HostSqlError{-551, "42501", notAuthorizedToObject(s.table, library, "*FILE")};
     auto column = std::find_if(columns.begin(), columns.end(),
                                [&](const TableColumn& c) { return upper(c.name) == upper(s.column); });

@@ -8,6 +8,7 @@
 #include "library_objects.h"
 #include "named_schemas.h"
 #include "product_library.h"
+#include "refusals.h"
 #include "file_members.h"
 #include "sqlite_handles.h"
 
@@ -293,7 +294,13 @@ bool Job::refusesSchemaChange(int action, const char* first, const char* second,
     if (!table || !schema)
         return false;
     std::string library = std::strcmp(schema, "main") == 0 ? mainLibrary_ : upper(schema);
-    return !library.empty() && LibraryStore::validName(library) && refusesUnauthorized(SQLITE_UPDATE, table, library);
+    if (library.empty() || !LibraryStore::validName(library))
+        return false;
+    return refusesUnauthorized(SQLITE_UPDATE, table, library) ||
+           refusesTablePrivilege(action == SQLITE_CREATE_INDEX ? kIndexPrivilege
+                                 : action == SQLITE_DROP_INDEX  ? 0
+                                                                : kAlterPrivilege,
+                                 table, library);
 }
 
 // A host knows none of SQLite's own statements, and a client has no business
@@ -338,7 +345,8 @@ bool Job::refusesChange(int action, const char* table, const char* database, con
         return std::any_of(libraries.begin(), libraries.end(), [&](const std::string& library) {
             return LibraryStore::validName(library) &&
                    (refusesUnrestricted(action, table, library, context) ||
-                    (holdsTable(library, table) && refusesUnauthorized(action, table, library, column)));
+                    (holdsTable(library, table) && (refusesUnauthorized(action, table, library, column) ||
+                                                    refusesTablePrivilege(rowPrivilege(action), table, library))));
         });
     }
     std::string library = std::strcmp(database, "main") == 0 ? mainLibrary_ : upper(database);
@@ -346,7 +354,47 @@ bool Job::refusesChange(int action, const char* table, const char* database, con
     if (library.empty() || !LibraryStore::validName(library))
         return false;
     return refusesUnrestricted(action, table, library, context) ||
-           refusesUnauthorized(action, table, library, column);
+           refusesUnauthorized(action, table, library, column) ||
+           refusesTablePrivilege(rowPrivilege(action), table, library);
+}
+
+// A client's statement (never the host's own work) needs the privilege its
+// use of the table takes, as GRANT and REVOKE left it for the user.
+bool Job::refusesTablePrivilege(int privilege, const char* table, const std::string& library)
+{
+    if (!privilege || !rowConditionGuard_ || hasAllObjects(*this))
+        return false;
+    const CatalogSettings* settings = checkedSettings();
+    if (!settings)
+        return true;
+    if (settings->tablePrivileges().held(user, library, table) & privilege) {
+        neededPrivileges_.push_back({library, table, privilege});
+        return false;
+    }
+    refusedChange_ = upper(table) + " in " + library;
+    return true;
+}
+
+std::optional<HostSqlError> Job::revokedPrivilege(const std::vector<NeededPrivilege>& needed)
+{
+    if (needed.empty() || hasAllObjects(*this))
+        return std::nullopt;
+    const CatalogSettings& settings = objectSettings();
+    for (const NeededPrivilege& n : needed)
+        if (!settings.unreadable().empty() || !(settings.tablePrivileges().held(user, n.library, n.table) & n.privilege))
+            return HostSqlError{-551, "42501", notAuthorizedToObject(upper(n.table), n.library, "*FILE")};
+    return std::nullopt;
+}
+
+int Job::rowPrivilege(int action)
+{
+    switch (action) {
+    case SQLITE_READ: return kSelectPrivilege;
+    case SQLITE_INSERT: return kInsertPrivilege;
+    case SQLITE_UPDATE: return kUpdatePrivilege;
+    case SQLITE_DELETE: return kDeletePrivilege;
+    default: return 0;
+    }
 }
 
 bool Job::holdsTable(const std::string& library, const char* table)

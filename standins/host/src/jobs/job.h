@@ -7,7 +7,9 @@
 #include "blocks.h"
 #include "catalog_settings.h"
 #include "codepage.h"
+#include "grant_statements.h"
 #include "host_functions.h"
+#include "label_statements.h"
 #include "library_statements.h"
 #include "member_aliases.h"
 #include "library_store.h"
@@ -86,6 +88,12 @@ struct ServerValue {
     uint16_t width = 20;  // characters of a text value in a get-value reply
 };
 
+// A table privilege a client's statement needs (table_privileges.h).
+struct NeededPrivilege {
+    std::string library, table;
+    int privilege = 0;
+};
+
 struct ServerStatement {
     SqliteStatement stmt;
     std::vector<Column> columns;     // result columns
@@ -102,6 +110,9 @@ struct ServerStatement {
     std::optional<LibraryStatement> libraryChange;  // CREATE or DROP COLLECTION, done by the host
     std::optional<MemberAliasStatement> aliasChange;  // CREATE or DROP ALIAS, done by the host
     std::optional<AlterColumnStatement> alterColumn;   // ALTER COLUMN, done by the host
+    std::optional<LabelStatement> labelChange;         // LABEL ON COLUMN, done by the host
+    std::optional<GrantStatement> privilegeChange;     // GRANT or REVOKE, done by the host
+    std::vector<NeededPrivilege> neededPrivileges;     // checked again when it runs: a grant may have gone
     bool open = false;
     bool exhausted = false;
     // A FOR UPDATE cursor's table (its library file and name), locked by its
@@ -234,6 +245,10 @@ public:
     // taking them clears them.
     std::vector<std::pair<std::string, std::string>> takeWrittenTables() { return std::exchange(writtenTables_, {}); }
     std::vector<std::string> takeCreatedNames() { return std::exchange(createdNames_, {}); }
+    // The table privileges the statements prepared since the last call need.
+    std::vector<NeededPrivilege> takeNeededPrivileges() { return std::exchange(neededPrivileges_, {}); }
+    // The refusal of a statement prepared before a REVOKE took a privilege it needs; none while all are held.
+    std::optional<HostSqlError> revokedPrivilege(const std::vector<NeededPrivilege>& needed);
     void resetSession();
     // Whether the client turned automatic commit off: changes then wait in
     // a transaction for commit or rollback.
@@ -356,6 +371,7 @@ private:
     std::pair<std::string, std::string> changedTable_;
     std::vector<std::pair<std::string, std::string>> writtenTables_;
     std::vector<std::string> createdNames_;
+    std::vector<NeededPrivilege> neededPrivileges_;
     void noteWrite(int action, const char* first, const char* database);
     // Update permission and row conditions come from the object settings; a
     // refusal is kept for the error reply. `context` is the innermost view
@@ -375,6 +391,9 @@ private:
                              const char* column = nullptr);
     bool refusesColumn(const CatalogSettings& settings, int action, const char* table, const std::string& library,
                        const char* column) const;
+    // The table privilege (table_privileges.h) a row action needs; 0 for none.
+    static int rowPrivilege(int action);
+    bool refusesTablePrivilege(int privilege, const char* table, const std::string& library);
     // Whether `library` (attached, or the main one) holds a table or view of that name.
     bool holdsTable(const std::string& library, const char* table);
     SettingsFile objectSettings_;

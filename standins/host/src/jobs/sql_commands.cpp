@@ -12,6 +12,7 @@
 #include "system_name_statements.h"
 #include "table_members.h"
 #include "table_definitions.h"
+#include "table_objects.h"
 #include "test_refusals.h"
 #include "typed_rewrites.h"
 #include "update_cursors.h"
@@ -201,6 +202,13 @@ void keepChosenNames(Job& job, ServerStatement& statement)
     keepSystemNames(job.store(), statement.chosenNames);
 }
 
+// Whether the statement made a table of a library (not a temporary one).
+bool createsTable(const ServerStatement& statement)
+{
+    const std::vector<Token> words = tokenize(statement.hostText.substr(0, 32));
+    return statement.changedTable.first != "temp" && !words.empty() && words[0].word == "CREATE";
+}
+
 // Runs a statement that creates or alters a table inside a savepoint, so
 // that a table whose rows the host cannot hold is put back as it was; false
 // after replying with the error.
@@ -221,6 +229,9 @@ bool runTableChange(Job& job, ServerStatement& statement, uint32_t request, Repl
     sqlite3_exec(db, "RELEASE kvhost_table_change", nullptr, nullptr, nullptr);
     if (keep)
         keepChosenNames(job, statement);
+    if (keep && createsTable(statement))
+        keepTableCreator(job, statement.changedTable.first == "main" ? job.mainLibrary() : upper(statement.changedTable.first),
+                         statement.changedTable.second);
     if (rc != SQLITE_DONE)
         replySqlite(reply, request, db, job);
     else if (longName)
@@ -490,6 +501,7 @@ PreparedText prepareHostText(Job& job, const std::string& text, ServerStatement&
     job.takeChangedTable();
     job.takeWrittenTables();
     job.takeCreatedNames();
+    job.takeNeededPrivileges();
     PreparedText p;
     p.hostText = text;
     p.sqliteText = toSqliteDialect(text, job.config().systemName);
@@ -512,6 +524,25 @@ PreparedText prepareHostText(Job& job, const std::string& text, ServerStatement&
                                   statement.stmt.out(), &tail);
     job.endRowConditionGuard();
     return p;
+}
+
+// Takes a statement the host runs itself rather than SQLite into
+// `statement`; its syntax error when it is a malformed one.
+std::optional<HostSqlError> takeHostStatement(const std::string& text, ServerStatement& statement)
+{
+    if ((statement.libraryChange = libraryStatement(text)) || (statement.aliasChange = memberAliasStatement(text)) ||
+        (statement.alterColumn = alterColumnStatement(text)))
+        return std::nullopt;
+    if (auto label = labelStatement(text)) {
+        if (const HostSqlError* malformed = std::get_if<HostSqlError>(&*label))
+            return *malformed;
+        statement.labelChange = std::get<LabelStatement>(std::move(*label));
+    } else if (auto grant = grantStatement(text)) {
+        if (const HostSqlError* malformed = std::get_if<HostSqlError>(&*grant))
+            return *malformed;
+        statement.privilegeChange = std::get<GrantStatement>(std::move(*grant));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -543,8 +574,12 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
         }
     }
     ServerStatement statement;
-    if ((statement.libraryChange = libraryStatement(text)) || (statement.aliasChange = memberAliasStatement(text)) ||
-        (statement.alterColumn = alterColumnStatement(text))) {
+    if (std::optional<HostSqlError> malformed = takeHostStatement(text, statement)) {
+        replySqlError(reply, request.number, malformed->sqlcode, malformed->state, malformed->text);
+        return;
+    }
+    if (statement.libraryChange || statement.aliasChange || statement.alterColumn || statement.labelChange ||
+        statement.privilegeChange) {
         job.statements[number] = std::move(statement);
         replySqlOk(reply, request.number);
         return;
@@ -585,6 +620,7 @@ void prepareStatement(Job& job, Request& request, ReplyMessage& reply)
     if (!statement.changedTable.second.empty())
         statement.chosenNames = chosenSystemNames(text);
     statement.libraries = job.takeUsedLibraries();
+    statement.neededPrivileges = job.takeNeededPrivileges();
     if (!statement.stmt) {
         replySqlError(reply, request.number, -198, "42617", "The statement text is empty.");
         return;
@@ -687,6 +723,7 @@ bool renewQuery(Job& job, ServerStatement& statement)
     sqlite3_transfer_bindings(statement.stmt, fresh.stmt);
     statement.stmt = std::move(fresh.stmt);
     statement.rowGuard = fresh.rowGuard;
+    statement.neededPrivileges = job.takeNeededPrivileges();
     return true;
 }
 
@@ -804,6 +841,10 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     if (!statement)
         return;
     statement->parameters = std::move(parameters);
+    if (const std::optional<HostSqlError> revoked = job.revokedPrivilege(statement->neededPrivileges)) {
+        replySqlError(reply, request.number, revoked->sqlcode, revoked->state, revoked->text);
+        return;
+    }
     job.database();
     job.beginHeldWork();
     sqlite3_reset(statement->stmt);
@@ -1025,6 +1066,18 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     if (statement->alterColumn) {
         runAlterColumn(job, *statement->alterColumn, request.number, reply);
+        return;
+    }
+    if (statement->labelChange) {
+        runLabelStatement(job, *statement->labelChange, request.number, reply);
+        return;
+    }
+    if (statement->privilegeChange) {
+        runGrantStatement(job, *statement->privilegeChange, request.number, reply);
+        return;
+    }
+    if (const std::optional<HostSqlError> revoked = job.revokedPrivilege(statement->neededPrivileges)) {
+        replySqlError(reply, request.number, revoked->sqlcode, revoked->state, revoked->text);
         return;
     }
     if (const std::optional<HostSqlError>& omitted = statement->omittedColumn) {

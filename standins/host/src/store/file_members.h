@@ -1,8 +1,9 @@
 // The host's system library QSYS as the stand-in keeps it (QSYS.db in the
 // data folder, listed by no catalog): the members a file has beside its own
 // (FILE_MEMBERS, added by ADDPFM) and the cross-reference file of aliases
-// QADBXLFI, which CREATE ALIAS and DROP ALIAS write, and SYSTEM_NAMES
-// (src/system_names.*).
+// QADBXLFI, which CREATE ALIAS and DROP ALIAS write, SYSTEM_NAMES
+// (src/system_names.*), and the creators, grants and labels of tables
+// (TABLE_CREATORS, TABLE_PRIVILEGES, COLUMN_LABELS).
 #pragma once
 
 #include "commands.h"

@@ -1,0 +1,6 @@
+[BusinessViewInputTable]
+View=(*BVName)
+Database=(*DatabaseName)
+FullName=(*TableFullName)
+Owner=(*TableOwner)
+Physical=(*TablePhysicalName)

@@ -1,0 +1,6 @@
+[BusinessViewOutputTable]
+View=(*BVName)
+Database=(*DatabaseName)
+FullName=(*TableFullName)
+Owner=(*TableOwner)
+Physical=(*TablePhysicalName)

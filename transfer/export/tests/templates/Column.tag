@@ -1,0 +1,13 @@
+[Column]
+Table=(*TableFullName)
+Name=(*ColumnName)
+Description=(*ColumnDescription)
+Notes=(*ColumnNotes)
+UserActions=(*ColumnUserActions)
+Length=(*ColumnLength)
+Precision=(*ColumnPrecision)
+KeyPosition=(*ColumnKeyPosition)
+Position=(*ColumnPositionNumber)
+Nulls=(*ColumnAllowsNulls)
+Text=(*ColumnDataIsText)
+Native=(*ColumnNativeDataType)

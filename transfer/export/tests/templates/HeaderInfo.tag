@@ -1,0 +1,4 @@
+[Header]
+CheckPoint=(*CurrentCheckPointID++)
+SecurityGroup=(*SecurityGroup)
+ParameterName=(*TWPProgramInstanceParameterName)

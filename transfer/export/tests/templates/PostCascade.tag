@@ -1,0 +1,3 @@
+[PostCascade]
+View=(*BVName)
+After=(*PostBVName)

@@ -1,0 +1,5 @@
+[SubjectArea]
+CheckPoint=(*CurrentCheckPointID++)
+Name=(*SubjectArea)
+Description=(*SubjectAreaDescription)
+Notes=(*SubjectAreaNotes)

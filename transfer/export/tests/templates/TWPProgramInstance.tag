@@ -1,0 +1,7 @@
+[ProgramInstance]
+CheckPoint=(*CurrentCheckPointID++)
+View=(*BVName)
+Template=(*TWPProgramTemplateName)
+Key=(*TWPProgramInstanceKey)
+AgentSite=(*AgentSite)
+Notes=(*TWPInstanceNotes)

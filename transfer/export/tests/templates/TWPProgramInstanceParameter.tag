@@ -1,0 +1,6 @@
+[Parameter]
+Instance=(*TWPProgramInstanceKey)
+Name=(*TWPProgramInstanceParameterName)
+Order=(*TWPProgramInstanceParameterOrder)
+Data=(*TWPProgramInstanceParameterData)
+Key=(*TWPProgramInstanceParameterKey)

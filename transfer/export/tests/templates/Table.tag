@@ -1,0 +1,12 @@
+[Table]
+CheckPoint=(*CurrentCheckPointID++)
+Database=(*DatabaseName)
+FullName=(*TableFullName)
+Owner=(*TableOwner)
+Physical=(*TablePhysicalName)
+Description=(*TableDescription)
+TypeIfFile=(*TableTypeIfFile)
+Binary=(*TableBinaryIfFile)
+FirstRowNames=(*TableFirstRowNamesIfFile)
+Delimiter=(*TableDelimiterIfFile)
+Notes=(*TableNotes)
