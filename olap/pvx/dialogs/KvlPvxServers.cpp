@@ -36,8 +36,8 @@ KvlPvxServers::KvlPvxServers(int selectMode, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(KvControl<QLabel>(this, IDC_LIST_LABEL), 0, Qt::AlignBottom);
     top->addStretch(1);
-    // Room above the list, at its right, for the toolbar.
-    top->addSpacing(m_toolBar->iconSize().height() + 10);
+    // The row is high enough for the toolbar, which stands above the list at its right.
+    top->addStrut(m_toolBar->iconSize().height() + 10);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_list, 1);
