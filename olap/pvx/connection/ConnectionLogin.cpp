@@ -4,12 +4,15 @@
 #include "KvlPVXControlServer.h"
 
 #include "KvlPVXControlServerMgr.h"
+#include "KvlPvxServerLoginDialog.h"
 #include "KvlSharedLoginInfo.h"
 #include "PvapiBinding.h"
 #include "PvxTextIds.h"
 
 #include <DulMessageBox.h>
 #include <KvlSilentModeMgr.h>
+
+#include <QApplication>
 
 #include <cstring>
 #include <strings.h>
@@ -61,11 +64,17 @@ int KvlPVXControlServer::LoginFromCache(const char* user)
     return LoginEx(user, same ? static_cast<const char*>(cachedPassword) : "");
 }
 
-// The login dialog comes with the server dialogs; until then a login that
-// needs it ends as if it were cancelled.
-int KvlPVXControlServer::LoginByDialog(const char*, const char*)
+// The dialog logs in itself and stays open until that succeeds or the user
+// cancels. A program without windows has nobody to ask: as if cancelled.
+int KvlPVXControlServer::LoginByDialog(const char* user, const char* password)
 {
-    return -1;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return -1;
+    KvlPvxServerLoginDialog dialog(QApplication::activeWindow());
+    dialog.m_server = this;
+    dialog.m_user = user != nullptr ? user : "";
+    dialog.m_password = password != nullptr ? password : "";
+    return dialog.DoModal() == IDOK ? 0 : -1;
 }
 
 void KvlPVXControlServer::Remember()

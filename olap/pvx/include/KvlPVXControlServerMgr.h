@@ -26,9 +26,14 @@ public:
 
     // Saves the entry and gives its object (the existing one, updated, for a
     // known name); null when a value is refused or the entry is not written.
+    // A null value opens the add-server dialog (Cancel gives null).
     KvlPVXControlServer* AddServer(const char* name, const char* address, const char* port,
                                    const char* packetSize, const char* timeout);
+    // The edit dialog over the named server's entry; true when it was saved.
+    bool EditServer(const char* name);
     bool RemoveServer(const char* name);
+    // The server-list dialog, modal, in list mode.
+    void ServerDialog();
 
     const CString& LastUser() const { return fLastUser; }
     const CString& LastPassword() const { return fLastPassword; }
@@ -47,6 +52,7 @@ private:
     KvlPVXControlServerMgr() = default;
     ~KvlPVXControlServerMgr();
     void ReadRegistry();
+    KvlPVXControlServer* AddServerByDialog(const char* name, const char* address, const char* port);
 
     CPtrArray fServers;
     CString fLastUser;

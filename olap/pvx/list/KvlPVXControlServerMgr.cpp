@@ -75,6 +75,9 @@ KvlPVXControlServer* KvlPVXControlServerMgr::ServerAt(const char* name) const
 KvlPVXControlServer* KvlPVXControlServerMgr::AddServer(const char* name, const char* address, const char* port,
                                                        const char* packetSize, const char* timeout)
 {
+    for (const char* value : {name, address, port, packetSize, timeout})
+        if (value == nullptr)
+            return AddServerByDialog(name, address, port);
     if (!SaveRegistryInfo(name, address, port, packetSize, timeout))
         return nullptr;
     if (KvlPVXControlServer* known = ServerAt(name)) {

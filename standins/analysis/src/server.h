@@ -1,6 +1,7 @@
 // What every connection of the stand-in shares: the options, the group
 // catalogue of models and lookups, the data formats, the file store with its
-// rights, the users' connection counts and the request record.
+// rights, the users' stored objects, their connection counts and the request
+// record.
 #pragma once
 
 #include "blobs.h"

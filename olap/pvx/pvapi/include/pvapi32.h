@@ -163,6 +163,15 @@ PVAPI_EXPORT int32_t PVAPIListServers(PVAPI_HANDLE handle, char** text, int32_t*
 PVAPI_EXPORT int32_t PVAPIAddServer(PVAPI_HANDLE handle, const char* name, const char* entry, int32_t length);
 PVAPI_EXPORT int32_t PVAPIRemoveServer(PVAPI_HANDLE handle, const char* name);
 PVAPI_EXPORT int32_t PVAPIRemoveAllServers(PVAPI_HANDLE handle);
+/* The BLOB manager dialog: option 2 or 3 on gives the caller's data (length,
+ * *data), option 3 is save mode (the data is stored packed twice), option 5
+ * load mode (the loaded data, unpacked, comes back as a handed-out block).
+ * 0 after OK (name and group written back), 2 otherwise, 10000 for an
+ * unknown handle; a process without windows gets 2 at once. */
+PVAPI_EXPORT int32_t PVAPIBlobDlg(PVAPI_HANDLE handle, uint8_t type, char* name, char* group, const char* caption,
+                                  const char* title, const char* itemWord, int32_t helpContext, uint8_t option1,
+                                  uint8_t option2, uint8_t option3, uint8_t option4, uint8_t option5, int32_t unused,
+                                  int32_t* length, void** data);
 
 /* The same functions as the types a caller binding them by name uses. */
 typedef int32_t (*PFN_KvlPVAPIInit)(const char*, PVAPI_HANDLE*, int32_t);
@@ -211,6 +220,8 @@ typedef int32_t (*PFN_PVAPIListServers)(PVAPI_HANDLE, char**, int32_t*);
 typedef int32_t (*PFN_PVAPIAddServer)(PVAPI_HANDLE, const char*, const char*, int32_t);
 typedef int32_t (*PFN_PVAPIRemoveServer)(PVAPI_HANDLE, const char*);
 typedef int32_t (*PFN_PVAPIRemoveAllServers)(PVAPI_HANDLE);
+typedef int32_t (*PFN_PVAPIBlobDlg)(PVAPI_HANDLE, uint8_t, char*, char*, const char*, const char*, const char*,
+                                    int32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, int32_t, int32_t*, void**);
 
 #ifdef __cplusplus
 }

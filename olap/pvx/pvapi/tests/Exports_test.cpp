@@ -451,6 +451,58 @@ TEST_F(Exports, AReplyWithAnotherNumberOfFieldsFails)
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+TEST_F(Exports, BlobsAreSavedListedLoadedAndDeletedPerUserAndType)
+{
+    const PVAPI_HANDLE h = Open();
+    const std::string data("\0binary\x11\x03" "data", 13);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPISaveBlob(h, 3, "Pins", static_cast<int32_t>(data.size()), data.data()));
+    EXPECT_EQ(Composite("SB", "3\x11Pins\x03", {data}), Last("SB").plain);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPISaveBlob(h, 3, std::string(60, 'n').c_str(), 1, "x"));
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPISaveBlob(h, 0, "Board", 1, "b"));
+
+    int16_t count = -1;
+    char* names = nullptr;
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPIGetBlobNames(h, 3, &count, &names));
+    EXPECT_EQ(Plain("\x02" "BN\x11" "3\x03"), Last("BN").plain);
+    ASSERT_EQ(2, count);
+    EXPECT_STREQ("Pins", names);
+    EXPECT_EQ(std::string(50, 'n'), names + PVAPI_BLOB_NAME_SIZE) << "slots of 51 bytes, the name cut to 50";
+
+    int32_t length = -1;
+    void* loaded = nullptr;
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPIGetBlob(h, 3, "Pins", &length, &loaded));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(data, std::string(static_cast<const char*>(loaded), static_cast<size_t>(length)));
+    EXPECT_EQ(PVAPI_OK, Bound().PVAPIFree(h, loaded));
+    EXPECT_EQ(PVAPI_OK, Bound().PVAPIGetBlob(h, 2, "Pins", &length, &loaded)) << "another type";
+    EXPECT_EQ(nullptr, loaded);
+    EXPECT_EQ(0, length);
+
+    // Another user has objects of his own.
+    PVAPI_HANDLE viewer = 0;
+    ASSERT_EQ(PVAPI_OK, Bound().KvlPVAPIInit("Main", &viewer, 66));
+    m_handles.push_back(viewer);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPILogin(viewer, "VIEWER", "view"));
+    names = reinterpret_cast<char*>(1);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPIGetBlobNames(viewer, 3, &count, &names));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(nullptr, names);
+
+    EXPECT_EQ(PVAPI_OK, Bound().PVAPIDeleteBlob(h, 3, "Pins"));
+    EXPECT_EQ(Plain("\x02" "DB\x11" "0\x11" "3\x11" "Pins\x03"), Last("DB").plain);
+    EXPECT_EQ(PVAPI_BAD_VALUE, Bound().PVAPIDeleteBlob(h, 3, "Pins")) << "nothing deleted";
+    EXPECT_EQ(PVAPI_OK, Bound().PVAPIDeleteBLOBType(h, 3));
+    EXPECT_EQ(Plain("\x02" "DB\x11" "1\x11" "3\x11\x03"), Last("DB").plain);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPIGetBlobNames(h, 3, &count, &names));
+    EXPECT_EQ(0, count);
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPIGetBlobNames(h, 0, &count, &names));
+    EXPECT_EQ(1, count) << "other types stay";
+    EXPECT_EQ(PVAPI_OK, Bound().PVAPIDeleteBLOBType(h, 0));
+    const size_t before = FrameCount();
+    EXPECT_EQ(PVAPI_SEND_FAILED, Bound().PVAPISaveBlob(h, 0, "a\x11" "b", 1, "x")) << "a DC1 is refused unsent";
+    EXPECT_EQ(before, FrameCount());
+}
+
 TEST_F(Exports, EndingAnInstanceFreesEveryBlockItHandedOut)
 {
     PVAPI_HANDLE h = Open();

@@ -115,6 +115,30 @@ TEST(ExportReplies, NamesEndWithCrLfAfterTheFirstFieldIsDropped)
     EXPECT_EQ(0, count);
 }
 
+TEST(ExportReplies, BlobNamesFillTheirSlotsWithinTheCountAndTheFieldsThere)
+{
+    std::string slots;
+    int16_t count = -1;
+    ASSERT_EQ(PVAPI_OK, BlobNameSlots(Texts({"2", "Board", std::string(49, 'x') + "\xC3\xA9"}), slots, count));
+    ASSERT_EQ(2, count);
+    ASSERT_EQ(size_t(2 * PVAPI_BLOB_NAME_SIZE), slots.size());
+    EXPECT_STREQ("Board", slots.data());
+    EXPECT_EQ(std::string(49, 'x'), slots.data() + PVAPI_BLOB_NAME_SIZE) << "cut before the character that would not fit";
+    const std::pair<ReplyFields, int> lies[] = {
+        {Texts({"3", "a", "b"}), PVAPI_FIELD_COUNT},
+        {Texts({"x", "a"}), PVAPI_FIELD_COUNT},
+        {Texts({"-1"}), PVAPI_FIELD_COUNT},
+        {Texts({"40000"}), PVAPI_FIELD_COUNT},
+    };
+    for (const auto& [fields, result] : lies)
+        EXPECT_EQ(result, BlobNameSlots(fields, slots, count)) << fields[0].text;
+    ReplyFields many = Texts({"40000"});
+    many.resize(40001);
+    EXPECT_EQ(PVAPI_BAD_VALUE, BlobNameSlots(many, slots, count)) << "a count too wide for 16 bits";
+    EXPECT_EQ(PVAPI_OK, BlobNameSlots({}, slots, count));
+    EXPECT_EQ(0, count);
+}
+
 TEST(ExportReplies, ACommandReplyIsANumberAndOneBinaryItem)
 {
     ReplyFields good = Texts({"0"});

@@ -46,6 +46,8 @@ const Pvapi& Bound()
         KV_BIND(ListGroups); KV_BIND(ListModels); KV_BIND(ListLookups); KV_BIND(DeleteGroup); KV_BIND(DeleteModel);
         KV_BIND(DeleteLookup); KV_BIND(LoadModelDefn); KV_BIND(LoadLookupDefn); KV_BIND(SaveModelDefn);
         KV_BIND(SaveLookupDefn); KV_BIND(RunKestrovaCommand); KV_BIND(RegisterMessageCallback);
+        KV_BIND(PVAPIGetBlobNames); KV_BIND(PVAPIGetBlob); KV_BIND(PVAPISaveBlob); KV_BIND(PVAPIDeleteBlob);
+        KV_BIND(PVAPIDeleteBLOBType); KV_BIND(PVAPIBlobDlg);
 #undef KV_BIND
         return p;
     }();

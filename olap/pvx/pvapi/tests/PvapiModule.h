@@ -32,6 +32,12 @@ struct Pvapi {
     PFN_SaveLookupDefn SaveLookupDefn;
     PFN_RunKestrovaCommand RunKestrovaCommand;
     PFN_RegisterMessageCallback RegisterMessageCallback;
+    PFN_PVAPIGetBlobNames PVAPIGetBlobNames;
+    PFN_PVAPIGetBlob PVAPIGetBlob;
+    PFN_PVAPISaveBlob PVAPISaveBlob;
+    PFN_PVAPIDeleteBlob PVAPIDeleteBlob;
+    PFN_PVAPIDeleteBLOBType PVAPIDeleteBLOBType;
+    PFN_PVAPIBlobDlg PVAPIBlobDlg;
 };
 
 // The bound library (loaded once per process); every entry point is set or

@@ -1,7 +1,7 @@
 // The library's windows driven to their ends offscreen: the message dialog
 // for each kind and set, the server list with its save question, the server
-// definition, the list after an unreachable server, and Cancel ending a
-// stalled request. Any Qt warning fails the run.
+// definition, the list after an unreachable server, Cancel ending a stalled
+// request, and the BLOB manager dialog. Any Qt warning fails the run.
 #include "AnalysisEnvironment.h"
 #include "CancelForm.h"
 #include "ConnectionForm.h"
@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -137,7 +139,9 @@ protected:
             new QApplication(argc, argv);
             QApplication::setApplicationDisplayName("Kestrova Analysis");
         }
-        g_previous = qInstallMessageHandler(FailOnWarnings);
+        // Once: a suite built on this one must not chain the handler to itself.
+        static const bool installed = (g_previous = qInstallMessageHandler(FailOnWarnings), true);
+        (void)installed;
     }
     void SetUp() override
     {
@@ -288,6 +292,248 @@ TEST_F(Windows, CancelEndsAStalledRequestAtOnce)
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0); // Main would wait a minute
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(-1, count);
+}
+
+// The BLOB dialog lives in the module: it is known by its list. A step may
+// wait for the list to hold a number of rows (the server's answer to come).
+Script::Step OnBlobDialog(std::function<void(QWidget*)> act, int rows = -1)
+{
+    return [act, rows](QWidget* window) {
+        auto* list = window->findChild<QListWidget*>(QString::number(pvapi::IDC_BLOB_LIST));
+        if (list == nullptr || !window->isEnabled() || (rows >= 0 && list->count() != rows))
+            return false;
+        act(window);
+        return true;
+    };
+}
+
+QListWidget* BlobList(QWidget* dialog)
+{
+    return dialog->findChild<QListWidget*>(QString::number(pvapi::IDC_BLOB_LIST));
+}
+
+void ClickRow(QWidget* dialog, const QString& name)
+{
+    QListWidget* list = BlobList(dialog);
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(1, found.size()) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+}
+
+// The menu a right click opens runs a loop of its own: asked from the event loop.
+void RightClickRow(QWidget* dialog, const QString& name)
+{
+    QListWidget* list = BlobList(dialog);
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(1, found.size()) << name.toStdString();
+    const QPoint at = list->visualItemRect(found.front()).center();
+    QTimer::singleShot(0, list, [list, at] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+    });
+}
+
+// The open popup menu, shown with those entries: the key of one is pressed.
+Script::Step MenuKey(const QStringList& entries, Qt::Key key)
+{
+    return [entries, key](QWidget*) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return false;
+        QStringList shown;
+        for (const QAction* action : menu->actions())
+            shown << action->text();
+        EXPECT_EQ(entries, shown);
+        QTest::keyClick(menu, key);
+        return true;
+    };
+}
+
+class BlobDialog : public Windows {
+protected:
+    PVAPI_HANDLE Open()
+    {
+        PVAPI_HANDLE h = 0;
+        EXPECT_EQ(PVAPI_OK, Bound().KvlPVAPIInit("Main", &h, 66));
+        EXPECT_EQ(PVAPI_OK, Bound().PVAPILogin(h, kUser, kPassword));
+        m_handles.push_back(h);
+        return h;
+    }
+    void TearDown() override
+    {
+        if (!m_handles.empty()) {
+            Bound().PVAPIDeleteBLOBType(m_handles.front(), 0);
+            Bound().PVAPIDeleteBLOBType(m_handles.front(), 3);
+        }
+        Windows::TearDown();
+    }
+    // The dialog in save mode (option 3) or load mode (option 5).
+    int Run(PVAPI_HANDLE h, int type, bool save, std::string& name, std::string& data)
+    {
+        char nameBuffer[PVAPI_BLOB_NAME_SIZE] = {};
+        std::snprintf(nameBuffer, sizeof nameBuffer, "%s", name.c_str());
+        char group[21] = "Sales";
+        int32_t length = static_cast<int32_t>(data.size());
+        void* bytes = data.empty() ? nullptr : data.data();
+        const int result = Bound().PVAPIBlobDlg(h, static_cast<uint8_t>(type), nameBuffer, group, "Pinboards",
+                                                "Pinboards", "pinboard", 77, 0, 0, save ? 1 : 0, 0, save ? 0 : 1, 0,
+                                                &length, &bytes);
+        name = nameBuffer;
+        if (result == PVAPI_OK && !save)
+            data.assign(static_cast<const char*>(bytes), static_cast<size_t>(length));
+        return result;
+    }
+};
+
+TEST_F(BlobDialog, ASavedObjectComesBackUnchangedInAnotherInstance)
+{
+    const PVAPI_HANDLE saver = Open();
+    std::string name = "Board";
+    const std::string payload = std::string(5000, 'x') + "Budget 2024\x01\x02" + std::string(3000, '\0');
+    std::string data = payload;
+    Script save({OnBlobDialog([](QWidget* dialog) {
+        EXPECT_EQ("Pinboards", dialog->windowTitle());
+        EXPECT_EQ("Board", dialog->findChild<QLineEdit*>(QString::number(pvapi::IDC_BLOB_NAME))->text());
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QString::number(pvapi::IDC_BLOB_GROUP))->isVisible());
+        Click(dialog, IDOK);
+    })});
+    ASSERT_EQ(PVAPI_OK, Run(saver, 0, true, name, data));
+    EXPECT_TRUE(save.Done());
+    EXPECT_EQ("Board", name);
+    int32_t length = 0;
+    void* stored = nullptr;
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPIGetBlob(saver, 0, "Board", &length, &stored));
+    EXPECT_EQ(std::string("\0HVB", 4), std::string(static_cast<const char*>(stored), 4)) << "stored packed";
+    EXPECT_LT(length, 200);
+
+    const PVAPI_HANDLE loader = Open();
+    std::string loaded;
+    name.clear();
+    Script load({
+        OnBlobDialog([](QWidget* dialog) {
+            EXPECT_FALSE(dialog->findChild<QLineEdit*>(QString::number(pvapi::IDC_BLOB_NAME))->isEnabled());
+            Click(dialog, IDOK);
+        }),
+        Answer("Choose a pinboard to load", kOk),
+        OnBlobDialog([](QWidget* dialog) {
+            ClickRow(dialog, "Board");
+            Click(dialog, IDOK);
+        }),
+    });
+    ASSERT_EQ(PVAPI_OK, Run(loader, 0, false, name, loaded));
+    EXPECT_TRUE(load.Done());
+    EXPECT_EQ("Board", name);
+    EXPECT_EQ(payload, loaded);
+}
+
+TEST_F(BlobDialog, SavingAsksForANameRefusesItsCharactersAndAsksBeforeReplacing)
+{
+    const PVAPI_HANDLE h = Open();
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPISaveBlob(h, 0, "Board", 3, "old"));
+    std::string name, data = "new data";
+    Script script({
+        OnBlobDialog([](QWidget* dialog) {
+            Type(dialog, pvapi::IDC_BLOB_NAME, "  ");
+            Click(dialog, IDOK);
+        }),
+        Answer("You must type in a name to save.", kOk),
+        OnBlobDialog([](QWidget* dialog) {
+            Type(dialog, pvapi::IDC_BLOB_NAME, "a:b");
+            EXPECT_EQ("ab", dialog->findChild<QLineEdit*>(QString::number(pvapi::IDC_BLOB_NAME))->text());
+            dialog->findChild<QLineEdit*>(QString::number(pvapi::IDC_BLOB_NAME))->setText("x:y"); // as pasted
+            Click(dialog, IDOK);
+        }),
+        Answer("A name cannot contain \", ', :, \\ or control characters.", kOk),
+        OnBlobDialog([](QWidget* dialog) {
+            ClickRow(dialog, "Board");
+            ClickRow(dialog, "Board");
+            EXPECT_EQ("", dialog->findChild<QLineEdit*>(QString::number(pvapi::IDC_BLOB_NAME))->text())
+                << "a second click on one entry empties the name";
+            BlobList(dialog)->clearSelection();
+            Type(dialog, pvapi::IDC_BLOB_NAME, "Board"); // typed, not selected
+            Click(dialog, IDOK);
+        }),
+        Answer("The pinboard already exists. Replace it?", 2001),
+        OnBlobDialog([](QWidget* dialog) { Click(dialog, IDOK); }),
+        Answer("The pinboard already exists. Replace it?", kYes),
+    });
+    ASSERT_EQ(PVAPI_OK, Run(h, 0, true, name, data));
+    EXPECT_TRUE(script.Done());
+    std::string back;
+    name.clear();
+    Script load({OnBlobDialog([](QWidget* dialog) {
+        ClickRow(dialog, "Board");
+        Click(dialog, IDOK);
+    })});
+    ASSERT_EQ(PVAPI_OK, Run(h, 0, false, name, back));
+    EXPECT_EQ("new data", back);
+}
+
+TEST_F(BlobDialog, ObjectsAreRemovedOneOrAllFromTheListsMenu)
+{
+    const PVAPI_HANDLE h = Open();
+    for (const char* name : {"One", "Two", "Three"})
+        ASSERT_EQ(PVAPI_OK, Bound().PVAPISaveBlob(h, 3, name, 1, "x"));
+    std::string name, data;
+    Script script({
+        OnBlobDialog([](QWidget* dialog) { RightClickRow(dialog, "Two"); }),
+        MenuKey({"&Remove", "Remove &All"}, Qt::Key_R),
+        Answer("Do you really want to delete the pinboard ''Two'' ?", kYes),
+        OnBlobDialog([](QWidget* dialog) {
+            QStringList names;
+            for (int i = 0; i < BlobList(dialog)->count(); ++i)
+                names << BlobList(dialog)->item(i)->text();
+            EXPECT_EQ(QStringList({"One", "Three"}), names);
+            RightClickRow(dialog, "One");
+        }, 2),
+        MenuKey({"&Remove", "Remove &All"}, Qt::Key_A),
+        Answer("Do you really want to delete all the pinboards?", kYes),
+        OnBlobDialog([](QWidget* dialog) { Click(dialog, IDCANCEL); }, 0),
+    });
+    EXPECT_EQ(2, Run(h, 3, false, name, data));
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(BlobDialog, ADamagedObjectIsNamedAndNothingIsHandedBackWhileAPlainOneLoadsAsStored)
+{
+    const PVAPI_HANDLE h = Open();
+    const std::string damaged = std::string("\0HVB", 4) + "\x06\x00\x40\x40\x00\x61\x00\x20";
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPISaveBlob(h, 0, "Damaged", static_cast<int32_t>(damaged.size()), damaged.data()));
+    ASSERT_EQ(PVAPI_OK, Bound().PVAPISaveBlob(h, 0, "Plain", 11, "plain bytes"));
+    std::string name, data;
+    Script script({
+        OnBlobDialog([](QWidget* dialog) {
+            ClickRow(dialog, "Damaged");
+            Click(dialog, IDOK);
+        }),
+        Answer("The pinboard could not be read: its stored data is damaged.", kOk),
+        OnBlobDialog([](QWidget* dialog) { Click(dialog, IDCANCEL); }),
+    });
+    EXPECT_EQ(2, Run(h, 0, false, name, data));
+    EXPECT_TRUE(script.Done());
+    Script plain({OnBlobDialog([](QWidget* dialog) {
+        ClickRow(dialog, "Plain");
+        Click(dialog, IDOK);
+    })});
+    ASSERT_EQ(PVAPI_OK, Run(h, 0, false, name, data));
+    EXPECT_EQ("plain bytes", data);
+}
+
+TEST_F(BlobDialog, CustomFormsShowTheirGroupAndListNoNames)
+{
+    const PVAPI_HANDLE h = Open();
+    std::string name = "Form", data = "form";
+    Script script({OnBlobDialog([](QWidget* dialog) {
+        EXPECT_TRUE(dialog->findChild<QWidget*>(QString::number(pvapi::IDC_BLOB_GROUP))->isVisible());
+        EXPECT_TRUE(dialog->findChild<QWidget*>(QString::number(pvapi::IDC_BLOB_DESCRIPTION))->isVisible());
+        EXPECT_EQ(0, BlobList(dialog)->count());
+        Click(dialog, IDOK);
+    })});
+    ASSERT_EQ(PVAPI_OK, Run(h, 1, true, name, data));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ("Form", name);
+    EXPECT_EQ(PVAPI_NO_INSTANCE, Bound().PVAPIBlobDlg(0x7777, 0, nullptr, nullptr, "", "", "", 0, 0, 0, 0, 0, 0, 0,
+                                                      nullptr, nullptr));
 }
 
 } // namespace

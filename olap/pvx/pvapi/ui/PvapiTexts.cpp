@@ -43,6 +43,33 @@ const KvResString kStrings[] = {
     {IDS_BUTTON_FIRST + 8, "N&o to All"},
     {IDS_BUTTON_FIRST + 9, "Yes to &All"},
     {IDS_BUTTON_FIRST + 10, "&Help"},
+    {IDS_BLOB_INFO_FIRST + 0, "Use this manage utility to load, save, and delete your pinboards. Existing pinboards "
+                              "are listed below."},
+    {IDS_BLOB_INFO_FIRST + 1, "Use this manage utility to load, save, and delete your custom forms. Existing forms "
+                              "are listed below, together with their descriptions."},
+    {IDS_BLOB_INFO_FIRST + 2, "Use this manage utility to load, save, and delete your gallery form. Existing gallery "
+                              "forms are listed below, together with their descriptions."},
+    {IDS_BLOB_INFO_FIRST + 3, "Use this manage utility to load, save, and delete your custom pins. Existing pins are "
+                              "listed below."},
+    {IDS_BLOB_CHOOSE_LOAD, "Choose a %1 to load"},
+    {IDS_BLOB_NOT_FOUND, "The %1 could not be found"},
+    {IDS_BLOB_TYPE_NAME, "You must type in a name to save."},
+    {IDS_BLOB_REPLACE, "The %1 already exists. Replace it?"},
+    {IDS_BLOB_CHOOSE_DELETE, "Choose a %1 to delete"},
+    {IDS_BLOB_BAD_GROUP, "%1 is an invalid Group"},
+    {IDS_BLOB_DELETE_ONE, "Do you really want to delete the %1 ''%2'' ?"},
+    {IDS_BLOB_DELETE_ALL, "Do you really want to delete all the %1s?"},
+    {IDS_BLOB_FAILED_NAMES, "Failed PVAPIGetBlobNames"},
+    {IDS_BLOB_FREE_FAILED, "PVAPIFree failed"},
+    {IDS_BLOB_FAILED_GET, "Failed PVAPIGetBlob"},
+    {IDS_BLOB_ERROR_FREEING, "Error Freeing"},
+    {IDS_BLOB_FAILED_SAVE, "Failed PVAPISaveBlob"},
+    {IDS_BLOB_FAILED_DELETE, "Failed Delete Blob"},
+    {IDS_BLOB_FAILED_DELETE_TYPE, "Failed PVAPIDeleteBLOBType"},
+    {IDS_BLOB_UNREADABLE, "The %1 could not be read: its stored data is damaged."},
+    {IDS_BLOB_BAD_NAME, "A name cannot contain \", ', :, \\ or control characters."},
+    {IDS_BLOB_REMOVE, "&Remove"},
+    {IDS_BLOB_REMOVE_ALL, "Remove &All"},
 };
 
 // "&Edit" and "R&emove All" shared their key: Remove All moved to "l".
@@ -76,7 +103,17 @@ const KvResControlText kCancelTexts[] = {
     {IDCANCEL, "Cancel"},
 };
 
+const KvResControlText kBlobTexts[] = {
+    {IDC_BLOB_NAME_LABEL, "&Name:"},
+    {IDC_BLOB_GROUP_LABEL, "&Group:"},
+    {IDC_BLOB_DESCRIPTION_LABEL, "&Description:"},
+    {IDOK, "&OK"},
+    {IDCANCEL, "&Cancel"},
+    {IDHELP, "&Help"},
+};
+
 const KvResDialog kDialogs[] = {
+    {IDD_PVAPI_BLOB, "", kBlobTexts, static_cast<int>(std::size(kBlobTexts))},
     {IDD_PVAPI_CONNECTION, "The OLAP Connection", kConnectionTexts, static_cast<int>(std::size(kConnectionTexts))},
     {IDD_PVAPI_SERVER, "Internet Server Setup", kServerTexts, static_cast<int>(std::size(kServerTexts))},
     {IDD_PVAPI_CANCEL, "Cancel Request", kCancelTexts, static_cast<int>(std::size(kCancelTexts))},

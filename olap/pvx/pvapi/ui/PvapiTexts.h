@@ -31,6 +31,26 @@ enum TextId : unsigned {
     IDS_CAPTION_INFORMATION,
     IDS_CAPTION_CONFIRM,
     IDS_BUTTON_FIRST = 40, // one per button of the set, in set order
+    IDS_BLOB_INFO_FIRST = 60, // the BLOB dialog's information line, one per type 0 to 3
+    IDS_BLOB_CHOOSE_LOAD = 64,
+    IDS_BLOB_NOT_FOUND,
+    IDS_BLOB_TYPE_NAME,
+    IDS_BLOB_REPLACE,
+    IDS_BLOB_CHOOSE_DELETE,
+    IDS_BLOB_BAD_GROUP,
+    IDS_BLOB_DELETE_ONE,
+    IDS_BLOB_DELETE_ALL,
+    IDS_BLOB_FAILED_NAMES,
+    IDS_BLOB_FREE_FAILED,
+    IDS_BLOB_FAILED_GET,
+    IDS_BLOB_ERROR_FREEING,
+    IDS_BLOB_FAILED_SAVE,
+    IDS_BLOB_FAILED_DELETE,
+    IDS_BLOB_FAILED_DELETE_TYPE,
+    IDS_BLOB_UNREADABLE,
+    IDS_BLOB_BAD_NAME,
+    IDS_BLOB_REMOVE,
+    IDS_BLOB_REMOVE_ALL,
 };
 
 enum DialogId : unsigned {
@@ -38,6 +58,7 @@ enum DialogId : unsigned {
     IDD_PVAPI_CANCEL = 101,
     IDD_PVAPI_CONNECTION = 102,
     IDD_PVAPI_SERVER = 103,
+    IDD_PVAPI_BLOB = 104,
 };
 
 enum ControlId : int {
@@ -65,6 +86,16 @@ enum ControlId : int {
     IDC_WAIT_ANIMATION,
     IDC_MESSAGE_ICON = 1301,
     IDC_MESSAGE_TEXT,
+    IDC_BLOB_INFO = 1401,
+    IDC_BLOB_TITLE,
+    IDC_BLOB_FRAME,
+    IDC_BLOB_LIST,
+    IDC_BLOB_NAME_LABEL,
+    IDC_BLOB_NAME,
+    IDC_BLOB_GROUP_LABEL,
+    IDC_BLOB_GROUP,
+    IDC_BLOB_DESCRIPTION_LABEL,
+    IDC_BLOB_DESCRIPTION,
 };
 
 QString PvapiString(unsigned id);

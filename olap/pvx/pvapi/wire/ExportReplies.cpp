@@ -79,6 +79,24 @@ void AddRecords(const ReplyField* f, const PVAPI_DATAFORMAT_T& record, bool keyM
 
 } // namespace
 
+int BlobNameSlots(const ReplyFields& fields, std::string& slots, int16_t& count)
+{
+    count = 0;
+    if (fields.empty())
+        return PVAPI_OK;
+    long long claimed = 0;
+    if (fields[0].binary || !ReadInteger(fields[0].text, claimed) || claimed < 0 ||
+        static_cast<unsigned long long>(claimed) > fields.size() - 1)
+        return PVAPI_FIELD_COUNT;
+    if (claimed > std::numeric_limits<int16_t>::max())
+        return PVAPI_BAD_VALUE;
+    slots.assign(static_cast<size_t>(claimed) * PVAPI_BLOB_NAME_SIZE, '\0');
+    for (size_t i = 0; i < static_cast<size_t>(claimed); ++i)
+        WriteToArea(slots.data() + i * PVAPI_BLOB_NAME_SIZE, PVAPI_BLOB_NAME_SIZE, fields[i + 1].text);
+    count = static_cast<int16_t>(claimed);
+    return PVAPI_OK;
+}
+
 std::string NamesBlock(const ReplyFields& fields, int32_t& count)
 {
     std::string block;

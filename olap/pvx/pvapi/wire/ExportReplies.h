@@ -11,6 +11,12 @@
 
 namespace pvapi {
 
+// A BLOB name list: the names after the count in field 0, each in a slot of
+// PVAPI_BLOB_NAME_SIZE bytes (cut on a character boundary); none for no
+// fields. 10006 when the count is no number or claims more fields than there
+// are, 10002 when it is too wide for its 16-bit output.
+int BlobNameSlots(const ReplyFields& fields, std::string& slots, int16_t& count);
+
 // The names after the first field, each followed by CR LF; count gets their number.
 std::string NamesBlock(const ReplyFields& fields, int32_t& count);
 
