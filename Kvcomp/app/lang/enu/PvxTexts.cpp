@@ -38,13 +38,13 @@ static const KvResControlText addServerTexts[] = {
 static const KvResControlText serverListTexts[] = {
     {16940, "Se&rvers:"}, {16918, "Close"}, {16927, "&Select"},
 };
-static const KvResControlText loginTexts[] = {
+static const KvResControlText pvxLoginTexts[] = {
     {16940, "Server:"}, {16941, "&User name:"}, {16942, "&Password:"},
 };
 static const KvResDialog pvxDialogs[] = {
     {16900, "Kestrova Application Server", addServerTexts, static_cast<int>(std::size(addServerTexts))},
     {16901, "Kestrova Application Servers", serverListTexts, static_cast<int>(std::size(serverListTexts))},
-    {16902, "Log On", loginTexts, static_cast<int>(std::size(loginTexts))},
+    {16902, "Log On", pvxLoginTexts, static_cast<int>(std::size(pvxLoginTexts))},
 };
 
 extern const KvResourcePart kvPvxTexts;
