@@ -5,6 +5,7 @@
 #include "wire.h"
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 
@@ -13,8 +14,8 @@ namespace kvanalysis {
 struct Server;
 struct Session;
 
-// (type, name) to the object's bytes.
-using BlobStore = std::map<std::pair<std::string, std::string>, std::string>;
+// Each user keeps objects of his own: (user, type, name) to the bytes.
+using BlobStore = std::map<std::tuple<std::string, std::string, std::string>, std::string>;
 
 Reply blobNames(Server& server, Session& session, const Request& request);  // BN
 Reply getBlob(Server& server, Session& session, const Request& request);    // GB
