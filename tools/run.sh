@@ -49,7 +49,7 @@ export ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini
 touch "$odbc/odbcinst.ini" "$odbc/odbc.ini"
 demo_db=$state/demo.db
 # The transfer editor binds the analysis data services from its own folder;
-# their stand-in serves until the library exists.
+# their stand-in serves until the library (bin/analysis-services) has every entry point it binds.
 ln -sf "$bin/kvmdlrstand.so" "$bin/KVMDLR32.so"
 
 # The stand-in's first line names its port; it runs until this script ends.
