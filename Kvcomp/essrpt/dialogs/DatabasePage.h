@@ -5,6 +5,7 @@
 #pragma once
 
 #include <CPropertyPage.h>
+#include <mfc/CString.h>
 
 #include <QComboBox>
 

@@ -10,6 +10,7 @@
 #include <DulPromptListVariable.h>
 #include <KvQtString.h>
 #include <KvResourceModule.h>
+#include <KvWindowMessage.h>
 #include <KvlMessageBox.h>
 
 #include <QApplication>
