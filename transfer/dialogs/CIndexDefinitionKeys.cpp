@@ -2,6 +2,7 @@
 // the kind's effect on their order, and the selections' rules.
 #include "CIndexDefinitionDlg.h"
 
+#include <KvQtString.h>
 #include <KvResourceModule.h>
 
 #include <QCheckBox>

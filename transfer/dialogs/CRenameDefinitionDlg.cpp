@@ -2,6 +2,7 @@
 
 #include "DataSourceList.h"
 
+#include <KvQtString.h>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>

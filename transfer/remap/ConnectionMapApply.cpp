@@ -2,6 +2,7 @@
 #include "ConnectionMap.h"
 
 #include "SqlValues.h"
+#include "StoredValues.h"
 #include "StatementExecution.h"
 #include "Transactions.h"
 
