@@ -1,6 +1,7 @@
 #include "DefinitionLoading.h"
 
 #include "KvlLookup.h"
+#include "KvlMdlrApp.h"
 #include "KvlModelDefn.h"
 #include "MdlrMessages.h"
 #include "MdlrTexts.h"
