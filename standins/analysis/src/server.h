@@ -7,6 +7,7 @@
 #include "blobs.h"
 #include "catalog.h"
 #include "filestore.h"
+#include "metadata.h"
 #include "options.h"
 #include "security.h"
 #include "wire.h"
@@ -24,12 +25,14 @@ constexpr int kMaxUserConnections = 8;      // logged-in connections per user
 constexpr int kIdleSeconds = 300;           // a connection idle this long is closed
 
 struct Server {
-    explicit Server(const Options& o) : options(o), files(o.dataFolder + "/files") {}
+    explicit Server(const Options& o)
+        : options(o), files(o.dataFolder + "/files"), metadata(o.dataFolder) {}
 
     Options options;
     std::mutex lock; // over everything below
     Catalog catalog;
     FileStore files;
+    MetadataStore metadata;
     BlobStore blobs;
     Security security;
     std::map<std::string, int> userConnections;
