@@ -4,6 +4,7 @@
 #include "KvQueryFileDialog.h"
 
 #include "KvDataViewTreeCtrl.h"
+#include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
 #include "MdlrMessages.h"
 #include "MdlrTexts.h"
@@ -60,12 +61,18 @@ bool KvQueryFileDialog::ResolveTypedText()
 
 void KvQueryFileDialog::OnOK()
 {
+    if (ValidateChoice() && m_bOpenFileDialog)
+        EndWith(IDOK);
+}
+
+bool KvQueryFileDialog::ValidateChoice()
+{
     if (m_autoListKind != kAutoListNone) {
         m_serverTree->GetAutoList(m_strFolder, m_strAutoList, m_autoListKind, m_bAutoListCollapse);
-        EndWith(IDOK);
-        return;
+        return true;
     }
     ReadControls();
+    TakeSheetTitle();
     BeginWait();
     m_strFileName.TrimLeft();
     m_strFileName.TrimRight();
@@ -75,28 +82,22 @@ void KvQueryFileDialog::OnOK()
             FocusName(false);
         else
             OnTypedWildcard();
-        return;
+        return false;
     }
     // The name left after the walk must name one object: a control character
     // would split the server's command record, a separator another folder.
     if (!ResolveTypedText() && !filedlg::IsOneName(m_strFileName)) {
         mdlr::MessageBox(mdlr::FormatText(kTextInvalidName, m_strPath), MB_OK);
         EndWait();
-        return;
+        return false;
     }
-    if (!AcceptChosenPath()) {
-        EndWait();
-        return;
-    }
+    const bool accepted = AcceptChosenPath();
     EndWait();
-    if (m_ofn.nFileOffset < m_strPath.GetLength()) {
-        if (m_bOpenFileDialog)
-            EndWith(IDOK);
-        else
-            CPropertyPage::OnOK();
-    } else {
+    if (accepted && m_ofn.nFileOffset < m_strPath.GetLength())
+        return true;
+    if (accepted)
         FocusName(false);
-    }
+    return false;
 }
 
 // Steps after the name was resolved; false keeps the dialog open.
@@ -110,6 +111,8 @@ bool KvQueryFileDialog::AcceptChosenPath()
     KvlPlaceManagerSet::Instance().MakeFullPath(m_strFileName, m_strPath);
     if (!CheckExists())
         return false;
+    if (KvQueryFileSheet* sheet = SaveSheet())
+        sheet->SetMetadataTitle(m_strFileName);
     // A path the caller's buffers cannot hold whole is refused, never cut.
     if (!filedlg::FillResult(m_ofn, m_strPath, SelectedType() + 1)) {
         mdlr::MessageBox(mdlr::Text(kTextTooLong), MB_OK | MB_ICONEXCLAMATION);

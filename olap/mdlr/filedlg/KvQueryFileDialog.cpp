@@ -4,6 +4,7 @@
 
 #include "FileDialogFrame.h"
 #include "KvDataViewTreeCtrl.h"
+#include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
 #include "MdlrTexts.h"
 
@@ -115,6 +116,7 @@ BOOL KvQueryFileDialog::OnInitDialog()
     if (m_ofn.lpstrDefExt != nullptr && m_strDefExt.IsEmpty())
         m_strDefExt = m_ofn.lpstrDefExt;
     TakeStartPath();
+    PrepareSaveSheet();
     FillControls();
     EndWait();
     m_nameEdit->setFocus();
@@ -276,6 +278,8 @@ bool KvQueryFileDialog::event(QEvent* event)
 // follows every level.
 void KvQueryFileDialog::BeginWait()
 {
+    if (KvQueryFileSheet* sheet = SaveSheet())
+        return sheet->BeginBusy();
     if (KvlWinApp* app = KvlWinApp::App())
         app->BeginWaitCursor();
     if (m_waitCount++ == 0)
@@ -284,6 +288,8 @@ void KvQueryFileDialog::BeginWait()
 
 void KvQueryFileDialog::EndWait()
 {
+    if (KvQueryFileSheet* sheet = SaveSheet())
+        return sheet->EndBusy();
     if (m_waitCount > 0 && --m_waitCount == 0)
         window()->setEnabled(true);
     if (KvlWinApp* app = KvlWinApp::App())

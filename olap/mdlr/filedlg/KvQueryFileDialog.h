@@ -16,6 +16,7 @@
 
 class CDialog;
 class KvDataViewTreeCtrl;
+class KvQueryFileSheet;
 class KvQueryTreeCtrl;
 class KvlDlgToolBar;
 class KvlListItem;
@@ -50,6 +51,11 @@ public:
     KvQueryTreeCtrl* ServerTree() const { return m_serverTree; }
     KvDataViewTreeCtrl* DataViewTree() const { return m_dataViewTree; }
     bool DataViewTypeSelected() const;
+    // The checks of OK; true when the chosen path is in the caller's record
+    // (or the auto-list made). Open mode ends the dialog after them.
+    bool ValidateChoice();
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
 
     OPENFILENAME m_ofn{};
 
@@ -124,6 +130,11 @@ private:
 
     void BeginWait();
     void EndWait();
+    // The save sheet the page is in; null in open mode.
+    KvQueryFileSheet* SaveSheet() const;
+    void TakeSheetTitle();
+    void PrepareSaveSheet();
+    bool SheetTakesServer();
 
     QLineEdit* m_nameEdit;
     QComboBox* m_typeCombo;

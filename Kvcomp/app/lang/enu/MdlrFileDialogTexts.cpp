@@ -1,5 +1,6 @@
 // Texts of the analysis data services' remote file dialogs: the open and save
-// page, its data-view tree, its tool bar and its messages.
+// page, its data-view tree, its tool bar and its messages, and the
+// published-properties sheet with its general and security pages.
 #include "KvResourceTable.h"
 #include "KvWinTypes.h"
 
@@ -7,6 +8,12 @@
 
 static const KvResString fileDialogStrings[] = {
     {11, "ODBC Data Sources"},
+    {343, "Days"},
+    {344, "Years"},
+    {345, "Months"},
+    {348, "Please enter a title."},
+    {349, "Choose at least one group, or another choice of who may read and change the file."},
+    {350, "No group is chosen. Do you want to go on without one?"},
     {633, "&Save"},
     {634, "&Open"},
     {640, "Data View"},
@@ -15,6 +22,8 @@ static const KvResString fileDialogStrings[] = {
     {646, "The file '%1' does not exist."},
     {647, "The file '%1' already exists.\nDo you want to replace it?"},
     {651, "Open"},
+    {800, "New Folder"},
+    {801, "Properties"},
     {802, "Files cannot be saved in the root folder of a server. Choose a folder first."},
     {804, "Select Files"},
     {805, "&Select"},
@@ -30,8 +39,22 @@ static const KvResControlText fileDialogTexts[] = {
     {627, "File &name:"}, {626, "Files of &type:"}, {IDOK, "&Open"}, {IDCANCEL, "Cancel"}, {57670, "&Help"},
 };
 
+// Access keys differ from the file page's, with which these pages share the save sheet.
+static const KvResControlText generalTexts[] = {
+    {1000, "T&itle:"},           {722, "&Author:"},    {727, "&Language:"},     {726, "&Keywords:"},
+    {719, "Pick a ke&yword:"},   {1015, "A&bstract:"}, {724, "Expires:"},       {1008, "Ne&ver"},
+    {1009, "On &date:"},         {1010, "After a &period:"}, {717, "after each run"},
+};
+
+static const KvResControlText securityTexts[] = {
+    {1006, "Who may read"},      {1008, "&Everyone"},       {1009, "As the &folder"}, {1010, "These &groups:"},
+    {1007, "Who may change"},    {1013, "The p&ublisher"},  {1014, "As its folde&r"}, {1015, "Groups that &may change:"},
+};
+
 static const KvResDialog fileDialogDialogs[] = {
     {624, "Open", fileDialogTexts, static_cast<int>(std::size(fileDialogTexts))},
+    {1568, "General", generalTexts, static_cast<int>(std::size(generalTexts))},
+    {1567, "Security", securityTexts, static_cast<int>(std::size(securityTexts))},
 };
 
 extern const KvResourcePart kvMdlrFileDialogTexts;
