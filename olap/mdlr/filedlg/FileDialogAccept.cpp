@@ -3,6 +3,8 @@
 // caller's record filled.
 #include "KvQueryFileDialog.h"
 
+#include "FileDialogTextIds.h"
+
 #include "KvDataViewTreeCtrl.h"
 #include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-const unsigned kTextInvalidName = 644, kTextMissing = 646, kTextReplace = 647, kTextRootFolder = 802;
+const unsigned kTextInvalidName = 644, kTextMissing = 646, kTextRootFolder = 802;
 const unsigned kTextTooLong = 806;
 
 // A name given with a server but no scheme takes the current place's scheme.
@@ -109,6 +111,10 @@ bool KvQueryFileDialog::AcceptChosenPath()
         AppendDefaultExtension();
     FillControls();
     KvlPlaceManagerSet::Instance().MakeFullPath(m_strFileName, m_strPath);
+    // A path other than the one last asked about (the default extension came
+    // on after leaving the page) is asked about again: nothing is replaced unasked.
+    if (m_strPath != m_strCheckedPath)
+        m_bCheckExists = TRUE;
     if (!CheckExists())
         return false;
     if (KvQueryFileSheet* sheet = SaveSheet())
@@ -154,10 +160,11 @@ bool KvQueryFileDialog::CheckExists()
         return true;
     const bool exists = KvlPlaceManagerSet::Instance().PathExists(m_strPath);
     if (exists && !m_bOpenFileDialog &&
-        mdlr::MessageBox(mdlr::FormatText(kTextReplace, m_strPath), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        mdlr::MessageBox(mdlr::FormatText(filedlg::kTextReplace, m_strPath), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         FocusName(true);
         return false;
     }
+    m_strCheckedPath = m_strPath;
     if (!exists && m_bOpenFileDialog) {
         mdlr::MessageBox(mdlr::FormatText(kTextMissing, m_strPath), MB_OK);
         FocusName(true);

@@ -3,6 +3,8 @@
 // left, and the sheet given the server of the chosen folder.
 #include "KvQueryFileDialog.h"
 
+#include "FileDialogTextIds.h"
+
 #include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
 #include "MdlrMessages.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-const unsigned kTextReplace = 647, kTextSaveButton = 633;
+const unsigned kTextSaveButton = 633;
 
 } // namespace
 
@@ -74,12 +76,13 @@ BOOL KvQueryFileDialog::OnKillActive()
     if (checkDue) {
         m_bCheckExists = FALSE;
         if (KvlPlaceManagerSet::Instance().PathExists(m_strPath) &&
-            mdlr::MessageBox(mdlr::FormatText(kTextReplace, m_strPath), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            mdlr::MessageBox(mdlr::FormatText(filedlg::kTextReplace, m_strPath), MB_YESNO | MB_ICONQUESTION) != IDYES) {
             FocusName(true);
             m_bCheckExists = TRUE;
             EndWait();
             return FALSE;
         }
+        m_strCheckedPath = m_strPath;
     }
     if (!DataViewTypeSelected() && (checkDue || sheet->GetServer().IsEmpty()) && !SheetTakesServer()) {
         EndWait();

@@ -18,6 +18,12 @@ KvMetadataFileSheet::KvMetadataFileSheet(const CString& metadataXml, UINT captio
         m_metadata.ParseXml(metadataXml);
 }
 
+KvMetadataFileSheet::~KvMetadataFileSheet()
+{
+    RemovePage(&m_securityPage);
+    RemovePage(&m_generalPage);
+}
+
 INT_PTR KvMetadataFileSheet::DoModal()
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;

@@ -16,6 +16,8 @@ class KvQueryFileDialog;
 class KvMetadataFileSheet : public CPropertySheet {
 public:
     KvMetadataFileSheet(const CString& metadataXml, UINT captionId, QWidget* parent);
+    // Takes its own pages out before they go.
+    ~KvMetadataFileSheet() override;
 
     INT_PTR DoModal() override;
 
@@ -29,6 +31,8 @@ public:
     void SetFolder(BOOL on) { m_bFolder = on; }
     BOOL IsFolder() const { return m_bFolder; }
     BOOL IsSaveSheet() const { return m_bSaveSheet; }
+    // The title becomes editable and the author takes its default, as in the save sheet.
+    void MarkSaveSheet() { m_bSaveSheet = TRUE; }
     // True when the sheet now uses the server: its root metadata (for a
     // folder merged with the folder above's permission) was read.
     bool SetServer(const CString& name);

@@ -3,6 +3,7 @@
 #include "KvQueryFileDialog.h"
 
 #include "FileDialogFrame.h"
+#include "FileDialogServerTree.h"
 #include "KvDataViewTreeCtrl.h"
 #include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
@@ -128,11 +129,12 @@ BOOL KvQueryFileDialog::OnInitDialog()
 void KvQueryFileDialog::CreateTrees()
 {
     auto* stack = static_cast<QStackedWidget*>(m_placeholder);
-    m_serverTree = new KvQueryTreeCtrl;
+    m_serverTree = new FileDialogServerTree;
     m_serverTree->setObjectName(QString::number(IDC_SERVER_TREE));
     m_serverTree->Create(stack);
     stack->addWidget(m_serverTree);
     ConnectTree(m_serverTree);
+    RegisterMenus(m_serverTree, kServerTreeMenus);
     static const UINT buttons[] = {ID_UP_ONE_LEVEL, KvlDlgToolBar::kSeparator, ID_NEW_COLLECTION, ID_NEW_FOLDER};
     m_toolBar->CreateBoxBar(stack, IDB_TOOLBAR, buttons, 4, KvlDlgToolBar::kStandardBarId);
     if ((m_dataViewFlags & 1) != 0) {
@@ -141,6 +143,7 @@ void KvQueryFileDialog::CreateTrees()
         m_dataViewTree->Create(stack);
         stack->addWidget(m_dataViewTree);
         ConnectTree(m_dataViewTree);
+        RegisterMenus(m_dataViewTree, kDataViewTreeMenus);
     }
     m_pActiveTree = m_serverTree;
     stack->setCurrentWidget(m_serverTree);
@@ -264,6 +267,9 @@ bool KvQueryFileDialog::event(QEvent* event)
         message->SetResult(m_waitCount);
     } else if (id == nInitWalkTreeMsg) {
         WalkToStart();
+        message->SetResult(0);
+    } else if (id == KV_WM_INITMENUPOPUP) {
+        OnInitMenuPopup(*reinterpret_cast<QMenu*>(message->WParam()));
         message->SetResult(0);
     } else if (id == nSelectPvxServerMsg) {
         OnSelectPvxServer();

@@ -21,7 +21,7 @@
 
 namespace {
 
-const unsigned kTextTitleRequired = 348;
+const unsigned kTextTitleRequired = 348, kTextExpiryDate = 808;
 const int kLanguageLimit = 25, kAbstractLimit = 4000, kAuthorLimit = 50, kTitleLimit = 255;
 const int kFolderFixed[] = {1029, 727, 1030, 726, 720, 723, 722, 716, 1012, 1008, 1009, 724};
 
@@ -71,6 +71,7 @@ void KvQueryGeneralPage::BuildLayout()
     expiryTime->hide();
     grid->setColumnStretch(3, 1);
     m_date->setCalendarPopup(true);
+    m_date->setAccessibleName(KvToQString(mdlr::Text(kTextExpiryDate)));
     m_abstract->setTabChangesFocus(true);
     auto* group = new QButtonGroup(this);
     for (int id : {int(IDC_NEVER), int(IDC_ON_DATE), int(IDC_AFTER)})

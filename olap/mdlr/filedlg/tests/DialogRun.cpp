@@ -47,27 +47,54 @@ Boxes::~Boxes()
     KvSetMessageBoxHandler(nullptr);
 }
 
-INT_PTR RunDialog(KvQueryFileDialog& dialog, std::vector<Act> acts)
+INT_PTR RunWindow(const std::function<INT_PTR()>& run, std::vector<WindowAct> acts)
 {
     size_t next = 0;
     bool started = false;
+    QWidget* first = nullptr;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* window = dialog.window();
-        if (QApplication::activeModalWidget() != window || !Ready(window))
+        QWidget* window = QApplication::activeModalWidget();
+        if (!Ready(window) || (first != nullptr && window != first))
             return;
         // The start is walked to once the first posted messages ran.
         if (!started) {
             started = true;
+            first = window;
             return;
         }
         if (next < acts.size())
-            acts[next++](window, dialog);
-        else if (auto* frame = qobject_cast<QDialog*>(window))
-            frame->reject();
+            acts[next++](window);
+        else if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
     });
     timer.start(30);
-    return dialog.DoModal();
+    return run();
+}
+
+INT_PTR RunDialog(KvQueryFileDialog& dialog, std::vector<Act> acts)
+{
+    std::vector<WindowAct> windowActs;
+    for (Act& act : acts)
+        windowActs.push_back([act, &dialog](QWidget* window) { act(window, dialog); });
+    return RunWindow([&dialog] { return dialog.DoModal(); }, std::move(windowActs));
+}
+
+NestedWindow::NestedWindow(QWidget* outer, WindowAct act) : m_timer(new QTimer)
+{
+    QObject::connect(m_timer, &QTimer::timeout, [this, outer, act] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (m_done || window == outer || !Ready(window))
+            return;
+        m_done = true;
+        act(window);
+    });
+    m_timer->start(30);
+}
+
+NestedWindow::~NestedWindow()
+{
+    delete m_timer;
 }
 
 Act TypeAndOk(const QString& text)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTimer;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,24 @@ using Act = std::function<void(QWidget* window, KvQueryFileDialog& dialog)>;
 // runs in turn, each after the dialog is enabled again; the dialog is
 // cancelled after the last act when it is still open.
 INT_PTR RunDialog(KvQueryFileDialog& dialog, std::vector<Act> acts);
+// Runs a sheet (or any modal window run by run) while acts run on it as above.
+using WindowAct = std::function<void(QWidget* window)>;
+INT_PTR RunWindow(const std::function<INT_PTR()>& run, std::vector<WindowAct> acts);
+
+// While it lives, the first modal window over outer that is up gets act, once.
+class NestedWindow {
+public:
+    NestedWindow(QWidget* outer, WindowAct act);
+    ~NestedWindow();
+    NestedWindow(const NestedWindow&) = delete;
+    NestedWindow& operator=(const NestedWindow&) = delete;
+    bool Done() const { return m_done; }
+
+private:
+    QTimer* m_timer;
+    bool m_done = false;
+};
+
 // Acts: type a text (as set, not keyed) and press OK; press OK.
 Act TypeAndOk(const QString& text);
 Act Ok();
