@@ -48,6 +48,12 @@ KvQueryFileDialog::KvQueryFileDialog(BOOL bOpenFileDialog, const char* lpszDefEx
 {
     SetTextSource(&mdlr::TextSource());
     m_ofn.lStructSize = sizeof(OPENFILENAME);
+    // On the save sheet's tab the page is named as the sheet is.
+    if (!bOpenFileDialog) {
+        m_strTabTitle = mdlr::Text(kTextSaveCaption);
+        m_psp.dwFlags |= PSP_USETITLE;
+        m_psp.pszTitle = m_strTabTitle;
+    }
     m_ofn.lpstrDefExt = lpszDefExt;
     m_strDefExt = lpszDefExt != nullptr ? lpszDefExt : "";
     m_ofn.Flags |= dwFlags;

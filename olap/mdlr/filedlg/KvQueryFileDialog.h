@@ -178,6 +178,7 @@ private:
     CDialog* m_frame = nullptr;
 
     CString m_strAutoList;
+    CString m_strTabTitle;
     CString m_strInitialFolder;
     CString m_strInitialFile;
     DWORD m_dataViewFlags;

@@ -119,6 +119,7 @@ TEST_F(Commands, ANewFolderTakesItsNameAndMetadataFromTheSheet)
                 auto* meta = dynamic_cast<KvMetadataFileSheet*>(nested);
                 meta->GeneralPage().findChild<QLineEdit*>("1001")->setText(c.title);
                 meta->GeneralPage().findChild<QLineEdit*>("1030")->setText("dir;");
+                Picture(nested, "properties-new-folder");
                 nested->findChild<QPushButton*>(QString::number(IDOK))->click();
             });
             Command(dialog, KvQueryFileDialog::ID_NEW_FOLDER);
@@ -129,6 +130,19 @@ TEST_F(Commands, ANewFolderTakesItsNameAndMetadataFromTheSheet)
         EXPECT_EQ(c.made ? 0 : 1, boxes.size()) << c.title;
     }
     std::filesystem::remove_all(Files() + "/Reports/Made");
+}
+
+TEST_F(Commands, TheFolderMenuOffersItsCommands)
+{
+    std::unique_ptr<QMenu> bar(KvCreateMenu(*KvResources::FindMenu(270), nullptr));
+    QMenu* menu = bar->actions()[0]->menu();
+    std::vector<unsigned> ids;
+    for (QAction* action : menu->actions())
+        ids.push_back(KvMenuCommand(action));
+    EXPECT_EQ((std::vector<unsigned>{33084, 32963, 32796, 32944, 33127, 0, 0}), ids);
+    menu->popup(QPoint(10, 10));
+    Picture(menu, "popup-folder");
+    menu->hide();
 }
 
 TEST_F(Commands, PublicCodesAreSetAndShownAsCheckMarks)
@@ -192,6 +206,7 @@ TEST_F(Commands, ANewFolderDialogRemembersItsChoiceAndRefusesNoName)
         EXPECT_EQ(c.result, RunWindow([&] { return dialog.DoModal(); },
                                       {[&](QWidget* window) {
                                           window->findChild<QLineEdit*>("501")->setText(c.typed);
+                                          Picture(window, KvlIsRemoteFile(c.parent) ? "new-folder" : "new-collection");
                                           window->findChild<QPushButton*>(QString::number(IDOK))->click();
                                       }}))
             << c.typed;

@@ -3,7 +3,10 @@
 #include "KvRemoteFileDataDialog.h"
 
 #include "BrowserApp.h"
+#include "DialogRun.h"
 #include "KvQueryFileDialog.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,24 @@ TEST(DataFileDialogs, TheNamedFormatIsPreselectedAndReportedByKind)
         EXPECT_EQ(c.selected, dialog->GetSelectedFileFormat()) << (c.format ? c.format : "null");
         EXPECT_STREQ("Save Data", dialog->Dialog().m_ofn.lpstrTitle);
     }
+}
+
+TEST(DataFileDialogs, BothKindsShowTheRemoteDialogWithTheirFormats)
+{
+    pvxtest::BrowserApp();
+    KvRemoteFileDataDialog output("Save Output", "", "xls", FALSE, "HTML", 0, nullptr);
+    KvRemoteRWFileDataDialog readWrite("Open Data", "", "xls", TRUE, "Text Files (txt)", 0, nullptr);
+    QString outputType, readWriteType;
+    filedlgtest::RunWindow([&] { return output.DoModal(); }, {[&](QWidget* window) {
+                               outputType = window->findChild<QComboBox*>("625")->currentText();
+                               filedlgtest::Picture(window, "data-file-output");
+                           }});
+    filedlgtest::RunWindow([&] { return readWrite.DoModal(); }, {[&](QWidget* window) {
+                               readWriteType = window->findChild<QComboBox*>("625")->currentText();
+                               filedlgtest::Picture(window, "data-file-read-write");
+                           }});
+    EXPECT_EQ("HTML", outputType);
+    EXPECT_EQ("Text Files (txt)", readWriteType);
 }
 
 } // namespace

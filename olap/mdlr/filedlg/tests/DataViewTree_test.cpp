@@ -148,6 +148,7 @@ TEST_F(DataViewTree, TheDialogsDataViewTypeChoosesAView)
     EXPECT_EQ(IDOK, RunDialog(dialog, {[&](QWidget* window, KvQueryFileDialog& shown) {
                                            dataViewTreeShown = shown.ActiveTree() == shown.DataViewTree();
                                            folder = Folder(window);
+                                           Picture(window, "open-data-view-tree");
                                        },
                                        TypeAndOk("V1")}));
     EXPECT_TRUE(dataViewTreeShown);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
+
 namespace filedlgtest {
 
 QStringList Boxes::texts;
@@ -108,6 +110,12 @@ Act TypeAndOk(const QString& text)
 Act Ok()
 {
     return [](QWidget* window, KvQueryFileDialog&) { window->findChild<QPushButton*>(QString::number(IDOK))->click(); };
+}
+
+void Picture(QWidget* window, const char* name)
+{
+    if (const char* folder = std::getenv("MDLR_PICTURES"))
+        window->grab().save(QString(folder) + "/" + name + ".png");
 }
 
 std::string Folder(QWidget* window)

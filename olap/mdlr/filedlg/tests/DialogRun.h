@@ -43,6 +43,8 @@ private:
 Act TypeAndOk(const QString& text);
 Act Ok();
 std::string Folder(QWidget* window);
+// A picture of the window into $MDLR_PICTURES/name.png, when that is set.
+void Picture(QWidget* window, const char* name);
 std::string Name(QWidget* window);
 
 // While it lives, every message box is answered, its text kept.

@@ -89,6 +89,7 @@ TEST_F(OpenDialog, AFolderTypedIsShownAndTheDialogStays)
     EXPECT_EQ(IDCANCEL, RunDialog(opened.dialog, {TypeAndOk("/Models"), [&](QWidget* window, KvQueryFileDialog&) {
                                                 folder = Folder(window);
                                                 name = Name(window);
+                                                Picture(window, "open-server-tree");
                                             }}));
     EXPECT_EQ("pvx://Main:/Models/", folder);
     EXPECT_EQ("", name);
@@ -177,6 +178,7 @@ TEST_F(OpenDialog, AutoListGivesTheQueryOrReportFilesOfTheSelectedFolder)
         bool nameHidden = false;
         EXPECT_EQ(IDOK, RunDialog(dialog, {[&](QWidget* window, KvQueryFileDialog&) {
                                          nameHidden = !window->findChild<QLineEdit*>("501")->isVisible();
+                                         Picture(window, "auto-list");
                                      },
                                      Ok()}));
         EXPECT_TRUE(nameHidden);

@@ -69,6 +69,7 @@ TEST_F(Sheets, AFilesPropertiesAreEditedAndStored)
     EXPECT_EQ(IDOK, RunWindow([&] { return sheet.DoModal(); },
                               {[&](QWidget* window) {
                                    titleFixed = !window->findChild<QLineEdit*>("1001")->isEnabled();
+                                   Picture(window, "properties-file-general");
                                    Set(window, KvQueryGeneralPage::IDC_AUTHOR, "Bob <b>&");
                                    Set(window, KvQueryGeneralPage::IDC_KEYWORDS, "one;two;");
                                    Tab(window, 1);
@@ -79,6 +80,7 @@ TEST_F(Sheets, AFilesPropertiesAreEditedAndStored)
                                        offered << list->item(row)->text();
                                    Select(window, KvQuerySecurityPage::IDC_READ_LIST, "Sales");
                                    Select(window, KvQuerySecurityPage::IDC_WRITE_LIST, "Staff");
+                                   Picture(window, "properties-file-security");
                                    Press(window, IDOK);
                                }}));
     EXPECT_TRUE(titleFixed);
@@ -101,6 +103,7 @@ TEST_F(Sheets, ASavedFileCarriesWhatTheSheetHolds)
     std::string author;
     EXPECT_EQ(IDOK, RunWindow([&] { return sheet.DoModal(); },
                               {[&](QWidget* window) {
+                                   Picture(window, "save-sheet-file-page");
                                    Set(window, KvQueryFileDialog::IDC_FILE_NAME, "saved");
                                    Tab(window, 1);
                                },
@@ -111,9 +114,13 @@ TEST_F(Sheets, ASavedFileCarriesWhatTheSheetHolds)
                                    pick->setCurrentIndex(1);
                                    emit pick->activated(1);
                                    general->findChild<QRadioButton*>("1009")->setChecked(true);
+                                   Picture(window, "save-sheet-general");
                                    Tab(window, 2);
                                },
-                               [&](QWidget* window) { Press(window, IDOK); }}));
+                               [&](QWidget* window) {
+                                   Picture(window, "save-sheet-security");
+                                   Press(window, IDOK);
+                               }}));
     EXPECT_STREQ("pvx://Main:/Reports/saved.dbq", path);
     EXPECT_EQ("DEMO", author);
     CString reply;
