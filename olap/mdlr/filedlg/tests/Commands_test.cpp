@@ -183,6 +183,37 @@ TEST_F(Commands, DisconnectDropsTheChildrenAndEditingAConnectedServerAsksFirst)
               boxes);
 }
 
+TEST_F(Commands, WhatTheServerRefusesChangesNeitherTreeNorFiles)
+{
+    KvlPVXControlServer* main = KvlPVXControlServerMgr::Instance()->ServerAt("Main");
+    main->Logoff();
+    ASSERT_EQ(0, main->Login("ADMIN", "admin"));
+    KvlServerManager::Instance()->CreateFolder("Locked", "pvx://Main:/", 1);
+    WriteFile("/Locked/kept.dbq", "k");
+    main->Logoff();
+    ASSERT_EQ(0, main->Login(pvapitest::kUser, pvapitest::kPassword));
+    Opened opened("pvx://Main:/Locked/kept.dbq");
+    Names after;
+    RunDialog(opened.dialog, {[&](QWidget* window, KvQueryFileDialog& dialog) {
+        answers = {IDYES};
+        Command(dialog, KvQueryFileDialog::ID_DELETE);
+        Walk(dialog, "pvx://Main:/Locked/");
+        NestedWindow folder(window, [&](QWidget* nested) {
+            dynamic_cast<KvMetadataFileSheet*>(nested)->GeneralPage().findChild<QLineEdit*>("1001")->setText("New");
+            nested->findChild<QPushButton*>(QString::number(IDOK))->click();
+        });
+        Command(dialog, KvQueryFileDialog::ID_NEW_FOLDER);
+        after = Children(dialog, Walk(dialog, "pvx://Main:/Locked/"));
+    }});
+    EXPECT_EQ(Names{"kept.dbq"}, after);
+    EXPECT_TRUE(std::filesystem::exists(Files() + "/Locked/kept.dbq"));
+    EXPECT_FALSE(std::filesystem::exists(Files() + "/Locked/New"));
+    ASSERT_EQ(3, boxes.size()) << boxes.join("|").toStdString();
+    EXPECT_EQ("Do you want to delete 'kept.dbq'?", boxes[0].toStdString());
+    EXPECT_TRUE(boxes[1].contains("You may not delete /Locked/kept.dbq")) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[2].contains("You may not make folders in /Locked")) << boxes[2].toStdString();
+}
+
 TEST_F(Commands, ANewFolderDialogRemembersItsChoiceAndRefusesNoName)
 {
     const struct {
