@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <tuple>
+
 namespace {
 
 QStringList Entries(const QComboBox& box) {
@@ -115,6 +117,15 @@ TEST_F(HostRunHistoryDialogs, TopicsShowTheRunsDefinitionsAndTheirOperations) {
     EXPECT_EQ(Buttons(d), "11010 hidden");
     Choose(*d.Names(), 1);
     EXPECT_EQ(Values(d), "2026-06-01 10:05:01|Error| 0:3:1|5|4|second");
+    WhenModal(&d, [](QWidget* window) {
+      auto* messages = dynamic_cast<CMessagesDisplayDlg*>(window);
+      ASSERT_NE(messages, nullptr);
+      EXPECT_EQ(std::make_tuple(messages->m_bSets, messages->m_bDefinitions, messages->m_bOperations),
+                std::make_tuple(FALSE, FALSE, TRUE));
+      EXPECT_EQ(messages->Summaries()->item(0)->text(), "[KVR0003] Statement 2 failed");
+      messages->OnCommand(IDCANCEL, 0);
+    });
+    d.OnCommand(CExecutionStatisticsDlg::IDC_MESSAGES, 0);
     d.OnCommand(CExecutionStatisticsDlg::IDC_SETS, 0);
     EXPECT_EQ(d.Names()->currentText(), "Daily");
     EXPECT_EQ(Values(d), "2026-06-02 12:03:04|Success|1 2:3:4|16|14|It's done:\ttab\nline");

@@ -130,6 +130,25 @@ TEST_F(HostSetPages, EveryScheduleTypeIsSavedShownAgainAndReplacesThePreviousEnt
   EXPECT_EQ(ScheduleRows(previous.c_str()), std::vector<std::string>{});
 }
 
+TEST_F(HostSetPages, ADayOfMonthOutsideOneToThirtyOneIsRefusedAndNothingStored) {
+  Connect();
+  for (const char* day : {"0", "32"}) {
+    OnPage(1, [&](SetDetails& sheet) {
+      SetSchedule& page = sheet.SchedulePage();
+      page.OnType(4);
+      Control<QRadioButton>(page, SetSchedule::IDC_DAY_OF_MONTH)->click();
+      TakeMessages();
+      auto* edit = Control<QLineEdit>(page, SetSchedule::IDC_DAY);
+      edit->clear();
+      QTest::keyClicks(edit, day);
+      EXPECT_EQ(TakeMessages().back(), "Please enter an integer between 1 and 31.");
+      EXPECT_FALSE(sheet.PressApply());
+      TakeMessages();
+    });
+    EXPECT_EQ(StoredEntry(), "      ") << day;
+  }
+}
+
 TEST_F(HostSetPages, ARefusedSaveLeavesNoNewEntryAndKeepsTheStoredOne) {
   Connect();
   OnPage(1, [&](SetDetails& sheet) {
