@@ -77,7 +77,7 @@ QLayout* SetSchedule::BuildDetailsGroup() {
   auto* group = KvControl<QGroupBox>(this, IDC_DETAILS_GROUP);
   auto* grid = new QGridLayout(group);
   for (int day = 0; day < 7; ++day) grid->addWidget(KvControl<QCheckBox>(this, kWeekdayIds[day]), day % 4, day / 4);
-  grid->addLayout(BuildMonthly(group), 4, 0, 1, 2);
+  grid->addLayout(BuildMonthly(), 4, 0, 1, 2);
   auto* dateLabel = KvControl<QLabel>(this, IDC_DATE_LABEL);
   dateLabel->setBuddy(m_date);
   auto* timeLabel = KvControl<QLabel>(this, IDC_TIME_LABEL);
@@ -92,7 +92,7 @@ QLayout* SetSchedule::BuildDetailsGroup() {
   return layout;
 }
 
-QLayout* SetSchedule::BuildMonthly(QGroupBox*) {
+QLayout* SetSchedule::BuildMonthly() {
   auto* column = new QVBoxLayout;
   RadioGroup(this, column, {IDC_FIRST_DAY, IDC_LAST_DAY, IDC_DAY_OF_MONTH});
   auto* day = KvControl<QLineEdit>(this, IDC_DAY);

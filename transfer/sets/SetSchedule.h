@@ -46,7 +46,7 @@ protected:
 private:
   QLayout* BuildTypeGroup();
   QLayout* BuildDetailsGroup();
-  QLayout* BuildMonthly(QGroupBox* group);
+  QLayout* BuildMonthly();
   void LoadFromSet();
   void ConnectChanges();
   void ShowDetails();

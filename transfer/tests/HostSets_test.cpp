@@ -235,6 +235,7 @@ TEST_F(HostSets, RemoveDeletesTheSetAndARefusedRemoveKeepsRowAndMembers) {
   Connect();
   RunSets("Weekly", [&](CWorkWithSetsDlg& dialog) {
     dialog.OnCommand(CWorkWithSetsDlg::IDC_REMOVE, 0);
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{"Are you sure you want to remove Weekly?"});
     EXPECT_EQ(RowTexts(*dialog.Sets(), 1), (QStringList{"Daily", "O'Brien's"}));
     EXPECT_EQ(SelectedRow(*dialog.Sets()), 1);  // the last row went: the one before it
     AnswerMessages({IDNO});
