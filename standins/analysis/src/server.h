@@ -9,6 +9,7 @@
 #include "filestore.h"
 #include "options.h"
 #include "security.h"
+#include "views.h"
 #include "wire.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ struct Server {
     FileStore files;
     BlobStore blobs;
     Security security;
+    ViewStore views;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

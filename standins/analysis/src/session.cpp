@@ -6,6 +6,7 @@
 #include "faults.h"
 #include "security.h"
 #include "server.h"
+#include "views.h"
 
 #include <map>
 #include <netinet/in.h>
@@ -27,6 +28,8 @@ const std::map<std::string, Handler> kRequests = {
     {"BN", blobNames}, {"GB", getBlob}, {"SB", saveBlob}, {"IB", isBlob}, {"DB", deleteBlob},
     {"AB", usersAndGroups}, {"GI", userNumber}, {"LU", listMembers}, {"UG", changeMember}, {"DI", deleteItem},
     {"VS", validateUser}, {"SR", setPassword}, {"PR", getPassword}, {"DU", deleteUser},
+    {"GV", viewProperties}, {"VL", viewList}, {"VU", isUnique}, {"DV", deleteView}, {"EX", exportViews},
+    {"SY", saveView}, {"CV", copyView}, {"92", viewGroups}, {"93", viewNames},
 };
 
 bool readExactly(int fd, char* out, size_t n)

@@ -133,6 +133,8 @@ std::string writeReply(const Reply& reply, const Key* key)
     text += ETX;
     if (reply.kind == STX)
         return std::string(1, STX) + encoded(reply.code + DC1 + text, key);
+    if (reply.kind == '_') // a binary reply: its one item's bytes, raw
+        return "_" + reply.code + DC1 + (reply.binaries.empty() ? std::string() : reply.binaries[0]);
     std::string body = "?" + reply.code + DC1;
     if (!reply.noTextItem) {
         body += 'A';
