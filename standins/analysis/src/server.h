@@ -7,6 +7,7 @@
 #include "blobs.h"
 #include "catalog.h"
 #include "filestore.h"
+#include "groups.h"
 #include "options.h"
 #include "security.h"
 #include "views.h"
@@ -34,6 +35,7 @@ struct Server {
     BlobStore blobs;
     Security security;
     ViewStore views;
+    GroupStore groups;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

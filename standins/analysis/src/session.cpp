@@ -6,6 +6,7 @@
 #include "faults.h"
 #include "security.h"
 #include "server.h"
+#include "groups.h"
 #include "views.h"
 
 #include <map>
@@ -30,6 +31,9 @@ const std::map<std::string, Handler> kRequests = {
     {"VS", validateUser}, {"SR", setPassword}, {"PR", getPassword}, {"DU", deleteUser},
     {"GV", viewProperties}, {"VL", viewList}, {"VU", isUnique}, {"DV", deleteView}, {"EX", exportViews},
     {"SY", saveView}, {"CV", copyView}, {"92", viewGroups}, {"93", viewNames},
+    {"CG", sendGroup}, {"GP", groupProperties}, {"94", groupList}, {"GC", sharedGroups}, {"GS", groupIsShared},
+    {"DP", deleteGroup}, {"RG", renameGroup}, {"GO", groupOwners}, {"GG", groupNames}, {"FD", firstDatabase},
+    {"IT", importGroup},
 };
 
 bool readExactly(int fd, char* out, size_t n)

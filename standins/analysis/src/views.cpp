@@ -1,13 +1,12 @@
 #include "views.h"
 
+#include "groups.h"
 #include "layout.h"
 #include "server.h"
 
 namespace kvanalysis {
 
 namespace {
-
-constexpr size_t kViewSize = 286;
 
 Reply textReply(const std::string& code, std::vector<std::string> fields)
 {
@@ -57,7 +56,7 @@ std::vector<std::string> viewFields(const std::string& r)
 // length at 282 that of the object after it.
 bool wellFormed(const std::string& record, const std::string& object)
 {
-    return record.size() == kViewSize && record.substr(278, 4) == std::string(4, '\0') &&
+    return record.size() == kViewRecordSize && record.substr(278, 4) == std::string(4, '\0') &&
            recordInteger(record, 282, 4, true) == static_cast<long long>(object.size()) &&
            !std::get<2>(keyOf(record)).empty();
 }
@@ -93,12 +92,14 @@ Reply viewList(Server& server, Session&, const Request& request)
         }
     if (!objects.empty())
         objects.insert(objects.begin(), records);
-    return listReply("VL", {std::to_string(records.size() / kViewSize)}, objects);
+    return listReply("VL", {std::to_string(records.size() / kViewRecordSize)}, objects);
 }
 
-Reply isUnique(Server& server, Session&, const Request& request)
+Reply isUnique(Server& server, Session& session, const Request& request)
 {
     const auto& f = request.fields;
+    if (f.size() == 2)
+        return groupIsUnique(server, session, request);
     if (f.size() != 3)
         return refused("VU", 1010, "The request's fields are not the ones this code takes");
     std::lock_guard<std::mutex> hold(server.lock);

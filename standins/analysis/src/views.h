@@ -15,6 +15,8 @@ namespace kvanalysis {
 struct Server;
 struct Session;
 
+constexpr size_t kViewRecordSize = 286;
+
 struct SavedView {
     std::string record; // 286 bytes, little-endian numbers
     std::string object;

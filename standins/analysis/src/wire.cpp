@@ -146,6 +146,18 @@ std::string writeReply(const Reply& reply, const Key* key)
         putU32(body, static_cast<uint32_t>(bytes.size()));
         body += bytes;
     }
+    for (const auto& [fields, bytes] : reply.records) {
+        std::string item;
+        for (const std::string& field : fields)
+            item += field + DC1;
+        item += ETX;
+        body += 'A';
+        putU32(body, static_cast<uint32_t>(item.size()));
+        body += encoded(item, key);
+        body += 'B';
+        putU32(body, static_cast<uint32_t>(bytes.size()));
+        body += bytes;
+    }
     return body;
 }
 

@@ -43,6 +43,20 @@ typedef struct PVAPI_VIEWFILTER_T {
     char text262[21];
 } PVAPI_VIEWFILTER_T;
 
+/* A view group: the server's 92 bytes with the address slot of its object
+ * pointer-sized; never sent as bytes. */
+typedef struct PVAPI_GROUP_T {
+    char name[21];
+    char owner[31];
+    double value52;
+    void* object; /* the group's binary object, attached to the record's block */
+    int32_t objectLength;
+    uint8_t value68;
+    char text69[21];
+    uint8_t value90;
+    uint8_t value91;
+} PVAPI_GROUP_T;
+
 /* One binary item of PVAPIListViewGroups: its length and its bytes. */
 typedef struct PVAPI_ITEM_T {
     int32_t length;
@@ -75,6 +89,26 @@ PVAPI_EXPORT int32_t PVAPIListViews(PVAPI_HANDLE handle, uint8_t value1, uint8_t
                                     const char* database, const char* text, int32_t value, void** data,
                                     int32_t* length);
 
+PVAPI_EXPORT int32_t PVAPICreateNewGroup(PVAPI_HANDLE handle, PVAPI_GROUP_T group);
+PVAPI_EXPORT int32_t PVAPISetGroupProps(PVAPI_HANDLE handle, PVAPI_GROUP_T group);
+PVAPI_EXPORT int32_t PVAPIGetGroupProps(PVAPI_HANDLE handle, const char* userId, const char* group,
+                                        PVAPI_GROUP_T** record);
+PVAPI_EXPORT int32_t PVAPIGetVMGroupList(PVAPI_HANDLE handle, const char* userId, const char* secondUserId,
+                                         uint8_t value8, int32_t value32, PVAPI_GROUP_T** records, int32_t* count);
+PVAPI_EXPORT int32_t PVAPIGetCorpRepGroups(PVAPI_HANDLE handle, const char* userId, PVAPI_GROUP_T** records,
+                                           int32_t* count);
+PVAPI_EXPORT int32_t PVAPIGetGroupIsShared(PVAPI_HANDLE handle, const char* userId, const char* group, uint8_t* flag);
+PVAPI_EXPORT int32_t PVAPIVerifyUniqueGroup(PVAPI_HANDLE handle, const char* group, const char* userId,
+                                            uint8_t* flag);
+PVAPI_EXPORT int32_t PVAPIDeleteGroup(PVAPI_HANDLE handle, const char* userId, const char* group);
+PVAPI_EXPORT int32_t PVAPIRenameGroup(PVAPI_HANDLE handle, PVAPI_GROUP_T oldGroup, PVAPI_GROUP_T newGroup);
+/* Names in slots of 31 (owners) and 21 bytes (groups). */
+PVAPI_EXPORT int32_t PVAPIGetGroupOwners(PVAPI_HANDLE handle, const char* userId, char** names, int32_t* count);
+PVAPI_EXPORT int32_t PVAPIGetGroups(PVAPI_HANDLE handle, const char* userId, char** names, int32_t* count);
+/* name: a database-name record of 36 bytes. */
+PVAPI_EXPORT int32_t PVAPIGetFirstDBInGroup(PVAPI_HANDLE handle, const char* userId, const char* group, char* name);
+PVAPI_EXPORT int32_t PVAPIImportGroupStream(PVAPI_HANDLE handle, int32_t length, const void* data);
+
 typedef int32_t (*PFN_PVAPIGetViewProperties)(PVAPI_HANDLE, const char*, const char*, const char*, PVAPI_VIEW_T**);
 typedef int32_t (*PFN_PVAPIGetViewList)(PVAPI_HANDLE, PVAPI_VIEWFILTER_T, PVAPI_VIEW_T**, int32_t*);
 typedef int32_t (*PFN_PVAPIViewUnique)(PVAPI_HANDLE, const char*, const char*, const char*, uint8_t*);
@@ -90,8 +124,26 @@ typedef int32_t (*PFN_PVAPIListViewGroups)(PVAPI_HANDLE, uint8_t, uint8_t, uint8
 typedef int32_t (*PFN_PVAPIListViews)(PVAPI_HANDLE, uint8_t, uint8_t, uint8_t, int16_t, const char*, const char*,
                                       const char*, const char*, const char*, int32_t, void**, int32_t*);
 
+typedef int32_t (*PFN_PVAPICreateNewGroup)(PVAPI_HANDLE, PVAPI_GROUP_T);
+typedef PFN_PVAPICreateNewGroup PFN_PVAPISetGroupProps;
+typedef int32_t (*PFN_PVAPIGetGroupProps)(PVAPI_HANDLE, const char*, const char*, PVAPI_GROUP_T**);
+typedef int32_t (*PFN_PVAPIGetVMGroupList)(PVAPI_HANDLE, const char*, const char*, uint8_t, int32_t, PVAPI_GROUP_T**,
+                                           int32_t*);
+typedef int32_t (*PFN_PVAPIGetCorpRepGroups)(PVAPI_HANDLE, const char*, PVAPI_GROUP_T**, int32_t*);
+typedef int32_t (*PFN_PVAPIGetGroupIsShared)(PVAPI_HANDLE, const char*, const char*, uint8_t*);
+typedef PFN_PVAPIGetGroupIsShared PFN_PVAPIVerifyUniqueGroup;
+typedef int32_t (*PFN_PVAPIDeleteGroup)(PVAPI_HANDLE, const char*, const char*);
+typedef int32_t (*PFN_PVAPIRenameGroup)(PVAPI_HANDLE, PVAPI_GROUP_T, PVAPI_GROUP_T);
+typedef int32_t (*PFN_PVAPIGetGroupOwners)(PVAPI_HANDLE, const char*, char**, int32_t*);
+typedef PFN_PVAPIGetGroupOwners PFN_PVAPIGetGroups;
+typedef int32_t (*PFN_PVAPIGetFirstDBInGroup)(PVAPI_HANDLE, const char*, const char*, char*);
+typedef int32_t (*PFN_PVAPIImportGroupStream)(PVAPI_HANDLE, int32_t, const void*);
+
 #ifdef __cplusplus
 }
+static_assert(offsetof(PVAPI_GROUP_T, object) == 60 && offsetof(PVAPI_GROUP_T, value68) == 64 + sizeof(void*) &&
+                  sizeof(PVAPI_GROUP_T) == 88 + sizeof(void*),
+              "the group record keeps the server's layout up to its address slot");
 static_assert(offsetof(PVAPI_VIEW_T, value73) == 73 && offsetof(PVAPI_VIEW_T, database) == 132 &&
                   offsetof(PVAPI_VIEW_T, values244) == 244 && offsetof(PVAPI_VIEW_T, value253) == 253 &&
                   offsetof(PVAPI_VIEW_T, object) == 278 && offsetof(PVAPI_VIEW_T, objectLength) == 278 + sizeof(void*),

@@ -1,6 +1,7 @@
-// The view readers over tables of reply fields: the list's count against its
+// The view and group readers over tables of reply fields: the list's count against its
 // records item and objects, a record's texts against their slots, and the
 // members written as request fields.
+#include "GroupRecords.h"
 #include "RecordSlots.h"
 #include "ViewRecords.h"
 
@@ -116,6 +117,48 @@ TEST(ViewRecords, MembersBecomeFieldsWithAPointAndTheirSign)
     EXPECT_EQ("-32768", fields[7]);
     EXPECT_EQ("-2147483648", fields[12]);
     EXPECT_EQ("end", fields[14]);
+}
+
+ReplyFields GroupFields(const std::string& name)
+{
+    return {Text("Owner"), Text(name), Text("0.5"), Text("1"), Text("t"), Text("2"), Text("3"), Binary("o")};
+}
+
+TEST(ViewRecords, GroupListsAreReadOnlyWhenTheirGroupsFillTheFields)
+{
+    auto list = [](const std::string& count, size_t groups) {
+        ReplyFields fields{Text(count)};
+        for (size_t i = 0; i < groups; ++i)
+            for (ReplyField& f : GroupFields("G" + std::to_string(i)))
+                fields.push_back(f);
+        return fields;
+    };
+    ReplyFields textForObject = list("1", 1);
+    textForObject[8] = Text("o");
+    ReplyFields tooWide = list("1", 1);
+    tooWide[4] = Text("300");
+    struct Case {
+        ReplyFields fields;
+        int result;
+        size_t groups;
+        const char* why;
+    };
+    const Case cases[] = {
+        {list("2", 2), PVAPI_OK, 2, "two groups"},
+        {list("0", 0), PVAPI_OK, 0, "none"},
+        {list("3", 2), PVAPI_FIELD_COUNT, 0, "a count above the groups"},
+        {list("1", 2), PVAPI_FIELD_COUNT, 0, "groups left over"},
+        {textForObject, PVAPI_FIELD_COUNT, 0, "a text where the object belongs"},
+        {tooWide, PVAPI_BAD_VALUE, 0, "a byte member too wide"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PVAPI_GROUP_T> groups;
+        EXPECT_EQ(c.result, ReadGroupList(c.fields, groups)) << c.why;
+        EXPECT_EQ(c.groups, groups.size()) << c.why;
+    }
+    std::vector<PVAPI_GROUP_T> shared;
+    EXPECT_EQ(PVAPI_FIELD_COUNT, ReadSharedGroups({Text("1"), Text("Owner"), Text("Name")}, shared));
+    EXPECT_EQ(PVAPI_FIELD_COUNT, ReadSharedGroups({Text("1"), Text("Owner"), Text("Name"), Text("o")}, shared));
 }
 
 } // namespace
