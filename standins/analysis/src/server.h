@@ -10,6 +10,7 @@
 #include "groups.h"
 #include "options.h"
 #include "security.h"
+#include "users.h"
 #include "views.h"
 #include "wire.h"
 
@@ -36,6 +37,7 @@ struct Server {
     Security security;
     ViewStore views;
     GroupStore groups;
+    UserStore userDetails;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

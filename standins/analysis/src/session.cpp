@@ -7,6 +7,7 @@
 #include "security.h"
 #include "server.h"
 #include "groups.h"
+#include "users.h"
 #include "views.h"
 
 #include <map>
@@ -34,6 +35,7 @@ const std::map<std::string, Handler> kRequests = {
     {"CG", sendGroup}, {"GP", groupProperties}, {"94", groupList}, {"GC", sharedGroups}, {"GS", groupIsShared},
     {"DP", deleteGroup}, {"RG", renameGroup}, {"GO", groupOwners}, {"GG", groupNames}, {"FD", firstDatabase},
     {"IT", importGroup},
+    {"SU", sendUser}, {"GU", userData}, {"UD", userDatabases},
 };
 
 bool readExactly(int fd, char* out, size_t n)

@@ -57,6 +57,18 @@ typedef struct PVAPI_GROUP_T {
     uint8_t value91;
 } PVAPI_GROUP_T;
 
+/* A user: the server's 107 bytes with the address slot of the user's
+ * object pointer-sized; sent as its members. */
+typedef struct PVAPI_USER_T {
+    char userId[31];
+    int32_t number;
+    char text35[61];
+    int16_t value96;
+    uint8_t value98;
+    void* object; /* the user's binary object, attached to the record's block */
+    int32_t objectLength;
+} PVAPI_USER_T;
+
 /* One binary item of PVAPIListViewGroups: its length and its bytes. */
 typedef struct PVAPI_ITEM_T {
     int32_t length;
@@ -109,6 +121,16 @@ PVAPI_EXPORT int32_t PVAPIGetGroups(PVAPI_HANDLE handle, const char* userId, cha
 PVAPI_EXPORT int32_t PVAPIGetFirstDBInGroup(PVAPI_HANDLE handle, const char* userId, const char* group, char* name);
 PVAPI_EXPORT int32_t PVAPIImportGroupStream(PVAPI_HANDLE handle, int32_t length, const void* data);
 
+/* Users: added, changed, their permission record updated (kind 3 with
+ * the flag set, else 2), read by number, and their databases with the
+ * password records of each (passwords in clear, as the server sends them). */
+PVAPI_EXPORT int32_t PVAPIAddUser(PVAPI_HANDLE handle, PVAPI_USER_T user, const char* password, int32_t* number);
+PVAPI_EXPORT int32_t PVAPIModUser(PVAPI_HANDLE handle, PVAPI_USER_T user, const char* password, int32_t* number);
+PVAPI_EXPORT int32_t PVAPIUpdatePermRecord(PVAPI_HANDLE handle, PVAPI_USER_T user, uint8_t flag);
+PVAPI_EXPORT int32_t PVAPIGetUserData(PVAPI_HANDLE handle, int32_t number, PVAPI_USER_T** record);
+PVAPI_EXPORT int32_t PVAPIGetAllUserDatabases(PVAPI_HANDLE handle, int32_t number, PVAPI_PASSRECORD_T** records,
+                                              int32_t* recordCount, PVAPI_NAMENUMBER_T** names, int32_t* nameCount);
+
 typedef int32_t (*PFN_PVAPIGetViewProperties)(PVAPI_HANDLE, const char*, const char*, const char*, PVAPI_VIEW_T**);
 typedef int32_t (*PFN_PVAPIGetViewList)(PVAPI_HANDLE, PVAPI_VIEWFILTER_T, PVAPI_VIEW_T**, int32_t*);
 typedef int32_t (*PFN_PVAPIViewUnique)(PVAPI_HANDLE, const char*, const char*, const char*, uint8_t*);
@@ -139,8 +161,18 @@ typedef PFN_PVAPIGetGroupOwners PFN_PVAPIGetGroups;
 typedef int32_t (*PFN_PVAPIGetFirstDBInGroup)(PVAPI_HANDLE, const char*, const char*, char*);
 typedef int32_t (*PFN_PVAPIImportGroupStream)(PVAPI_HANDLE, int32_t, const void*);
 
+typedef int32_t (*PFN_PVAPIAddUser)(PVAPI_HANDLE, PVAPI_USER_T, const char*, int32_t*);
+typedef PFN_PVAPIAddUser PFN_PVAPIModUser;
+typedef int32_t (*PFN_PVAPIUpdatePermRecord)(PVAPI_HANDLE, PVAPI_USER_T, uint8_t);
+typedef int32_t (*PFN_PVAPIGetUserData)(PVAPI_HANDLE, int32_t, PVAPI_USER_T**);
+typedef int32_t (*PFN_PVAPIGetAllUserDatabases)(PVAPI_HANDLE, int32_t, PVAPI_PASSRECORD_T**, int32_t*,
+                                                PVAPI_NAMENUMBER_T**, int32_t*);
+
 #ifdef __cplusplus
 }
+static_assert(offsetof(PVAPI_USER_T, value98) == 98 && offsetof(PVAPI_USER_T, object) == 99 &&
+                  sizeof(PVAPI_USER_T) == 103 + sizeof(void*),
+              "the user record keeps the server's layout up to its address slot");
 static_assert(offsetof(PVAPI_GROUP_T, object) == 60 && offsetof(PVAPI_GROUP_T, value68) == 64 + sizeof(void*) &&
                   sizeof(PVAPI_GROUP_T) == 88 + sizeof(void*),
               "the group record keeps the server's layout up to its address slot");

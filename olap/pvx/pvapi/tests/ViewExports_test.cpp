@@ -39,11 +39,6 @@ std::string WireRecord(const PVAPI_VIEW_T& v)
            std::string(reinterpret_cast<const char*>(&length), 4);
 }
 
-std::string Item(char kind, const std::string& bytes)
-{
-    return kind + Word(static_cast<uint32_t>(bytes.size())) + bytes;
-}
-
 std::vector<std::string> Names(const PVAPI_VIEW_T* views, int32_t count)
 {
     std::vector<std::string> names;
