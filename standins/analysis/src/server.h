@@ -6,6 +6,7 @@
 
 #include "blobs.h"
 #include "catalog.h"
+#include "databases.h"
 #include "filestore.h"
 #include "groups.h"
 #include "options.h"
@@ -38,6 +39,7 @@ struct Server {
     ViewStore views;
     GroupStore groups;
     UserStore userDetails;
+    Databases databases;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

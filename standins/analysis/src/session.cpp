@@ -3,6 +3,7 @@
 #include "blobs.h"
 #include "catalog.h"
 #include "commands.h"
+#include "databases.h"
 #include "faults.h"
 #include "security.h"
 #include "server.h"
@@ -36,6 +37,8 @@ const std::map<std::string, Handler> kRequests = {
     {"DP", deleteGroup}, {"RG", renameGroup}, {"GO", groupOwners}, {"GG", groupNames}, {"FD", firstDatabase},
     {"IT", importGroup},
     {"SU", sendUser}, {"GU", userData}, {"UD", userDatabases},
+    {"AA", allDatabases}, {"ND", renameDatabase}, {"DA", databaseInfo}, {"SI", storeDatabase},
+    {"SC", storeConnections}, {"DY", deleteSystem}, {"SS", synchronize},
 };
 
 bool readExactly(int fd, char* out, size_t n)

@@ -69,6 +69,15 @@ typedef struct PVAPI_USER_T {
     int32_t objectLength;
 } PVAPI_USER_T;
 
+/* A database's information: 441 bytes. */
+typedef struct PVAPI_DBINFO_T {
+    char database[36];
+    int16_t value36;
+    char text38[201];
+    char text239[101];
+    char text340[101];
+} PVAPI_DBINFO_T;
+
 /* One binary item of PVAPIListViewGroups: its length and its bytes. */
 typedef struct PVAPI_ITEM_T {
     int32_t length;
@@ -131,6 +140,17 @@ PVAPI_EXPORT int32_t PVAPIGetUserData(PVAPI_HANDLE handle, int32_t number, PVAPI
 PVAPI_EXPORT int32_t PVAPIGetAllUserDatabases(PVAPI_HANDLE handle, int32_t number, PVAPI_PASSRECORD_T** records,
                                               int32_t* recordCount, PVAPI_NAMENUMBER_T** names, int32_t* nameCount);
 
+/* Databases (names in 36-byte slots) and connections. Synchronize gives
+ * 0, or -1 on any failure of its request (10000 for an unknown handle). */
+PVAPI_EXPORT int32_t PVAPIGetAllDatabases(PVAPI_HANDLE handle, char** names, int32_t* count);
+PVAPI_EXPORT int32_t PVAPIRenameDatabase(PVAPI_HANDLE handle, const char* first, const char* second);
+PVAPI_EXPORT int32_t PVAPILoadDatabaseInfo(PVAPI_HANDLE handle, PVAPI_DBINFO_T** records, int32_t* count);
+PVAPI_EXPORT int32_t PVAPIStoreDatabaseInfo(PVAPI_HANDLE handle, PVAPI_DBINFO_T record);
+/* text: lines ended by CR LF within length bytes, each sent as a field. */
+PVAPI_EXPORT int32_t PVAPIStoreNewConnections(PVAPI_HANDLE handle, const char* text, int32_t length, int32_t value);
+PVAPI_EXPORT int32_t PVAPIDeleteSystem(PVAPI_HANDLE handle, const char* database);
+PVAPI_EXPORT int32_t Synchronize(PVAPI_HANDLE handle);
+
 typedef int32_t (*PFN_PVAPIGetViewProperties)(PVAPI_HANDLE, const char*, const char*, const char*, PVAPI_VIEW_T**);
 typedef int32_t (*PFN_PVAPIGetViewList)(PVAPI_HANDLE, PVAPI_VIEWFILTER_T, PVAPI_VIEW_T**, int32_t*);
 typedef int32_t (*PFN_PVAPIViewUnique)(PVAPI_HANDLE, const char*, const char*, const char*, uint8_t*);
@@ -168,8 +188,18 @@ typedef int32_t (*PFN_PVAPIGetUserData)(PVAPI_HANDLE, int32_t, PVAPI_USER_T**);
 typedef int32_t (*PFN_PVAPIGetAllUserDatabases)(PVAPI_HANDLE, int32_t, PVAPI_PASSRECORD_T**, int32_t*,
                                                 PVAPI_NAMENUMBER_T**, int32_t*);
 
+typedef int32_t (*PFN_PVAPIGetAllDatabases)(PVAPI_HANDLE, char**, int32_t*);
+typedef int32_t (*PFN_PVAPIRenameDatabase)(PVAPI_HANDLE, const char*, const char*);
+typedef int32_t (*PFN_PVAPILoadDatabaseInfo)(PVAPI_HANDLE, PVAPI_DBINFO_T**, int32_t*);
+typedef int32_t (*PFN_PVAPIStoreDatabaseInfo)(PVAPI_HANDLE, PVAPI_DBINFO_T);
+typedef int32_t (*PFN_PVAPIStoreNewConnections)(PVAPI_HANDLE, const char*, int32_t, int32_t);
+typedef int32_t (*PFN_PVAPIDeleteSystem)(PVAPI_HANDLE, const char*);
+typedef int32_t (*PFN_Synchronize)(PVAPI_HANDLE);
+
 #ifdef __cplusplus
 }
+static_assert(sizeof(PVAPI_DBINFO_T) == 441 && offsetof(PVAPI_DBINFO_T, text340) == 340,
+              "the database-information record is 441 bytes");
 static_assert(offsetof(PVAPI_USER_T, value98) == 98 && offsetof(PVAPI_USER_T, object) == 99 &&
                   sizeof(PVAPI_USER_T) == 103 + sizeof(void*),
               "the user record keeps the server's layout up to its address slot");
