@@ -9,6 +9,7 @@
 #include "databases.h"
 #include "filestore.h"
 #include "groups.h"
+#include "lists.h"
 #include "options.h"
 #include "security.h"
 #include "users.h"
@@ -40,6 +41,7 @@ struct Server {
     GroupStore groups;
     UserStore userDetails;
     Databases databases;
+    ListStore lists;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

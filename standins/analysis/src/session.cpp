@@ -8,6 +8,7 @@
 #include "security.h"
 #include "server.h"
 #include "groups.h"
+#include "lists.h"
 #include "users.h"
 #include "views.h"
 
@@ -39,6 +40,7 @@ const std::map<std::string, Handler> kRequests = {
     {"SU", sendUser}, {"GU", userData}, {"UD", userDatabases},
     {"AA", allDatabases}, {"ND", renameDatabase}, {"DA", databaseInfo}, {"SI", storeDatabase},
     {"SC", storeConnections}, {"DY", deleteSystem}, {"SS", synchronize},
+    {"FL", fillLists}, {"SL", saveList}, {"DL", deleteList},
 };
 
 bool readExactly(int fd, char* out, size_t n)

@@ -78,6 +78,35 @@ typedef struct PVAPI_DBINFO_T {
     char text340[101];
 } PVAPI_DBINFO_T;
 
+/* A member list: the server's 347 bytes with the address slot of its
+ * member names (one a line, each ended by CR LF) pointer-sized. */
+typedef struct PVAPI_MEMBERLIST_T {
+    char text0[101];
+    char text101[101];
+    char text202[101];
+    int32_t value303;
+    uint8_t flag307;
+    char text308[31];
+    char* names; /* attached to the block of the list's entry */
+    int32_t namesLength;
+} PVAPI_MEMBERLIST_T;
+
+/* A date list: 367 bytes, as a member list up to 339, then fourteen
+ * 16-bit numbers. */
+typedef struct PVAPI_DATELIST_T {
+    char text0[101];
+    char text101[101];
+    char text202[101];
+    int32_t value303;
+    uint8_t flag307;
+    char text308[31];
+    int16_t values339[14];
+} PVAPI_DATELIST_T;
+
+/* The entries PVAPIFillLists hands out lie one after the other, each a
+ * 32-bit kind followed by the record of that kind. */
+enum { PVAPI_LIST_MEMBERS = 1, PVAPI_LIST_DATES = 2, PVAPI_LIST_NAME_SIZE = 101 };
+
 /* One binary item of PVAPIListViewGroups: its length and its bytes. */
 typedef struct PVAPI_ITEM_T {
     int32_t length;
@@ -151,6 +180,16 @@ PVAPI_EXPORT int32_t PVAPIStoreNewConnections(PVAPI_HANDLE handle, const char* t
 PVAPI_EXPORT int32_t PVAPIDeleteSystem(PVAPI_HANDLE handle, const char* database);
 PVAPI_EXPORT int32_t Synchronize(PVAPI_HANDLE handle);
 
+/* Member and date lists; text: lines ended by CR LF within length bytes. */
+PVAPI_EXPORT int32_t PVAPIFillLists(PVAPI_HANDLE handle, const char* userId, const char* secondUserId,
+                                    const char* text, int32_t length, void** entries, int32_t* count);
+PVAPI_EXPORT int32_t PVAPISaveMemberList(PVAPI_HANDLE handle, PVAPI_MEMBERLIST_T list, const char* name,
+                                         uint8_t value1, uint8_t value2);
+PVAPI_EXPORT int32_t PVAPISaveDateList(PVAPI_HANDLE handle, PVAPI_DATELIST_T list, const char* name, uint8_t value1,
+                                       uint8_t value2);
+PVAPI_EXPORT int32_t PVAPIDeleteList(PVAPI_HANDLE handle, const char* name, const char* secondName,
+                                     const char* userId);
+
 typedef int32_t (*PFN_PVAPIGetViewProperties)(PVAPI_HANDLE, const char*, const char*, const char*, PVAPI_VIEW_T**);
 typedef int32_t (*PFN_PVAPIGetViewList)(PVAPI_HANDLE, PVAPI_VIEWFILTER_T, PVAPI_VIEW_T**, int32_t*);
 typedef int32_t (*PFN_PVAPIViewUnique)(PVAPI_HANDLE, const char*, const char*, const char*, uint8_t*);
@@ -196,8 +235,19 @@ typedef int32_t (*PFN_PVAPIStoreNewConnections)(PVAPI_HANDLE, const char*, int32
 typedef int32_t (*PFN_PVAPIDeleteSystem)(PVAPI_HANDLE, const char*);
 typedef int32_t (*PFN_Synchronize)(PVAPI_HANDLE);
 
+typedef int32_t (*PFN_PVAPIFillLists)(PVAPI_HANDLE, const char*, const char*, const char*, int32_t, void**,
+                                      int32_t*);
+typedef int32_t (*PFN_PVAPISaveMemberList)(PVAPI_HANDLE, PVAPI_MEMBERLIST_T, const char*, uint8_t, uint8_t);
+typedef int32_t (*PFN_PVAPISaveDateList)(PVAPI_HANDLE, PVAPI_DATELIST_T, const char*, uint8_t, uint8_t);
+typedef int32_t (*PFN_PVAPIDeleteList)(PVAPI_HANDLE, const char*, const char*, const char*);
+
 #ifdef __cplusplus
 }
+static_assert(offsetof(PVAPI_MEMBERLIST_T, value303) == 303 && offsetof(PVAPI_MEMBERLIST_T, names) == 339 &&
+                  sizeof(PVAPI_MEMBERLIST_T) == 343 + sizeof(void*),
+              "the member-list record keeps the server's layout up to its address slot");
+static_assert(sizeof(PVAPI_DATELIST_T) == 367 && offsetof(PVAPI_DATELIST_T, values339) == 339,
+              "the date-list record is 367 bytes");
 static_assert(sizeof(PVAPI_DBINFO_T) == 441 && offsetof(PVAPI_DBINFO_T, text340) == 340,
               "the database-information record is 441 bytes");
 static_assert(offsetof(PVAPI_USER_T, value98) == 98 && offsetof(PVAPI_USER_T, object) == 99 &&

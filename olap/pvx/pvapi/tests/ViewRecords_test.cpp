@@ -1,7 +1,8 @@
-// The view and group readers over tables of reply fields: the list's count against its
+// The view, group and list readers over tables of reply fields: the list's count against its
 // records item and objects, a record's texts against their slots, and the
 // members written as request fields.
 #include "GroupRecords.h"
+#include "ListRecords.h"
 #include "RecordSlots.h"
 #include "ViewRecords.h"
 
@@ -159,6 +160,58 @@ TEST(ViewRecords, GroupListsAreReadOnlyWhenTheirGroupsFillTheFields)
     std::vector<PVAPI_GROUP_T> shared;
     EXPECT_EQ(PVAPI_FIELD_COUNT, ReadSharedGroups({Text("1"), Text("Owner"), Text("Name")}, shared));
     EXPECT_EQ(PVAPI_FIELD_COUNT, ReadSharedGroups({Text("1"), Text("Owner"), Text("Name"), Text("o")}, shared));
+}
+
+ReplyFields Fields(const std::vector<std::string>& texts)
+{
+    ReplyFields fields;
+    for (const std::string& text : texts)
+        fields.push_back(Text(text));
+    return fields;
+}
+
+TEST(ViewRecords, ListEntriesAreReadOnlyWhenEachIsWhole)
+{
+    const std::vector<std::string> members{"0", "t308", "t202", "t101", "t0", "5", "1", "2", "A", "B"};
+    std::vector<std::string> dates{"1", "t308", "t202", "t101", "t0", "5", "0"};
+    for (int i = 7; i <= 20; ++i)
+        dates.push_back(std::to_string(i));
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<std::string> cutDates = join({"x"}, dates);
+    cutDates.pop_back();
+    ReplyFields binaryName = Fields(join({"x"}, members));
+    binaryName.back() = Binary("B");
+    struct Case {
+        ReplyFields fields;
+        int result;
+        size_t entries;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Fields(join(join({"x"}, members), dates)), PVAPI_OK, 2, "a member list and a date list"},
+        {Fields({"x"}), PVAPI_OK, 0, "none"},
+        {Fields(join({"x"}, {"0", "a", "b", "c", "d", "5", "1", "3", "A", "B"})), PVAPI_FIELD_COUNT, 0,
+         "a name count above the names"},
+        {Fields(cutDates), PVAPI_FIELD_COUNT, 0, "a date list cut short"},
+        {binaryName, PVAPI_FIELD_COUNT, 0, "a binary item among the names"},
+        {Fields(join({"x"}, {"0", "a", "b", "c", "d", "99999999999", "1", "0"})), PVAPI_BAD_VALUE, 0,
+         "a number too wide"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ListEntry> entries;
+        EXPECT_EQ(c.result, ReadLists(c.fields, entries)) << c.why;
+        EXPECT_EQ(c.entries, entries.size()) << c.why;
+    }
+    std::vector<ListEntry> entries;
+    ASSERT_EQ(PVAPI_OK, ReadLists(Fields(join({"x"}, dates)), entries));
+    // Field 7 sets the number at 343, field 8 that at 339, field 14 that at 357.
+    EXPECT_EQ(7, int16_t{entries[0].dates.values339[2]});
+    EXPECT_EQ(8, int16_t{entries[0].dates.values339[0]});
+    EXPECT_EQ(14, int16_t{entries[0].dates.values339[9]});
+    EXPECT_EQ(0, entries[0].dates.flag307);
 }
 
 } // namespace
