@@ -107,6 +107,17 @@ typedef struct PVAPI_DATELIST_T {
  * 32-bit kind followed by the record of that kind. */
 enum { PVAPI_LIST_MEMBERS = 1, PVAPI_LIST_DATES = 2, PVAPI_LIST_NAME_SIZE = 101 };
 
+/* A user setting: the server's 712 bytes with the address slot of its
+ * picture (a Windows bitmap file image) pointer-sized. */
+typedef struct PVAPI_USERSETTING_T {
+    int32_t index;
+    char name[50];
+    char category[50];
+    char description[600];
+    void* picture; /* attached to the records' block */
+    int32_t pictureLength;
+} PVAPI_USERSETTING_T;
+
 /* One binary item of PVAPIListViewGroups: its length and its bytes. */
 typedef struct PVAPI_ITEM_T {
     int32_t length;
@@ -190,6 +201,10 @@ PVAPI_EXPORT int32_t PVAPISaveDateList(PVAPI_HANDLE handle, PVAPI_DATELIST_T lis
 PVAPI_EXPORT int32_t PVAPIDeleteList(PVAPI_HANDLE handle, const char* name, const char* secondName,
                                      const char* userId);
 
+/* The settings the library describes, from its own resources (no request;
+ * an instance on "_-1" too). */
+PVAPI_EXPORT int32_t PVAPIGetUsersettings(PVAPI_HANDLE handle, PVAPI_USERSETTING_T** records, int32_t* count);
+
 typedef int32_t (*PFN_PVAPIGetViewProperties)(PVAPI_HANDLE, const char*, const char*, const char*, PVAPI_VIEW_T**);
 typedef int32_t (*PFN_PVAPIGetViewList)(PVAPI_HANDLE, PVAPI_VIEWFILTER_T, PVAPI_VIEW_T**, int32_t*);
 typedef int32_t (*PFN_PVAPIViewUnique)(PVAPI_HANDLE, const char*, const char*, const char*, uint8_t*);
@@ -241,8 +256,13 @@ typedef int32_t (*PFN_PVAPISaveMemberList)(PVAPI_HANDLE, PVAPI_MEMBERLIST_T, con
 typedef int32_t (*PFN_PVAPISaveDateList)(PVAPI_HANDLE, PVAPI_DATELIST_T, const char*, uint8_t, uint8_t);
 typedef int32_t (*PFN_PVAPIDeleteList)(PVAPI_HANDLE, const char*, const char*, const char*);
 
+typedef int32_t (*PFN_PVAPIGetUsersettings)(PVAPI_HANDLE, PVAPI_USERSETTING_T**, int32_t*);
+
 #ifdef __cplusplus
 }
+static_assert(offsetof(PVAPI_USERSETTING_T, description) == 104 && offsetof(PVAPI_USERSETTING_T, picture) == 704 &&
+                  sizeof(PVAPI_USERSETTING_T) == 708 + sizeof(void*),
+              "the user-setting record keeps the server's layout up to its address slot");
 static_assert(offsetof(PVAPI_MEMBERLIST_T, value303) == 303 && offsetof(PVAPI_MEMBERLIST_T, names) == 339 &&
                   sizeof(PVAPI_MEMBERLIST_T) == 343 + sizeof(void*),
               "the member-list record keeps the server's layout up to its address slot");
