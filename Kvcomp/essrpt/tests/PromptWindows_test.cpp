@@ -33,9 +33,7 @@ protected:
     {
         EssSessionTest::SetUp();
         EssWindowApplication();
-        OnSample(m_report);
-        ASSERT_TRUE(m_report.Login("localhost", "admin", "Secret1"));
-        ASSERT_TRUE(m_report.SetActive("Sample", "Basic", ""));
+        ASSERT_TRUE(LoggedInOnSample(m_report));
         ASSERT_TRUE(m_report.ListSubstitutionVariables());
         ASSERT_TRUE(m_report.RefreshDimensions());
         m_year = &m_report.otherDimensions[m_report.otherDimensions.Find("Year")];

@@ -39,9 +39,7 @@ protected:
     // Logged in on Sample.Basic with its dimensions available.
     void OnSampleLoggedIn()
     {
-        OnSample(m_report);
-        ASSERT_TRUE(m_report.Login("localhost", "admin", "Secret1"));
-        ASSERT_TRUE(m_report.SetActive("Sample", "Basic", ""));
+        ASSERT_TRUE(LoggedInOnSample(m_report));
         ASSERT_TRUE(m_report.RefreshDimensions());
     }
 

@@ -6,9 +6,14 @@
 
 #include "blobs.h"
 #include "catalog.h"
+#include "databases.h"
 #include "filestore.h"
+#include "groups.h"
+#include "lists.h"
 #include "options.h"
 #include "security.h"
+#include "users.h"
+#include "views.h"
 #include "wire.h"
 
 #include <cstdio>
@@ -32,6 +37,11 @@ struct Server {
     FileStore files;
     BlobStore blobs;
     Security security;
+    ViewStore views;
+    GroupStore groups;
+    UserStore userDetails;
+    Databases databases;
+    ListStore lists;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };
