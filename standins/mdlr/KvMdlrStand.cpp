@@ -31,12 +31,13 @@ KV_MDLR_EXPORT void DisconnectAll() { Record("DisconnectAll"); }
 
 // Records its arguments; an open dialog "confirms" kChosenPath into the
 // record's file buffer.
-KV_MDLR_EXPORT int DoPromptFileName(int open, KvMdlrOpenFile* record, unsigned helpId, const char* filter,
+KV_MDLR_EXPORT int DoPromptFileName(int open, OPENFILENAME* record, unsigned helpId, const char* filter,
                                     char* path, int option) {
-  Record("DoPromptFileName " + std::to_string(open) + " " + Text(record == nullptr ? nullptr : record->title) + " " +
+  Record("DoPromptFileName " + std::to_string(open) + " " + Text(record == nullptr ? nullptr : record->lpstrTitle) + " " +
          std::to_string(helpId) + " " + Text(filter) + " " + Text(path) + " " + std::to_string(option));
-  if (!open || record == nullptr || record->file == nullptr || record->maxFile <= std::strlen(kChosenPath)) return 0;
-  std::strcpy(record->file, kChosenPath);
+  if (!open || record == nullptr || record->lpstrFile == nullptr || record->nMaxFile <= std::strlen(kChosenPath))
+    return 0;
+  std::strcpy(record->lpstrFile, kChosenPath);
   return 1;
 }
 // Records its arguments; gives 1 and the entry "ENTRY" for a user "U".

@@ -36,12 +36,22 @@ void NextMonth(int& year, int& month) {
 
 }  // namespace
 
-CalendarDay CalendarDay::Today() {
+namespace {
+
+CalendarDay SystemToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+CalendarClock g_clock = nullptr;
+
+}  // namespace
+
+CalendarDay CalendarDay::Today() { return g_clock != nullptr ? g_clock() : SystemToday(); }
+
+void SetCalendarClock(CalendarClock clock) { g_clock = clock; }
 
 CString FrequencyText(int frequency) { return frequency >= 0 && frequency <= 2 ? kFrequencies[frequency] : ""; }
 

@@ -8,8 +8,13 @@ struct CalendarDay {
   int year;
   int month;  // 1 to 12
   int day;
+  // Today by the calendar clock.
   static CalendarDay Today();
 };
+
+// The clock Today() reads; null gives the system's clock back. Tests set a day.
+using CalendarClock = CalendarDay (*)();
+void SetCalendarClock(CalendarClock clock);
 
 // Weekday bits, Monday first.
 constexpr int kAllWeekdays = 0x7F;

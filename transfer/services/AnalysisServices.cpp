@@ -75,7 +75,7 @@ bool IsAnalysisServicesLoaded() { return g_library != nullptr; }
 
 CString AnalysisServicesLibraryName() { return LibraryPath(); }
 
-int PromptRemoteFileName(int open, KvMdlrOpenFile* record, char* path, int option, unsigned helpId,
+int PromptRemoteFileName(int open, OPENFILENAME* record, char* path, int option, unsigned helpId,
                          const char* filter) {
   if (g_library == nullptr) return 0;
   // The entry point takes the help id and the filter before the path.

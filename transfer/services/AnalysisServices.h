@@ -17,7 +17,7 @@ bool IsAnalysisServicesLoaded();
 CString AnalysisServicesLibraryName();
 // The library's file dialog: DoPromptFileName(open, record, help id, filter,
 // path, option). 0 when the library is not bound.
-int PromptRemoteFileName(int open, KvMdlrOpenFile* record, char* path, int option, unsigned helpId,
+int PromptRemoteFileName(int open, OPENFILENAME* record, char* path, int option, unsigned helpId,
                          const char* filter);
 // OpenFromRemoteFile with the same arguments; 0 when the library is not bound.
 int OpenRemoteFile(const char* remotePath, const char* localPath, const char* user, const char* password,

@@ -1,6 +1,7 @@
 #include "CWorkWithSetsDlg.h"
 
 #include "CCatalogObject.h"
+#include "CExecutionStatisticsDlg.h"
 #include "SetDetails.h"
 #include "SetSave.h"
 #include "SetWork.h"
@@ -24,6 +25,7 @@ constexpr UINT kCreatingStatus = 298;
 constexpr UINT kRetrievingSetStatus = 292;
 constexpr UINT kDeletingStatus = 303;
 constexpr UINT kRunningStatus = 299;
+constexpr UINT kStatisticsStatus = 300;
 constexpr UINT kUnableToCreate = 200;
 constexpr UINT kSureToRemoveSet = 201;
 constexpr UINT kUnableToRunSet = 203;
@@ -245,12 +247,24 @@ void CWorkWithSetsDlg::OnRun() {
     SetMessage(kUnableToRunSet, m_setList[row]->m_strName, MB_OK | MB_ICONSTOP);
 }
 
+void CWorkWithSetsDlg::OnStatistics() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  CExecutionStatisticsDlg statistics(this);
+  {
+    BusyScope busy(m_nBusy, kStatisticsStatus);
+    statistics.InitForSet(m_connection, m_setList[row]->m_nObjectId);
+  }
+  statistics.DoModal();
+}
+
 BOOL CWorkWithSetsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (wParam) {
     case IDC_CREATE: OnCreate(); return TRUE;
     case IDC_EDIT: OnEdit(); return TRUE;
     case IDC_REMOVE: OnRemove(); return TRUE;
     case IDC_RUN: OnRun(); return TRUE;
+    case IDC_STATISTICS: OnStatistics(); return TRUE;
     case IDC_HELP: OnHelp(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
   }

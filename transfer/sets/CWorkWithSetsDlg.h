@@ -57,6 +57,7 @@ private:
   void OnRemove();
   void RemoveRow(int row);
   void OnRun();
+  void OnStatistics();
   void KeepSelectedName();
 
   DulConnection* m_connection = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CAddToSetDlg.h"
 #include "CCatalogObject.h"
+#include "SetNameRow.h"
 #include "SetSave.h"
 #include "SetWork.h"
 #include "TransferTexts.h"
@@ -30,15 +31,11 @@ constexpr int kIdMargin = 25;
 }  // namespace
 
 SetDefinitions::SetDefinitions()
-    : CPropertyPage(IDD), m_name(KvControl<QLineEdit>(this, IDC_NAME)), m_list(KvControl<KvlListCtrl>(this, IDC_LIST)),
+    : CPropertyPage(IDD), m_list(KvControl<KvlListCtrl>(this, IDC_LIST)),
       m_continue(KvControl<QRadioButton>(this, IDC_CONTINUE)), m_stop(KvControl<QRadioButton>(this, IDC_STOP)),
       m_toolBar(new CListToolBar) {
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  auto* nameLabel = KvControl<QLabel>(this, IDC_NAME_LABEL);
-  nameLabel->setBuddy(m_name);
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(nameLabel);
-  nameRow->addWidget(m_name, 1);
+  QHBoxLayout* nameRow = SetNameRow(this, m_name, &m_pName);
   auto* listRow = new QHBoxLayout;  // as high as the bar above the list's right end
   listRow->addWidget(KvControl<QLabel>(this, IDC_LIST_LABEL));
   listRow->addStretch();
@@ -54,7 +51,6 @@ SetDefinitions::SetDefinitions()
   layout->addLayout(addRow);
   layout->addLayout(BuildErrorGroup());
   m_list->installEventFilter(this);
-  connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { *m_pName = KvToCString(text); });
   connect(m_continue, &QRadioButton::clicked, this, [this] { OnErrorHandling(false); });
   connect(m_stop, &QRadioButton::clicked, this, [this] { OnErrorHandling(true); });
 }

@@ -18,7 +18,7 @@ class QRadioButton;
 class SetDefinitions : public CPropertyPage {
 public:
   enum : UINT { IDD = 126 };
-  enum : int { IDC_NAME_LABEL = 1247, IDC_NAME = 1155, IDC_LIST_LABEL = 1323, IDC_LIST = 1136, IDC_ADD = 1027,
+  enum : int { IDC_LIST_LABEL = 1323, IDC_LIST = 1136, IDC_ADD = 1027,
                IDC_ERROR_GROUP = 1324, IDC_CONTINUE = 1153, IDC_STOP = 1154, IDC_REMOVE = 1018, IDC_UP = 1019,
                IDC_DOWN = 1020 };
   enum : UINT { kToolBarBitmap = 139 };

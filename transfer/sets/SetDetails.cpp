@@ -16,7 +16,11 @@ SetDetails::SetDetails(DulConnection* connection, ContainerItem* entry, Definiti
   m_strScheduleEntry = m_set->m_strScheduleEntry;
   m_strJobName = m_set->m_strJobName;
   m_definitions.Setup(connection, m_set.get(), &m_strScheduleEntry, &m_strJobName, &m_strName, members, sets);
+  m_schedule.Setup(connection, m_set.get(), entry, &m_strScheduleEntry, &m_strJobName, &m_strName);
+  m_job.Setup(connection, m_set.get(), &m_strScheduleEntry, &m_strJobName, &m_strName);
   AddPage(&m_definitions);
+  AddPage(&m_schedule);
+  AddPage(&m_job);
 }
 
 SetDetails::~SetDetails() = default;

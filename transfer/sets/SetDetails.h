@@ -4,6 +4,8 @@
 // apply, and a changed name is given to the stored set when it closes with OK.
 #include "DefinitionContainers.h"
 #include "SetDefinitions.h"
+#include "SetJob.h"
+#include "SetSchedule.h"
 
 #include <CPropertySheet.h>
 
@@ -24,6 +26,8 @@ public:
 
   CCatalogObject* Set() const { return m_set.get(); }
   SetDefinitions& DefinitionsPage() { return m_definitions; }
+  SetSchedule& SchedulePage() { return m_schedule; }
+  SetJob& JobPage() { return m_job; }
 
 private:
   DulConnection* m_connection;
@@ -35,4 +39,6 @@ private:
   CString m_strScheduleEntry;
   CString m_strJobName;
   SetDefinitions m_definitions;
+  SetSchedule m_schedule;
+  SetJob m_job;
 };

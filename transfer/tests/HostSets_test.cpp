@@ -5,6 +5,7 @@
 #include "CWorkWithSetsDlg.h"
 #include "HostContainers.h"
 #include "SetDetails.h"
+#include "SetNameRow.h"
 
 #include <KvlListCtrl.h>
 
@@ -190,7 +191,7 @@ TEST_F(HostSets, TheSheetAppliesMembersInOrderWithStopOnErrorAndRenamesOnOk) {
       EXPECT_EQ(HostRows("SELECT KEYWORD, \"VALUE\" FROM KESTROVA.OBATR WHERE OBJECTID = " + id +
                          " AND KEYWORD IN ('ERRORTERM', 'EXECUTE_IN_ORDER') ORDER BY 1"),
                 (std::vector<std::string>{"ERRORTERM|YES", "EXECUTE_IN_ORDER|YES"}));
-      auto* name = page.findChild<QLineEdit*>(QString::number(SetDefinitions::IDC_NAME));
+      auto* name = page.findChild<QLineEdit*>(QString::number(IDC_SET_NAME));
       name->clear();
       QTest::keyClicks(name, "Sales Daily");
       sheet.PressOK();
@@ -234,6 +235,7 @@ TEST_F(HostSets, RemoveDeletesTheSetAndARefusedRemoveKeepsRowAndMembers) {
   Connect();
   RunSets("Weekly", [&](CWorkWithSetsDlg& dialog) {
     dialog.OnCommand(CWorkWithSetsDlg::IDC_REMOVE, 0);
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{"Are you sure you want to remove Weekly?"});
     EXPECT_EQ(RowTexts(*dialog.Sets(), 1), (QStringList{"Daily", "O'Brien's"}));
     EXPECT_EQ(SelectedRow(*dialog.Sets()), 1);  // the last row went: the one before it
     AnswerMessages({IDNO});

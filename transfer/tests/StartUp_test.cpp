@@ -141,11 +141,11 @@ TEST_F(StartUp, ALibraryRefusingToInitialiseIsShutDownAndDisconnectedAtUnbind) {
 
 TEST_F(StartUp, TheFileDialogAndRemoteReadGetTheirArgumentsInTheEntryPointsOrder) {
   char file[256] = "";
-  KvMdlrOpenFile record{};
-  record.structSize = sizeof record;
-  record.title = "Import";
-  record.file = file;
-  record.maxFile = sizeof file;
+  OPENFILENAME record{};
+  record.lStructSize = sizeof record;
+  record.lpstrTitle = "Import";
+  record.lpstrFile = file;
+  record.nMaxFile = sizeof file;
   EXPECT_EQ(PromptRemoteFileName(1, &record, nullptr, 0, 1472, "Q|*.dbq||"), 0);  // not bound yet
   StandInCalls calls(KV_MDLR_STANDIN);
   ASSERT_TRUE(BindAnalysisServices("Ostrane", 66));

@@ -55,4 +55,10 @@ void OnSample(EssbaseReport& report)
     report.options.descriptionFormat = kEssShowName;
 }
 
+bool LoggedInOnSample(EssbaseReport& report)
+{
+    OnSample(report);
+    return report.Login("localhost", "admin", "Secret1") && report.SetActive("Sample", "Basic", "");
+}
+
 } // namespace EssReportMaker

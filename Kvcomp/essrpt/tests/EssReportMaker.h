@@ -28,5 +28,7 @@ EssbaseRestriction Restriction(int left, int comparison, double value, int logic
 EssbaseRestriction Prompted(int left, const std::vector<const char*>& answers);
 // A report on localhost's Sample.Basic, member names shown, nothing suppressed.
 void OnSample(EssbaseReport& report);
+// OnSample, logged in as the administrator with Sample.Basic active.
+bool LoggedInOnSample(EssbaseReport& report);
 
 } // namespace EssReportMaker

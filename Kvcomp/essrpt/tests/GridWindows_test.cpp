@@ -113,9 +113,7 @@ protected:
     {
         EssSessionTest::SetUp();
         EssWindowApplication();
-        OnSample(m_report);
-        ASSERT_TRUE(m_report.Login("localhost", "admin", "Secret1"));
-        ASSERT_TRUE(m_report.SetActive("Sample", "Basic", ""));
+        ASSERT_TRUE(LoggedInOnSample(m_report));
         m_report.colDimensions.Add(Dimension("Measures", {{"Sales"}, {"COGS"}}));
         m_report.colDimensions.Add(Dimension("Year", {{"Qtr1"}}));
         m_report.rowDimensions.Add(Dimension("Market", {{"East", kEssSelChildren}}));

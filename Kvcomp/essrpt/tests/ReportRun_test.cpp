@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         EssSessionTest::SetUp();
-        OnSample(m_report);
-        ASSERT_TRUE(m_report.Login("localhost", "admin", "Secret1"));
-        ASSERT_TRUE(m_report.SetActive("Sample", "Basic", ""));
+        ASSERT_TRUE(LoggedInOnSample(m_report));
         m_report.colDimensions.Add(Dimension("Measures", {{"Sales"}, {"COGS"}}));
         m_report.rowDimensions.Add(Dimension("Market", {{"East", kEssSelChildren}, {"West", kEssSelChildren}}));
         m_report.filterDimensions.Add(Dimension("Scenario", {{"Actual"}}));

@@ -31,9 +31,7 @@ protected:
     {
         EssSessionTest::SetUp();
         EssWindowApplication();
-        OnSample(m_report);
-        ASSERT_TRUE(m_report.Login("localhost", "admin", "Secret1"));
-        ASSERT_TRUE(m_report.SetActive("Sample", "Basic", ""));
+        ASSERT_TRUE(LoggedInOnSample(m_report));
         ASSERT_TRUE(m_report.RefreshDimensions());
         m_report.colDimensions.Add(Dimension("Measures", {{"Sales"}}));
         m_report.rowDimensions.Add(Dimension("Market"));

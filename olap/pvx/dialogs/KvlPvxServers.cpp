@@ -124,8 +124,8 @@ int KvlPvxServers::CommandState(UINT id) const
     case ID_PROPERTIES:
         enabled = server != nullptr;
         break;
-    case ID_MODELS: // the models and lookups dialog is not part of this library yet
-        enabled = false;
+    case ID_MODELS:
+        enabled = server != nullptr && m_models != 0;
         break;
     default:
         return 0;

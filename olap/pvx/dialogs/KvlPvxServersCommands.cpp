@@ -1,8 +1,10 @@
 // The server-list dialog's commands: connecting and disconnecting the
-// selected server, adding, removing and editing entries, choosing one.
+// selected server, adding, removing and editing entries, showing its models
+// and lookups, choosing one.
 #include "KvlPvxServers.h"
 
 #include "KvlPVXControlServerMgr.h"
+#include "KvlPivoraObjectsDlg.h"
 #include "KvlPvxPaths.h"
 #include "KvlServerManager.h"
 #include "PvxDialogTexts.h"
@@ -39,6 +41,9 @@ BOOL KvlPvxServers::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case ID_PROPERTIES:
         Properties();
+        return TRUE;
+    case ID_MODELS:
+        Models();
         return TRUE;
     default:
         return CDialog::OnCommand(wParam, lParam);
@@ -127,6 +132,17 @@ void KvlPvxServers::Properties()
         Disconnect();
     }
     KvlPVXControlServerMgr::Instance()->EditServer(server->ServerName());
+}
+
+// The selected server's models and lookups, once it is connected.
+void KvlPvxServers::Models()
+{
+    KvlPVXControlServer* server = Selected();
+    if (server == nullptr || !Connect())
+        return;
+    KvlModelLookupHandler handler;
+    KvlPivoraObjectsDlg dialog(server, handler, 3, this);
+    dialog.DoModal();
 }
 
 void KvlPvxServers::OnDoubleClick()

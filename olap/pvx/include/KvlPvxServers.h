@@ -53,6 +53,7 @@ private:
     void Add();
     void Remove();
     void Properties();
+    void Models();
     void OnDoubleClick();
     void Select();
 

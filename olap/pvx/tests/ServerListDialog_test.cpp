@@ -1,9 +1,10 @@
 // The server-list dialog offscreen against the program's kvanalysis: list
 // mode through ServerDialog (connect and disconnect images, add, remove,
-// properties of a connected server) and select mode (a double click whose
-// login fails keeps it open; one that logs in selects).
+// properties of a connected server, models and lookups) and select mode (a
+// double click whose login fails keeps it open; one that logs in selects).
 #include "AnalysisEnvironment.h"
 #include "KvlPVXControlServerMgr.h"
+#include "KvlPivoraObjectsDlg.h"
 #include "KvlPvxAddServerDlg.h"
 #include "KvlPvxServerLoginDialog.h"
 #include "KvlPvxServers.h"
@@ -15,6 +16,7 @@
 
 #include <KvProfile.h>
 #include <KvResourceModule.h>
+#include <KvlListCtrl.h>
 
 #include <QListWidget>
 #include <QPushButton>
@@ -120,7 +122,7 @@ TEST_F(ServerListDialog, ConnectsDisconnectsAddsAndRemovesServersInListMode)
         }),
         On<Servers>([](Servers* dialog) {
             EXPECT_FALSE(Enabled(dialog, Servers::ID_DISCONNECT));
-            EXPECT_FALSE(Enabled(dialog, Servers::ID_MODELS));
+            EXPECT_TRUE(Enabled(dialog, Servers::ID_MODELS)) << "a server is selected";
             Click(dialog, Servers::ID_CONNECT);
         }),
         When<Servers>([](Servers* dialog) { return Enabled(dialog, Servers::ID_DISCONNECT); },
@@ -193,6 +195,50 @@ TEST_F(ServerListDialog, PropertiesOfAConnectedServerAskToDisconnectFirst)
     EXPECT_EQ(QStringList({disconnectFirst, disconnectFirst}), MessageBoxes::Texts());
     EXPECT_FALSE(main->IsConnected());
     EXPECT_EQ(entry, KvRegistry::GetString("Software/Kestrova/Pivora/Settings/ServerList/Main", "Default"));
+}
+
+TEST_F(ServerListDialog, ModelsConnectsTheServerAndShowsItsModelsAndLookups)
+{
+    CacheMainLogin();
+    Servers dialog(0, nullptr);
+    WindowScript script({
+        On<Servers>([](Servers* shown) { SelectRow(shown, "Quick"); }),
+        On<Servers>([](Servers* shown) { SelectRow(shown, "Main"); }),
+        On<Servers>([](Servers* shown) { Click(shown, Servers::ID_MODELS); }),
+        When<KvlPivoraObjectsDlg>([](KvlPivoraObjectsDlg* models) { return models->List()->GetItemCount() == 2; },
+                                  [](KvlPivoraObjectsDlg* models) {
+                                      const QAbstractItemModel* rows = models->List()->model();
+                                      EXPECT_EQ("Regions", rows->index(0, 0).data().toString());
+                                      EXPECT_EQ("Sales", rows->index(1, 0).data().toString());
+                                      EXPECT_TRUE(models->findChild<QPushButton*>(
+                                                            QString::number(KvlPivoraObjectsDlg::IDC_DELETE))
+                                                      ->isVisible())
+                                          << "the server list's handler deletes";
+                                      Click(models, KvlPivoraObjectsDlg::IDC_CLOSE);
+                                  }),
+        On<Servers>([](Servers* shown) {
+            EXPECT_EQ(StripImage(Servers::kImageConnected), RowImage(shown, "Main"));
+            Click(shown, Servers::IDC_CLOSE);
+        }),
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(manager->ServerAt("Main")->IsConnected());
+}
+
+TEST_F(ServerListDialog, WithoutTheModelsFlagThereIsNoModelsButton)
+{
+    Servers dialog(0, nullptr);
+    dialog.m_models = 0;
+    WindowScript script({
+        On<Servers>([](Servers* shown) {
+            EXPECT_EQ(nullptr, shown->findChild<QToolButton*>(QString::number(Servers::ID_MODELS)));
+            EXPECT_EQ(2, shown->CommandState(Servers::ID_MODELS)) << "disabled";
+            Click(shown, Servers::IDC_CLOSE);
+        }),
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_TRUE(script.Done());
 }
 
 TEST_F(ServerListDialog, SelectModeKeepsOpenAfterAFailedLoginAndSelectsOnALogin)

@@ -6,10 +6,15 @@
 
 #include "blobs.h"
 #include "catalog.h"
+#include "databases.h"
 #include "filestore.h"
+#include "groups.h"
+#include "lists.h"
 #include "metadata.h"
 #include "options.h"
 #include "security.h"
+#include "users.h"
+#include "views.h"
 #include "wire.h"
 
 #include <cstdio>
@@ -35,6 +40,11 @@ struct Server {
     MetadataStore metadata;
     BlobStore blobs;
     Security security;
+    ViewStore views;
+    GroupStore groups;
+    UserStore userDetails;
+    Databases databases;
+    ListStore lists;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

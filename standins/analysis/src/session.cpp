@@ -3,9 +3,14 @@
 #include "blobs.h"
 #include "catalog.h"
 #include "commands.h"
+#include "databases.h"
 #include "faults.h"
 #include "security.h"
 #include "server.h"
+#include "groups.h"
+#include "lists.h"
+#include "users.h"
+#include "views.h"
 
 #include <map>
 #include <netinet/in.h>
@@ -27,6 +32,15 @@ const std::map<std::string, Handler> kRequests = {
     {"BN", blobNames}, {"GB", getBlob}, {"SB", saveBlob}, {"IB", isBlob}, {"DB", deleteBlob},
     {"AB", usersAndGroups}, {"GI", userNumber}, {"LU", listMembers}, {"UG", changeMember}, {"DI", deleteItem},
     {"VS", validateUser}, {"SR", setPassword}, {"PR", getPassword}, {"DU", deleteUser},
+    {"GV", viewProperties}, {"VL", viewList}, {"VU", isUnique}, {"DV", deleteView}, {"EX", exportViews},
+    {"SY", saveView}, {"CV", copyView}, {"92", viewGroups}, {"93", viewNames},
+    {"CG", sendGroup}, {"GP", groupProperties}, {"94", groupList}, {"GC", sharedGroups}, {"GS", groupIsShared},
+    {"DP", deleteGroup}, {"RG", renameGroup}, {"GO", groupOwners}, {"GG", groupNames}, {"FD", firstDatabase},
+    {"IT", importGroup},
+    {"SU", sendUser}, {"GU", userData}, {"UD", userDatabases},
+    {"AA", allDatabases}, {"ND", renameDatabase}, {"DA", databaseInfo}, {"SI", storeDatabase},
+    {"SC", storeConnections}, {"DY", deleteSystem}, {"SS", synchronize},
+    {"FL", fillLists}, {"SL", saveList}, {"DL", deleteList},
 };
 
 bool readExactly(int fd, char* out, size_t n)

@@ -133,6 +133,8 @@ std::string writeReply(const Reply& reply, const Key* key)
     text += ETX;
     if (reply.kind == STX)
         return std::string(1, STX) + encoded(reply.code + DC1 + text, key);
+    if (reply.kind == '_') // a binary reply: its one item's bytes, raw
+        return "_" + reply.code + DC1 + (reply.binaries.empty() ? std::string() : reply.binaries[0]);
     std::string body = "?" + reply.code + DC1;
     if (!reply.noTextItem) {
         body += 'A';
@@ -140,6 +142,18 @@ std::string writeReply(const Reply& reply, const Key* key)
         body += encoded(text, key);
     }
     for (const std::string& bytes : reply.binaries) {
+        body += 'B';
+        putU32(body, static_cast<uint32_t>(bytes.size()));
+        body += bytes;
+    }
+    for (const auto& [fields, bytes] : reply.records) {
+        std::string item;
+        for (const std::string& field : fields)
+            item += field + DC1;
+        item += ETX;
+        body += 'A';
+        putU32(body, static_cast<uint32_t>(item.size()));
+        body += encoded(item, key);
         body += 'B';
         putU32(body, static_cast<uint32_t>(bytes.size()));
         body += bytes;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvanalysis {
@@ -44,6 +45,9 @@ struct Reply {
     std::vector<std::string> fields;   // text reply's fields, or the list reply's text item
     std::vector<std::string> binaries; // list reply: binary items after the text item
     bool noTextItem = false;           // list reply without a text item
+    // List reply: records after the binaries, each a text item of its
+    // fields followed by one binary item.
+    std::vector<std::pair<std::vector<std::string>, std::string>> records;
 };
 
 // The reply's body as sent (scrambled with key when not null).

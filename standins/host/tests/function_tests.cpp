@@ -204,6 +204,7 @@ TEST_F(HostExpressions, DatesTimesAndDurationsAreTheHosts)
         {"D1 - D2 FROM M", "25"},
         {"INTEGER(T1 - T2) FROM M", "1000006"},
         {"INTEGER(MOD(T1 - T2, 1.0) * 1000000.0) FROM M", "750000"},
+        {"DIGITS(T1 - T2) FROM M", "00000001000006750000"},  // a timestamp duration's 20 digits
         {"DIGITS(N) FROM M", "0001250"},
         {"DIGITS(S) FROM M", "00042"},
         // An associative join's column forms and a display-decimals column.

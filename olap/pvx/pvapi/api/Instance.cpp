@@ -38,6 +38,15 @@ bool TC_PVAPIInstance::BuildRequest(const std::string& code, const std::vector<s
     return true;
 }
 
+void TC_PVAPIInstance::BuildBinaryRequest(std::string_view bytes)
+{
+    if (!HasConnection())
+        return;
+    composite_ = true;
+    request_.clear();
+    RequestText::AppendBinary(request_, bytes);
+}
+
 int TC_PVAPIInstance::RunRequest(const std::string& code, char kind, bool statusExpected, int fieldCount)
 {
     const bool composite = composite_;

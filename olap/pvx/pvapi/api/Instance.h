@@ -32,6 +32,8 @@ public:
     // built) when a field holds DC1, ETX or STX.
     bool BuildRequest(const std::string& code, const std::vector<std::string>& fields,
                       const std::vector<std::string_view>& binaries = {}, bool composite = false);
+    // A composite request of one binary item and no text item.
+    void BuildBinaryRequest(std::string_view bytes);
     // Sends the built request and checks the reply: a result code.
     int RunRequest(const std::string& code, char kind, bool statusExpected, int fieldCount);
     // Forgets the request and the reply fields (their handed-out blocks stay the caller's).

@@ -1,12 +1,19 @@
 // The other exports' record readers on any fields: the bytes cut at DC1 into
 // fields (a field starting with 0x01 is a binary item), then read by each
-// reader from each place a reply may hold what it reads.
+// reader (names, users, views, groups, databases, lists), every text read
+// ending inside its slot.
+#include "DatabaseRecords.h"
+#include "GroupRecords.h"
+#include "ListRecords.h"
 #include "RecordReaders.h"
 #include "UserRecords.h"
+#include "ViewRecords.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +32,50 @@ pvapi::ReplyFields FieldsOf(const uint8_t* data, size_t size)
             fields.back().text += c;
     }
     return fields;
+}
+
+// Every text slot of a record read ends inside its slot.
+void CheckEnded(const char* text, size_t size)
+{
+    if (text[size - 1] != 0 && std::memchr(text, 0, size) == nullptr)
+        __builtin_trap();
+}
+
+void ReadViewsAndGroups(const pvapi::ReplyFields& fields)
+{
+    PVAPI_VIEW_T view{};
+    pvapi::ReadView(fields, view);
+    std::vector<PVAPI_VIEW_T> views;
+    if (pvapi::ReadViewList(fields, views) == 0)
+        for (const PVAPI_VIEW_T& v : views)
+            CheckEnded(v.text257, sizeof v.text257);
+    std::vector<PVAPI_ITEM_T> items;
+    pvapi::ReadViewItems(fields, items);
+    PVAPI_GROUP_T group{};
+    pvapi::ReadGroup(fields, group);
+    std::vector<PVAPI_GROUP_T> groups;
+    pvapi::ReadGroupList(fields, groups);
+    pvapi::ReadSharedGroups(fields, groups);
+    for (const PVAPI_GROUP_T& g : groups)
+        CheckEnded(g.text69, sizeof g.text69);
+}
+
+void ReadUsersListsAndDatabases(const pvapi::ReplyFields& fields)
+{
+    pvapi::NameNumbers names;
+    std::vector<PVAPI_PASSRECORD_T> passwords;
+    pvapi::ReadUserDatabases(fields, names, passwords);
+    for (const PVAPI_PASSRECORD_T& p : passwords)
+        CheckEnded(p.database, sizeof p.database);
+    PVAPI_USER_T user{};
+    pvapi::ReadUserData(fields, 1, user);
+    CheckEnded(user.text35, sizeof user.text35);
+    std::vector<PVAPI_DBINFO_T> databases;
+    pvapi::ReadDatabaseInfo(fields, databases);
+    std::vector<pvapi::ListEntry> lists;
+    if (pvapi::ReadLists(fields, lists) == 0)
+        for (const pvapi::ListEntry& entry : lists)
+            CheckEnded(entry.members.text308, sizeof entry.members.text308);
 }
 
 } // namespace
@@ -46,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pvapi::ReadPassword(fields, record);
     if (record.userId[sizeof record.userId - 1] != 0 || record.password[sizeof record.password - 1] != 0)
         __builtin_trap();
+    ReadViewsAndGroups(fields);
+    ReadUsersListsAndDatabases(fields);
     pvapi::IsYes(fields);
     pvapi::CheckEcho(fields, "1");
     for (const pvapi::ReplyField& field : fields)

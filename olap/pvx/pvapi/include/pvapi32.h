@@ -1,6 +1,7 @@
 /* The analysis client library PVAPI32.so: the exports its callers bind by
  * name (with C linkage), their result codes, message kinds, fixed record
- * sizes and the data-format record. One header for the library and KVPVX. */
+ * sizes and the data-format record. One header for the library and KVPVX
+ * (the records of views, groups, lists and settings in pvapi32views.h). */
 #ifndef PVAPI32_H
 #define PVAPI32_H
 
@@ -230,5 +231,7 @@ static_assert(sizeof(PVAPI_NAMENUMBER_T) == 35, "the name-and-number record is 3
 static_assert(sizeof(PVAPI_PASSRECORD_T) == 280 && offsetof(PVAPI_PASSRECORD_T, database) == 244,
               "the password record is 280 bytes");
 #endif
+
+#include "pvapi32views.h"
 
 #endif

@@ -34,6 +34,12 @@ inline std::string PlainFrame(const std::string& message)
     return FrameHead(message.size()) + message;
 }
 
+// An item of a composite request: its kind ('A' text, 'B' binary), length and bytes.
+inline std::string Item(char kind, const std::string& bytes)
+{
+    return kind + Word(static_cast<uint32_t>(bytes.size())) + bytes;
+}
+
 class OtherExports : public testing::Test {
 protected:
     void SetUp() override

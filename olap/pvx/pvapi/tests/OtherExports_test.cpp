@@ -197,3 +197,50 @@ TEST_F(OtherExports, RemovingAllServersEmptiesTheList)
 }
 
 } // namespace
+
+namespace {
+
+// Every export of views, groups, user records, databases, lists and settings
+// answers a handle not in the table with 10000 and sends nothing.
+TEST_F(OtherExports, AnUnknownHandleIsRefusedByEveryFamily)
+{
+    KV_EXPORT(PVAPIGetViewProperties);
+    KV_EXPORT(PVAPISaveView);
+    KV_EXPORT(PVAPIListViewGroups);
+    KV_EXPORT(PVAPIGetGroupProps);
+    KV_EXPORT(PVAPIImportGroupStream);
+    KV_EXPORT(PVAPIAddUser);
+    KV_EXPORT(PVAPIGetAllUserDatabases);
+    KV_EXPORT(PVAPILoadDatabaseInfo);
+    KV_EXPORT(PVAPIStoreNewConnections);
+    KV_EXPORT(PVAPIFillLists);
+    KV_EXPORT(PVAPISaveMemberList);
+    KV_EXPORT(PVAPIGetUsersettings);
+    const PVAPI_HANDLE unknown = 12345;
+    void* out = nullptr;
+    int32_t count = 0;
+    const size_t frames = Server().Frames().size();
+    const std::pair<const char*, int32_t> calls[] = {
+        {"PVAPIGetViewProperties",
+         PVAPIGetViewProperties(unknown, "U", "G", "V", reinterpret_cast<PVAPI_VIEW_T**>(&out))},
+        {"PVAPISaveView", PVAPISaveView(unknown, PVAPI_VIEW_T{}, 0)},
+        {"PVAPIListViewGroups", PVAPIListViewGroups(unknown, 0, 0, 0, 0, 0, "", "", "", "", "", 0,
+                                                    reinterpret_cast<PVAPI_ITEM_T**>(&out), &count)},
+        {"PVAPIGetGroupProps", PVAPIGetGroupProps(unknown, "U", "G", reinterpret_cast<PVAPI_GROUP_T**>(&out))},
+        {"PVAPIImportGroupStream", PVAPIImportGroupStream(unknown, 1, "x")},
+        {"PVAPIAddUser", PVAPIAddUser(unknown, PVAPI_USER_T{}, "pw", &count)},
+        {"PVAPIGetAllUserDatabases", PVAPIGetAllUserDatabases(unknown, 1, nullptr, nullptr, nullptr, nullptr)},
+        {"PVAPILoadDatabaseInfo", PVAPILoadDatabaseInfo(unknown, reinterpret_cast<PVAPI_DBINFO_T**>(&out), &count)},
+        {"PVAPIStoreNewConnections", PVAPIStoreNewConnections(unknown, "a", 1, 0)},
+        {"PVAPIFillLists", PVAPIFillLists(unknown, "U", "", "", 0, &out, &count)},
+        {"PVAPISaveMemberList", PVAPISaveMemberList(unknown, PVAPI_MEMBERLIST_T{}, "L", 0, 0)},
+        {"PVAPIGetUsersettings",
+         PVAPIGetUsersettings(unknown, reinterpret_cast<PVAPI_USERSETTING_T**>(&out), &count)},
+    };
+    for (const auto& [name, result] : calls)
+        EXPECT_EQ(PVAPI_NO_INSTANCE, result) << name;
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(frames, Server().Frames().size());
+}
+
+} // namespace

@@ -142,4 +142,98 @@ TEST_F(OtherExports, ListsThatLieAboutTheirCountsOrTextsHandOutNothingOrCutTexts
     EXPECT_EQ(2, int32_t{users[1].number});
 }
 
+PVAPI_USER_T User(const char* id, int32_t number, const char* object)
+{
+    PVAPI_USER_T user{};
+    std::strcpy(user.userId, id);
+    user.number = number;
+    std::strcpy(user.text35, "Planner");
+    user.value96 = -2;
+    user.value98 = 250;
+    user.object = const_cast<char*>(object);
+    user.objectLength = static_cast<int32_t>(std::strlen(object));
+    return user;
+}
+
+TEST_F(OtherExports, AnAdministratorAddsAUserWhoChangesTheirOwnRecord)
+{
+    KV_EXPORT(PVAPIAddUser);
+    KV_EXPORT(PVAPIModUser);
+    KV_EXPORT(PVAPIUpdatePermRecord);
+    KV_EXPORT(PVAPIGetUserData);
+    const PVAPI_HANDLE admin = Open("Main", "ADMIN", "admin");
+    int32_t number = 0;
+    EXPECT_EQ(PVAPI_BAD_REPLY, PVAPIAddUser(Open(), User("MALLORY", 0, ""), "pw", &number));
+    ASSERT_EQ(PVAPI_OK, PVAPIAddUser(admin, User("CAROL", 0, "pic"), "c4rol", &number));
+    EXPECT_EQ(PlainFrame("?SU\x11" + Item('A', "1\x11" "CAROL\x11" "0\x11" "c4rol\x11" "Planner\x11" "-2\x11" "250\x03") +
+                         Item('B', "pic")),
+              LastPlain("SU"));
+    EXPECT_EQ(PVAPI_BAD_VALUE, PVAPIAddUser(admin, User("CAROL", 0, ""), "again", &number)); // listed already
+
+    const PVAPI_HANDLE carol = Open("Main", "CAROL", "c4rol");
+    PVAPI_USER_T* got = nullptr;
+    ASSERT_EQ(PVAPI_OK, PVAPIGetUserData(carol, number, &got));
+    EXPECT_STREQ("CAROL", got->userId);
+    EXPECT_EQ(number, int32_t{got->number});
+    EXPECT_STREQ("Planner", got->text35);
+    EXPECT_EQ(-2, int16_t{got->value96});
+    EXPECT_EQ(250, got->value98);
+    EXPECT_EQ("pic", std::string(static_cast<char*>(got->object), size_t(got->objectLength)));
+    EXPECT_EQ(PVAPI_BAD_REPLY, PVAPIGetUserData(carol, 1, &got)); // another user's
+
+    PVAPI_USER_T changed = User("CAROL", number, "");
+    std::strcpy(changed.text35, "Analyst");
+    int32_t same = 0;
+    ASSERT_EQ(PVAPI_OK, PVAPIModUser(carol, changed, "n3w", &same));
+    EXPECT_EQ(number, same);
+    Open("Main", "CAROL", "n3w");
+    EXPECT_EQ(PVAPI_BAD_VALUE, PVAPIModUser(carol, User("CAROL", number + 100, ""), "", &same)); // not its number
+    EXPECT_EQ(PVAPI_BAD_REPLY, PVAPIUpdatePermRecord(carol, changed, 1));
+    ASSERT_EQ(PVAPI_OK, PVAPIUpdatePermRecord(admin, changed, 1));
+    EXPECT_EQ(PlainFrame("?SU\x11" + Item('A', "3\x11" "CAROL\x11" + std::to_string(number) + "\x11\x11" "Analyst\x11"
+                                                 "-2\x11" "250\x03") +
+                         Item('B', "")),
+              LastPlain("SU"));
+    for (const std::string& message : TakeMessages())
+        EXPECT_EQ(std::string::npos, message.find("c4rol")) << message;
+}
+
+TEST_F(OtherExports, AUsersGroupsAndPasswordRecordsComeTogether)
+{
+    KV_EXPORT(PVAPIAddUser);
+    KV_EXPORT(PVAPIAddToGroup);
+    KV_EXPORT(PVAPISetPassRecord);
+    KV_EXPORT(PVAPIGetAllUserDatabases);
+    const PVAPI_HANDLE admin = Open("Main", "ADMIN", "admin");
+    int32_t dave = 0, record = 0;
+    ASSERT_EQ(PVAPI_OK, PVAPIAddUser(admin, User("DAVE", 0, ""), "d4ve", &dave));
+    ASSERT_EQ(PVAPI_OK, PVAPIAddToGroup(admin, dave, 20, 1));
+    ASSERT_EQ(PVAPI_OK, PVAPISetPassRecord(admin, PVAPI_PASSRECORD_T{"DAVE", "db-secret", 3, 4, 0, "Stock"}, &record));
+
+    PVAPI_PASSRECORD_T* records = nullptr;
+    PVAPI_NAMENUMBER_T* names = nullptr;
+    int32_t recordCount = 0, nameCount = 0;
+    EXPECT_EQ(PVAPI_BAD_REPLY, PVAPIGetAllUserDatabases(Open(), dave, &records, &recordCount, &names, &nameCount));
+    const PVAPI_HANDLE own = Open("Main", "DAVE", "d4ve");
+    ASSERT_EQ(PVAPI_OK, PVAPIGetAllUserDatabases(own, dave, &records, &recordCount, &names, &nameCount));
+    EXPECT_EQ(PlainFrame("\x02" "UD\x11" + std::to_string(dave) + "\x03"), LastPlain("UD"));
+    EXPECT_EQ((PairList{{"Sales", 20}}), Pairs(names, nameCount));
+    ASSERT_EQ(1, recordCount);
+    EXPECT_STREQ("Stock", records[0].database);
+    EXPECT_STREQ("DAVE", records[0].userId);
+    EXPECT_STREQ("db-secret", records[0].password);
+    EXPECT_EQ(3, int32_t{records[0].value232});
+    EXPECT_EQ(4, int32_t{records[0].value236});
+
+    Server().SetPlan("--fault cut-pairs --reply 4");
+    records = nullptr;
+    recordCount = -1;
+    EXPECT_EQ(PVAPI_FIELD_COUNT,
+              PVAPIGetAllUserDatabases(Open("Main", "DAVE", "d4ve"), dave, &records, &recordCount, &names, &nameCount));
+    EXPECT_EQ(nullptr, records);
+    EXPECT_EQ(-1, recordCount);
+    for (const std::string& message : TakeMessages())
+        EXPECT_EQ(std::string::npos, message.find("db-secret")) << message;
+}
+
 } // namespace

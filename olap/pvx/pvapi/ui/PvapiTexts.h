@@ -51,7 +51,14 @@ enum TextId : unsigned {
     IDS_BLOB_BAD_NAME,
     IDS_BLOB_REMOVE,
     IDS_BLOB_REMOVE_ALL,
+    IDS_SETTING_COUNT = 170,
+    IDS_CATEGORY_FIRST = 180,           // the settings' categories
+    IDS_SETTING_NAME_FIRST = 200,       // per setting: category id, "|", name
+    IDS_SETTING_DESCRIPTION_FIRST = 300,
 };
+
+// The settings' pictures: bitmaps numbered from this on, one per setting.
+enum BitmapId : unsigned { IDB_SETTING_FIRST = 400 };
 
 enum DialogId : unsigned {
     IDD_PVAPI_MESSAGE = 100,

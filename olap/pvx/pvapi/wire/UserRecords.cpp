@@ -2,6 +2,7 @@
 
 #include "FieldText.h"
 #include "RecordReaders.h"
+#include "RecordSlots.h"
 
 #include <cstring>
 
@@ -116,6 +117,48 @@ int ReadPassword(const ReplyFields& fields, PVAPI_PASSRECORD_T& record)
     if (result == PVAPI_OK)
         record = read;
     return result;
+}
+
+int ReadUserDatabases(const ReplyFields& fields, NameNumbers& names, std::vector<PVAPI_PASSRECORD_T>& records)
+{
+    if (AnyBinary(fields))
+        return PVAPI_FIELD_COUNT;
+    size_t at = 0, count = 0;
+    NameNumbers pairs;
+    int result = ReadPairs(fields, at, pairs);
+    if (result == PVAPI_OK)
+        result = ReadCount(fields, at++, 5, count);
+    std::vector<PVAPI_PASSRECORD_T> read(count);
+    for (size_t i = 0; result == PVAPI_OK && i < count; ++i, at += 5) {
+        result = ReadRecordFields(fields[at + 1], fields[at + 2], fields[at + 3], fields[at + 4], read[i]);
+        WriteToArea(read[i].database, sizeof read[i].database, fields[at].text);
+    }
+    if (result == PVAPI_OK && at != fields.size())
+        result = PVAPI_FIELD_COUNT;
+    if (result != PVAPI_OK)
+        return result;
+    names = std::move(pairs);
+    records = std::move(read);
+    return PVAPI_OK;
+}
+
+int ReadUserData(const ReplyFields& fields, int32_t number, PVAPI_USER_T& user)
+{
+    static const Slots slots{{SlotKind::Text, offsetof(PVAPI_USER_T, userId), 31},
+                             {SlotKind::Text, offsetof(PVAPI_USER_T, text35), 61},
+                             {SlotKind::Signed, offsetof(PVAPI_USER_T, value96), 2},
+                             {SlotKind::Unsigned, offsetof(PVAPI_USER_T, value98), 1}};
+    if (fields.size() != 5 || !fields[4].binary)
+        return PVAPI_FIELD_COUNT;
+    PVAPI_USER_T read{};
+    const int result = ReadSlots(fields.data(), slots, &read, sizeof read);
+    if (result != PVAPI_OK)
+        return result;
+    read.number = number;
+    read.object = fields[4].bytes.empty() ? nullptr : fields[4].block;
+    read.objectLength = static_cast<int32_t>(fields[4].bytes.size());
+    user = read;
+    return PVAPI_OK;
 }
 
 int ReadSingleNumber(const ReplyFields& fields, int bytes, long long& value)

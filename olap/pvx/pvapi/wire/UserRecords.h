@@ -25,6 +25,13 @@ int ReadValidation(const ReplyFields& fields, PVAPI_PASSRECORD_T& record);
 // "PR": user id, password, two numbers (number and database the caller's).
 int ReadPassword(const ReplyFields& fields, PVAPI_PASSRECORD_T& record);
 
+// "UD": a count and (name, number) pairs, then a count and groups of five
+// (database, user id, password, two numbers) as password records.
+int ReadUserDatabases(const ReplyFields& fields, NameNumbers& names, std::vector<PVAPI_PASSRECORD_T>& records);
+// "GU": user id, three members and the object (a binary item; empty: none);
+// the number is the caller's.
+int ReadUserData(const ReplyFields& fields, int32_t number, PVAPI_USER_T& user);
+
 // A single number of `bytes` bytes, the reply's only field.
 int ReadSingleNumber(const ReplyFields& fields, int bytes, long long& value);
 

@@ -157,9 +157,11 @@ std::string withHostTypes(sqlite3* db, const std::string& sqliteText)
     Tokens t = tokenize(sqliteText);
     Typing typing(db);
     bool changed = false;
+    // Differences first: DIGITS(END_TIME - START_TIME) then sees the duration's decimal type.
     for (size_t i = 0; i < t.size(); ++i)
-        changed = rewriteDifference(t, i, typing) || rewriteDecimalArgument(t, i, typing) ||
-                  rewriteDecimalDivision(t, i, typing) || changed;
+        changed = rewriteDifference(t, i, typing) || changed;
+    for (size_t i = 0; i < t.size(); ++i)
+        changed = rewriteDecimalArgument(t, i, typing) || rewriteDecimalDivision(t, i, typing) || changed;
     changed = rewriteQuantifiedComparisons(t) || changed;
     return changed ? joined(t) : sqliteText;
 }
