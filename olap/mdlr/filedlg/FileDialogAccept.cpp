@@ -3,7 +3,10 @@
 // caller's record filled.
 #include "KvQueryFileDialog.h"
 
+#include "FileDialogTextIds.h"
+
 #include "KvDataViewTreeCtrl.h"
+#include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
 #include "MdlrMessages.h"
 #include "MdlrTexts.h"
@@ -15,7 +18,7 @@
 
 namespace {
 
-const unsigned kTextInvalidName = 644, kTextMissing = 646, kTextReplace = 647, kTextRootFolder = 802;
+const unsigned kTextInvalidName = 644, kTextMissing = 646, kTextRootFolder = 802;
 const unsigned kTextTooLong = 806;
 
 // A name given with a server but no scheme takes the current place's scheme.
@@ -60,12 +63,18 @@ bool KvQueryFileDialog::ResolveTypedText()
 
 void KvQueryFileDialog::OnOK()
 {
+    if (ValidateChoice() && m_bOpenFileDialog)
+        EndWith(IDOK);
+}
+
+bool KvQueryFileDialog::ValidateChoice()
+{
     if (m_autoListKind != kAutoListNone) {
         m_serverTree->GetAutoList(m_strFolder, m_strAutoList, m_autoListKind, m_bAutoListCollapse);
-        EndWith(IDOK);
-        return;
+        return true;
     }
     ReadControls();
+    TakeSheetTitle();
     BeginWait();
     m_strFileName.TrimLeft();
     m_strFileName.TrimRight();
@@ -75,28 +84,22 @@ void KvQueryFileDialog::OnOK()
             FocusName(false);
         else
             OnTypedWildcard();
-        return;
+        return false;
     }
     // The name left after the walk must name one object: a control character
     // would split the server's command record, a separator another folder.
     if (!ResolveTypedText() && !filedlg::IsOneName(m_strFileName)) {
         mdlr::MessageBox(mdlr::FormatText(kTextInvalidName, m_strPath), MB_OK);
         EndWait();
-        return;
+        return false;
     }
-    if (!AcceptChosenPath()) {
-        EndWait();
-        return;
-    }
+    const bool accepted = AcceptChosenPath();
     EndWait();
-    if (m_ofn.nFileOffset < m_strPath.GetLength()) {
-        if (m_bOpenFileDialog)
-            EndWith(IDOK);
-        else
-            CPropertyPage::OnOK();
-    } else {
+    if (accepted && m_ofn.nFileOffset < m_strPath.GetLength())
+        return true;
+    if (accepted)
         FocusName(false);
-    }
+    return false;
 }
 
 // Steps after the name was resolved; false keeps the dialog open.
@@ -108,8 +111,14 @@ bool KvQueryFileDialog::AcceptChosenPath()
         AppendDefaultExtension();
     FillControls();
     KvlPlaceManagerSet::Instance().MakeFullPath(m_strFileName, m_strPath);
+    // A path other than the one last asked about (the default extension came
+    // on after leaving the page) is asked about again: nothing is replaced unasked.
+    if (m_strPath != m_strCheckedPath)
+        m_bCheckExists = TRUE;
     if (!CheckExists())
         return false;
+    if (KvQueryFileSheet* sheet = SaveSheet())
+        sheet->SetMetadataTitle(m_strFileName);
     // A path the caller's buffers cannot hold whole is refused, never cut.
     if (!filedlg::FillResult(m_ofn, m_strPath, SelectedType() + 1)) {
         mdlr::MessageBox(mdlr::Text(kTextTooLong), MB_OK | MB_ICONEXCLAMATION);
@@ -151,10 +160,11 @@ bool KvQueryFileDialog::CheckExists()
         return true;
     const bool exists = KvlPlaceManagerSet::Instance().PathExists(m_strPath);
     if (exists && !m_bOpenFileDialog &&
-        mdlr::MessageBox(mdlr::FormatText(kTextReplace, m_strPath), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        mdlr::MessageBox(mdlr::FormatText(filedlg::kTextReplace, m_strPath), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         FocusName(true);
         return false;
     }
+    m_strCheckedPath = m_strPath;
     if (!exists && m_bOpenFileDialog) {
         mdlr::MessageBox(mdlr::FormatText(kTextMissing, m_strPath), MB_OK);
         FocusName(true);

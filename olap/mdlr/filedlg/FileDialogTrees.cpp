@@ -10,6 +10,7 @@
 
 #include <KvQueryTreeCtrl.h>
 #include <KvWindowMessage.h>
+#include <KvlPvxPaths.h>
 #include <KvlServerManager.h>
 
 #include <QItemSelectionModel>
@@ -139,6 +140,17 @@ int KvQueryFileDialog::CommandState(UINT id) const
     switch (id) {
     case ID_UP_ONE_LEVEL:
         return SelectedIndex().parent().isValid() ? 1 : 2;
+    case ID_NEW_FOLDER:
+    case ID_NEW_COLLECTION: {
+        // A folder of a server, or a data source among the data views.
+        const CString path = FolderPath();
+        char server[kKvlPathSize] = {};
+        KvlSplitPath(path, server, nullptr, nullptr, nullptr, nullptr);
+        const QModelIndex folder = FolderIndex();
+        KvlListItem* item = folder.isValid() ? m_pActiveTree->Model()->Item(folder) : nullptr;
+        const bool dataSource = dynamic_cast<KvlOdbcDatasourceListItem*>(item) != nullptr;
+        return server[0] != '\0' && (!KvlIsDataView(path) || dataSource) ? 1 : 2;
+    }
     default:
         return 0;
     }
@@ -157,6 +169,6 @@ BOOL KvQueryFileDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         OnUpOneLevel();
         return TRUE;
     default:
-        return CPropertyPage::OnCommand(wParam, lParam);
+        return RunCommand(static_cast<UINT>(wParam)) ? TRUE : CPropertyPage::OnCommand(wParam, lParam);
     }
 }

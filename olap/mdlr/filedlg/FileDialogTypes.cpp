@@ -3,6 +3,7 @@
 #include "KvQueryFileDialog.h"
 
 #include "KvDataViewTreeCtrl.h"
+#include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
 #include "MdlrTexts.h"
 
@@ -61,6 +62,8 @@ void KvQueryFileDialog::ApplyPattern(const CString& pattern)
     UpdateToolBar();
     FillControls();
     EndWait();
+    if (KvQueryFileSheet* sheet = SaveSheet())
+        sheet->ShowMetadataPages(dataViews ? FALSE : TRUE);
 }
 
 // The name keeps its stem and takes the type's extension ("*.*": the default

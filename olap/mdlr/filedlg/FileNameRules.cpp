@@ -109,4 +109,14 @@ bool FillResult(OPENFILENAME& ofn, const CString& path, int filterIndex)
     return true;
 }
 
+unsigned CheckedPublicCommand(long code)
+{
+    switch (code) {
+    case 0: return 33088;
+    case 1: return 33086;
+    case 2: case 3: return 33087;
+    default: return 0;
+    }
+}
+
 } // namespace filedlg

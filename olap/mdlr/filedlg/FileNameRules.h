@@ -43,4 +43,9 @@ bool FillResult(OPENFILENAME& ofn, const CString& path, int filterIndex);
 // One past the last '/' of path; 0 when there is none.
 int NameOffset(const CString& path);
 
+// The menu entry checked for what "*PUBLIC" may do with a folder: code 0
+// none (33088), 1 read (33086), 2 and 3 read and change (33087); any other
+// code (8, or -1 when it could not be read) checks none (0).
+unsigned CheckedPublicCommand(long code);
+
 } // namespace filedlg

@@ -1,6 +1,7 @@
 // The data-view tree's set-up, loading, column texts and walk.
 #include "KvDataViewTreeCtrl.h"
 
+#include "FileDialogServerTree.h"
 #include "MdlrTexts.h"
 
 #include <KvQueryTreeCtrl.h>
@@ -172,4 +173,9 @@ bool KvDataViewTreeCtrl::WalkFolders(QModelIndex at, CString& rest)
     }
     rest.Empty();
     return true;
+}
+
+void KvDataViewTreeCtrl::RemovePopUpItems(QMenu& menu)
+{
+    KvSendToOwner(this, KV_WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&menu));
 }

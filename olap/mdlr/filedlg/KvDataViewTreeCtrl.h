@@ -19,6 +19,8 @@ public:
     // when its data source is not listed, the selection then unchanged).
     bool WalkTree(const char* path, CString& rest);
     QModelIndex RootIndex() const { return Model()->index(0, 0); }
+    // The owner may check or take away entries of a popup menu before it shows.
+    void RemovePopUpItems(QMenu& menu) override;
 
     static const char* const kColumnWidthsEntry;
     // The registered "KestrovaInitializeKvDataViewTreeCtrl".

@@ -3,7 +3,9 @@
 #include "KvQueryFileDialog.h"
 
 #include "FileDialogFrame.h"
+#include "FileDialogServerTree.h"
 #include "KvDataViewTreeCtrl.h"
+#include "KvMetadataFileSheet.h"
 #include "KvlPlaceManagerSet.h"
 #include "MdlrTexts.h"
 
@@ -46,6 +48,12 @@ KvQueryFileDialog::KvQueryFileDialog(BOOL bOpenFileDialog, const char* lpszDefEx
 {
     SetTextSource(&mdlr::TextSource());
     m_ofn.lStructSize = sizeof(OPENFILENAME);
+    // On the save sheet's tab the page is named as the sheet is.
+    if (!bOpenFileDialog) {
+        m_strTabTitle = mdlr::Text(kTextSaveCaption);
+        m_psp.dwFlags |= PSP_USETITLE;
+        m_psp.pszTitle = m_strTabTitle;
+    }
     m_ofn.lpstrDefExt = lpszDefExt;
     m_strDefExt = lpszDefExt != nullptr ? lpszDefExt : "";
     m_ofn.Flags |= dwFlags;
@@ -115,6 +123,7 @@ BOOL KvQueryFileDialog::OnInitDialog()
     if (m_ofn.lpstrDefExt != nullptr && m_strDefExt.IsEmpty())
         m_strDefExt = m_ofn.lpstrDefExt;
     TakeStartPath();
+    PrepareSaveSheet();
     FillControls();
     EndWait();
     m_nameEdit->setFocus();
@@ -126,11 +135,12 @@ BOOL KvQueryFileDialog::OnInitDialog()
 void KvQueryFileDialog::CreateTrees()
 {
     auto* stack = static_cast<QStackedWidget*>(m_placeholder);
-    m_serverTree = new KvQueryTreeCtrl;
+    m_serverTree = new FileDialogServerTree;
     m_serverTree->setObjectName(QString::number(IDC_SERVER_TREE));
     m_serverTree->Create(stack);
     stack->addWidget(m_serverTree);
     ConnectTree(m_serverTree);
+    RegisterMenus(m_serverTree, kServerTreeMenus);
     static const UINT buttons[] = {ID_UP_ONE_LEVEL, KvlDlgToolBar::kSeparator, ID_NEW_COLLECTION, ID_NEW_FOLDER};
     m_toolBar->CreateBoxBar(stack, IDB_TOOLBAR, buttons, 4, KvlDlgToolBar::kStandardBarId);
     if ((m_dataViewFlags & 1) != 0) {
@@ -139,6 +149,7 @@ void KvQueryFileDialog::CreateTrees()
         m_dataViewTree->Create(stack);
         stack->addWidget(m_dataViewTree);
         ConnectTree(m_dataViewTree);
+        RegisterMenus(m_dataViewTree, kDataViewTreeMenus);
     }
     m_pActiveTree = m_serverTree;
     stack->setCurrentWidget(m_serverTree);
@@ -263,6 +274,9 @@ bool KvQueryFileDialog::event(QEvent* event)
     } else if (id == nInitWalkTreeMsg) {
         WalkToStart();
         message->SetResult(0);
+    } else if (id == KV_WM_INITMENUPOPUP) {
+        OnInitMenuPopup(*reinterpret_cast<QMenu*>(message->WParam()));
+        message->SetResult(0);
     } else if (id == nSelectPvxServerMsg) {
         OnSelectPvxServer();
         message->SetResult(0);
@@ -276,6 +290,8 @@ bool KvQueryFileDialog::event(QEvent* event)
 // follows every level.
 void KvQueryFileDialog::BeginWait()
 {
+    if (KvQueryFileSheet* sheet = SaveSheet())
+        return sheet->BeginBusy();
     if (KvlWinApp* app = KvlWinApp::App())
         app->BeginWaitCursor();
     if (m_waitCount++ == 0)
@@ -284,6 +300,8 @@ void KvQueryFileDialog::BeginWait()
 
 void KvQueryFileDialog::EndWait()
 {
+    if (KvQueryFileSheet* sheet = SaveSheet())
+        return sheet->EndBusy();
     if (m_waitCount > 0 && --m_waitCount == 0)
         window()->setEnabled(true);
     if (KvlWinApp* app = KvlWinApp::App())

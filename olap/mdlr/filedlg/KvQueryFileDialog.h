@@ -16,9 +16,12 @@
 
 class CDialog;
 class KvDataViewTreeCtrl;
+class KvQueryFileSheet;
 class KvQueryTreeCtrl;
 class KvlDlgToolBar;
 class KvlListItem;
+class KvlPVXControlServer;
+class QMenu;
 class KvlSECTreeCtrl;
 class QComboBox;
 class QLabel;
@@ -32,6 +35,12 @@ public:
         IDC_TYPE_LABEL = 626, IDC_NAME_LABEL = 627, IDC_DATA_VIEW_TREE = 628, IDC_FOLDER = 631, IDC_HELP = 57670
     };
     enum : UINT { ID_UP_ONE_LEVEL = 32961, ID_NEW_COLLECTION = 32962, ID_NEW_FOLDER = 32963 };
+    // The commands of the trees' popup menus.
+    enum : UINT {
+        ID_DELETE = 32796, ID_PROPERTIES = 33127, ID_OPEN_ITEM = 33084, ID_PUBLIC_READ = 33086,
+        ID_PUBLIC_READ_WRITE = 33087, ID_PUBLIC_NONE = 33088, ID_ADD_SERVER = 17048, ID_CONNECT = 17046,
+        ID_DISCONNECT = 17047, ID_EDIT_SERVER = 17050, ID_REFRESH = 32944
+    };
     enum : int { kAutoListNone = 0, kAutoListQueries = 1, kAutoListReports = 2 };
 
     KvQueryFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, DWORD dwFlags,
@@ -50,6 +59,11 @@ public:
     KvQueryTreeCtrl* ServerTree() const { return m_serverTree; }
     KvDataViewTreeCtrl* DataViewTree() const { return m_dataViewTree; }
     bool DataViewTypeSelected() const;
+    // The checks of OK; true when the chosen path is in the caller's record
+    // (or the auto-list made). Open mode ends the dialog after them.
+    bool ValidateChoice();
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
 
     OPENFILENAME m_ofn{};
 
@@ -89,6 +103,29 @@ private:
     void BuildLayout();
     void CreateTrees();
     void ConnectTree(KvlSECTreeCtrl* tree);
+    // Popup menus by item image: {image, menu} pairs ending in {0, 0}.
+    static const UINT kServerTreeMenus[][2];
+    static const UINT kDataViewTreeMenus[][2];
+    void RegisterMenus(KvlSECTreeCtrl* tree, const UINT (*menus)[2]);
+
+    // The commands of the tool bar and the popup menus.
+    bool RunCommand(UINT id);
+    void OnNewFolder();
+    QModelIndex NewRemoteFolder(const QModelIndex& folder, const CString& path);
+    QModelIndex NewCollection(const QModelIndex& folder, const CString& path);
+    void OnDelete();
+    void OnProperties();
+    void OnSecurity(long code);
+    void OnInitMenuPopup(QMenu& menu);
+    void OnAddServer();
+    void OnConnect();
+    void OnDisconnect();
+    bool Disconnect(KvlPVXControlServer* server, const QModelIndex& item);
+    void OnEditServer();
+    void OnRefresh();
+    void OnOpenItem();
+    KvlPVXControlServer* SelectedServer() const;
+    CString ItemPath(const QModelIndex& index) const;
     void FillTypes();
     void TakeStartPath();
     void ApplyAutoListMode();
@@ -124,6 +161,11 @@ private:
 
     void BeginWait();
     void EndWait();
+    // The save sheet the page is in; null in open mode.
+    KvQueryFileSheet* SaveSheet() const;
+    void TakeSheetTitle();
+    void PrepareSaveSheet();
+    bool SheetTakesServer();
 
     QLineEdit* m_nameEdit;
     QComboBox* m_typeCombo;
@@ -136,11 +178,13 @@ private:
     CDialog* m_frame = nullptr;
 
     CString m_strAutoList;
+    CString m_strTabTitle;
     CString m_strInitialFolder;
     CString m_strInitialFile;
     DWORD m_dataViewFlags;
     std::string m_strFilter;
     BOOL m_bCheckExists = TRUE;
+    CString m_strCheckedPath; // the path whose existence was last asked about
     int m_autoListKind;
     BOOL m_bAutoListCollapse;
     int m_waitCount = 0;

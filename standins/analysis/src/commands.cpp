@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "metadata.h"
 #include "server.h"
 
 #include <map>
@@ -8,11 +9,12 @@ namespace kvanalysis {
 
 namespace {
 
-// Schedules and metadata (3100 to 4300) belong to the analysis services,
-// which this server does not run: they are answered as unknown commands.
+// Schedules (3100 to 4000) belong to the analysis services, which this
+// server does not run: they are answered as unknown commands.
 const std::map<uint32_t, CommandHandler> kCommands = {
     {1000, listFolder},  {1100, createFolder}, {1200, renamePath}, {1300, deletePath}, {1400, setSecurity},
     {1500, getSecurity}, {1600, pathExists},   {1700, environment}, {2100, openFile},  {2200, saveFile},
+    {4200, getMetadata}, {4300, updateMetadata},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "commands.h"
 
 #include "server.h"
+#include "xmlscan.h"
 
 #include <algorithm>
 #include <fnmatch.h>
@@ -197,6 +198,7 @@ std::string deletePath(Server& server, Session& session, const Command& command)
         return errorReply(kNoAccess, "You may not delete " + target.clean);
     fs::remove_all(target.place);
     server.files.forget(target.clean);
+    server.metadata.forget(target.clean);
     return ack(1300);
 }
 
@@ -283,6 +285,11 @@ std::string saveFile(Server& server, Session& session, const Command& command)
                                      check.empty() ? "The file exists. Replace it?"
                                                    : "The file was changed since it was opened. Replace it?")});
     std::ofstream(target.place, std::ios::binary | std::ios::trunc) << command.fields[1].bytes;
+    // The file's published metadata, when it came with the file.
+    const std::string& document = oldLayout ? parts[6] : command.fields[2].bytes;
+    XmlShape shape;
+    if (!document.empty() && scanXml(document, shape))
+        server.metadata.put(target.clean, document);
     if (!exists)
         server.files.setOwner(target.clean, session.user);
     server.files.setCode(target.clean, "*PUBLIC", std::atoi(parts[1].c_str()));

@@ -10,6 +10,7 @@
 #include "filestore.h"
 #include "groups.h"
 #include "lists.h"
+#include "metadata.h"
 #include "options.h"
 #include "security.h"
 #include "users.h"
@@ -29,12 +30,14 @@ constexpr int kMaxUserConnections = 8;      // logged-in connections per user
 constexpr int kIdleSeconds = 300;           // a connection idle this long is closed
 
 struct Server {
-    explicit Server(const Options& o) : options(o), files(o.dataFolder + "/files") {}
+    explicit Server(const Options& o)
+        : options(o), files(o.dataFolder + "/files"), metadata(o.dataFolder) {}
 
     Options options;
     std::mutex lock; // over everything below
     Catalog catalog;
     FileStore files;
+    MetadataStore metadata;
     BlobStore blobs;
     Security security;
     ViewStore views;

@@ -87,4 +87,14 @@ TEST(FileNameRules, TheRecordTakesOnlyAPathThatFitsWhole)
     }
 }
 
+TEST(FileNameRules, PublicCodesShareMarksAndCodeEightHasNone)
+{
+    const struct {
+        long code;
+        unsigned checked;
+    } cases[] = {{0, 33088}, {1, 33086}, {2, 33087}, {3, 33087}, {8, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.checked, CheckedPublicCommand(c.code)) << c.code;
+}
+
 } // namespace

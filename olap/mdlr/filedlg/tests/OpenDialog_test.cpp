@@ -17,6 +17,7 @@ namespace {
 
 using filedlgtest::FileDialogTest;
 using filedlgtest::kQueryFilter;
+using namespace filedlgtest;
 
 class OpenDialog : public FileDialogTest {
 protected:
@@ -66,7 +67,7 @@ TEST_F(OpenDialog, TypedNamesAndPathsGiveTheRecordOrStay)
     for (const auto& c : cases) {
         Opened opened("pvx://Main:/Reports/", c.filterIndex);
         boxes.clear();
-        EXPECT_EQ(c.result, Run(opened.dialog, {TypeAndOk(c.typed)})) << c.typed;
+        EXPECT_EQ(c.result, RunDialog(opened.dialog, {TypeAndOk(c.typed)})) << c.typed;
         if (c.result == IDOK) {
             EXPECT_STREQ(c.path, opened.path) << c.typed;
             EXPECT_STREQ(c.title, opened.title) << c.typed;
@@ -85,9 +86,10 @@ TEST_F(OpenDialog, AFolderTypedIsShownAndTheDialogStays)
 {
     Opened opened("pvx://Main:/Reports/");
     std::string folder, name;
-    EXPECT_EQ(IDCANCEL, Run(opened.dialog, {TypeAndOk("/Models"), [&](QWidget* window, KvQueryFileDialog&) {
+    EXPECT_EQ(IDCANCEL, RunDialog(opened.dialog, {TypeAndOk("/Models"), [&](QWidget* window, KvQueryFileDialog&) {
                                                 folder = Folder(window);
                                                 name = Name(window);
+                                                Picture(window, "open-server-tree");
                                             }}));
     EXPECT_EQ("pvx://Main:/Models/", folder);
     EXPECT_EQ("", name);
@@ -110,7 +112,7 @@ TEST_F(OpenDialog, HostileNamesAreRefusedAndNothingIsHandedBack)
     for (const auto& c : cases) {
         Opened opened("pvx://Main:/Reports/");
         boxes.clear();
-        EXPECT_EQ(IDCANCEL, Run(opened.dialog, {TypeAndOk(c.typed)})) << c.typed.toStdString();
+        EXPECT_EQ(IDCANCEL, RunDialog(opened.dialog, {TypeAndOk(c.typed)})) << c.typed.toStdString();
         ASSERT_EQ(1, boxes.size()) << c.typed.toStdString();
         if (c.box != nullptr)
             EXPECT_EQ(c.box, boxes[0].toStdString());
@@ -123,7 +125,7 @@ TEST_F(OpenDialog, HostileNamesAreRefusedAndNothingIsHandedBack)
 TEST_F(OpenDialog, APathLongerThanTheCallersBufferIsRefusedNotCut)
 {
     Opened opened("pvx://Main:/Reports/", 1, 8);
-    EXPECT_EQ(IDCANCEL, Run(opened.dialog, {TypeAndOk("query.dbq")}));
+    EXPECT_EQ(IDCANCEL, RunDialog(opened.dialog, {TypeAndOk("query.dbq")}));
     EXPECT_EQ(QStringList{"The path or name is longer than the caller can take."}, boxes);
     EXPECT_STREQ("", opened.path);
 }
@@ -139,7 +141,7 @@ TEST_F(OpenDialog, TypedWildcardsChooseATypeOrFilterAsTyped)
             name = Name(window);
         };
     };
-    Run(opened.dialog, {TypeAndOk("*.RPT"), take(typeAfterPattern, nameAfterPattern), TypeAndOk("*.pdf"),
+    RunDialog(opened.dialog, {TypeAndOk("*.RPT"), take(typeAfterPattern, nameAfterPattern), TypeAndOk("*.pdf"),
                         take(typeAfterOther, nameAfterOther)});
     EXPECT_EQ(1, typeAfterPattern);
     EXPECT_EQ("", nameAfterPattern);
@@ -151,11 +153,11 @@ TEST_F(OpenDialog, TheLastRemoteFolderIsWhereTheNextDialogStarts)
 {
     {
         Opened first("pvx://Main:/Reports/");
-        ASSERT_EQ(IDOK, Run(first.dialog, {TypeAndOk("Sub/inner.dbq")}));
+        ASSERT_EQ(IDOK, RunDialog(first.dialog, {TypeAndOk("Sub/inner.dbq")}));
     }
     Opened next(nullptr);
     std::string folder;
-    Run(next.dialog, {[&](QWidget* window, KvQueryFileDialog&) { folder = Folder(window); }});
+    RunDialog(next.dialog, {[&](QWidget* window, KvQueryFileDialog&) { folder = Folder(window); }});
     EXPECT_EQ("pvx://Main:/Reports/Sub/", folder);
 }
 
@@ -174,8 +176,9 @@ TEST_F(OpenDialog, AutoListGivesTheQueryOrReportFilesOfTheSelectedFolder)
         KvQueryFileDialog dialog(TRUE, nullptr, nullptr, 0, 0, "All Files (*.*)|*.*||", c.kind, c.collapse);
         dialog.m_ofn.lpstrInitialDir = "pvx://Main:/Reports/";
         bool nameHidden = false;
-        EXPECT_EQ(IDOK, Run(dialog, {[&](QWidget* window, KvQueryFileDialog&) {
+        EXPECT_EQ(IDOK, RunDialog(dialog, {[&](QWidget* window, KvQueryFileDialog&) {
                                          nameHidden = !window->findChild<QLineEdit*>("501")->isVisible();
+                                         Picture(window, "auto-list");
                                      },
                                      Ok()}));
         EXPECT_TRUE(nameHidden);

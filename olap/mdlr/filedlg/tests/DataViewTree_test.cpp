@@ -1,0 +1,160 @@
+// The data-view tree and the file dialog's data-view type on the suite's
+// driver and the host stand-in: the tree's levels, its walk, loading once,
+// and a view chosen through the dialog.
+#include "DialogRun.h"
+#include "HostSuiteFixture.h"
+#include "KvDataViewTreeCtrl.h"
+#include "KvlMdlrApp.h"
+#include "KvlOdbcManager.h"
+#include "KvlSqlConnectionHolder.h"
+
+#include "BrowserApp.h"
+
+#include <DulDataSourceManager.h>
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+extern "C" int InitializeApp(const char* title, int applicationId);
+extern "C" int ShutdownApp();
+
+namespace {
+
+using namespace filedlgtest;
+using Names = std::vector<std::string>;
+
+const char kDsn[] = "KVFILEDLG";
+
+class DataViewTree : public EngineTest::HostSuiteTest<DataViewTree> {
+protected:
+    static void SetUpTestSuite()
+    {
+        StartHost("/tmp/mdlr-filedlg", kDsn,
+                  {"--demo-catalog", "--user", "SAVER:SECRET1", "--query-resource", "SAVER:SAVE_DATAVIEW=1"});
+    }
+    void SetUp() override
+    {
+        HostSuiteTest::SetUp();
+        if (IsSkipped())
+            return;
+        pvxtest::BrowserApp();
+        ShutdownApp();
+        InitializeApp("Browse", 65);
+        DulDataSourceManager* sources = KvlMdlrApp::Instance().DataSources();
+        sources->SetUserPassword("SAVER", "SECRET1");
+        sources->PromptForLogin() = 0;
+        if (!s_made) {
+            KvlOdbcManager::Instance()->CreateCollection("DVTREE", "odbc://KVFILEDLG:/", true);
+            Run("CREATE TABLE DVTREE/T (A INT)");
+            Run("CREATE VIEW DVTREE/V1 AS SELECT A FROM DVTREE/T");
+            s_made = true;
+        }
+        KvlOdbcManager::Instance()->GetList("odbc://KVFILEDLG:/DVTREE/", true, m_scratch);
+    }
+    void TearDown() override { ShutdownApp(); }
+    static void Run(const char* sql)
+    {
+        DulDataSource* source = nullptr;
+        ASSERT_EQ(KvlMdlrApp::Instance().DataSources()->DataSource(CString(kDsn), source), Success);
+        KvlSqlConnectionHolder change(source);
+        ASSERT_EQ(change.Open(), Success);
+        change.BeginChange(false);
+        ASSERT_TRUE(DulSucceeded(change.Execute(sql, nullptr, false))) << sql;
+        change.Commit();
+        change.Close();
+    }
+    // A tree in a host window, loaded.
+    void MakeTree()
+    {
+        m_host = std::make_unique<QWidget>();
+        m_tree = new KvDataViewTreeCtrl;
+        m_tree->setAccessibleName("Data views");
+        m_tree->Create(m_host.get());
+        (new QVBoxLayout(m_host.get()))->addWidget(m_tree);
+        m_host->show();
+        ASSERT_TRUE(pvxtest::ProcessUntil([this] { return Text(m_tree->RootIndex()) == "ODBC Data Sources"; }));
+    }
+    std::string Text(const QModelIndex& index) const { return index.data().toString().toStdString(); }
+    Names Children(const QModelIndex& parent) const
+    {
+        Names names;
+        for (int row = 0; row < m_tree->model()->rowCount(parent); ++row)
+            names.push_back(Text(m_tree->model()->index(row, 0, parent)));
+        return names;
+    }
+    std::string Selected() const { return Text(m_tree->selectionModel()->selectedRows().value(0)); }
+
+    static inline bool s_made = false;
+    KvlListItemArray m_scratch;
+    std::unique_ptr<QWidget> m_host;
+    KvDataViewTreeCtrl* m_tree = nullptr;
+};
+
+TEST_F(DataViewTree, WalksSelectWhatTheyNameAndGiveBackWhatIsMissing)
+{
+    MakeTree();
+    EXPECT_EQ(Names{kDsn}, Children(m_tree->RootIndex()));
+    const struct {
+        const char* path;
+        bool found;
+        const char* rest;
+        const char* selected;
+    } cases[] = {
+        {"odbc://KVFILEDLG:/DVTREE/V1", true, "", "V1"},
+        {"odbc://kvfiledlg:/DVTREE/", true, "", "DVTREE"},
+        {"odbc://KVFILEDLG:/MISSING/V1", false, "MISSING/V1", "KVFILEDLG"},
+        {"odbc://KVFILEDLG:/DVTREE/NONE", false, "NONE", "DVTREE"},
+        {"odbc://NOSUCH:/DVTREE/V1", false, "odbc://NOSUCH:/DVTREE/V1", "DVTREE"},
+    };
+    for (const auto& c : cases) {
+        CString rest;
+        EXPECT_EQ(c.found, m_tree->WalkTree(c.path, rest)) << c.path;
+        EXPECT_STREQ(c.rest, rest) << c.path;
+        EXPECT_EQ(c.selected, Selected()) << c.path;
+    }
+    const QModelIndex view = m_tree->selectionModel()->selectedRows().value(0);
+    EXPECT_EQ("V1", Text(m_tree->model()->index(0, 0, view)));
+}
+
+TEST_F(DataViewTree, AnItemOpenedAgainKeepsTheChildrenItLoaded)
+{
+    MakeTree();
+    CString rest;
+    ASSERT_TRUE(m_tree->WalkTree("odbc://KVFILEDLG:/DVTREE/", rest));
+    const QModelIndex collection = m_tree->selectionModel()->selectedRows().value(0);
+    const Names before = Children(collection);
+    Run("CREATE VIEW DVTREE/LATER AS SELECT A FROM DVTREE/T");
+    m_tree->collapse(collection);
+    m_tree->expand(collection);
+    EXPECT_EQ(before, Children(collection));
+    Run("DROP VIEW DVTREE/LATER");
+}
+
+TEST_F(DataViewTree, TheDialogsDataViewTypeChoosesAView)
+{
+    Boxes boxes;
+    char path[260] = {};
+    KvQueryFileDialog dialog(TRUE, nullptr, nullptr, 0, 1, "Query Files (*.dbq)|*.dbq|Data View|*.*||");
+    dialog.m_ofn.nFilterIndex = 2;
+    dialog.m_ofn.lpstrInitialDir = "odbc://KVFILEDLG:/DVTREE/";
+    dialog.m_ofn.lpstrFile = path;
+    dialog.m_ofn.nMaxFile = sizeof path;
+    bool dataViewTreeShown = false;
+    std::string folder;
+    EXPECT_EQ(IDOK, RunDialog(dialog, {[&](QWidget* window, KvQueryFileDialog& shown) {
+                                           dataViewTreeShown = shown.ActiveTree() == shown.DataViewTree();
+                                           folder = Folder(window);
+                                           Picture(window, "open-data-view-tree");
+                                       },
+                                       TypeAndOk("V1")}));
+    EXPECT_TRUE(dataViewTreeShown);
+    EXPECT_EQ("odbc://KVFILEDLG:/DVTREE/", folder);
+    EXPECT_STREQ("odbc://KVFILEDLG:/DVTREE/V1", path);
+    EXPECT_TRUE(Boxes::texts.isEmpty()) << Boxes::texts.join("|").toStdString();
+}
+
+} // namespace
