@@ -20,7 +20,13 @@ EssWindowScript::~EssWindowScript()
 void EssWindowScript::Next()
 {
     QWidget* window = QApplication::activeModalWidget();
-    // A window takes input once the platform shows it.
+    // A window takes input once the platform shows it, and is acted on only
+    // when it is still the active one a tick later: the dialog that just
+    // closed may have left its caller half way through its handler.
+    if (window != m_seen) {
+        m_seen = window;
+        return;
+    }
     if (Done() || window == nullptr || window == m_last || window->windowHandle() == nullptr ||
         !window->windowHandle()->isExposed())
         return;

@@ -27,6 +27,7 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_at = 0;
     QPointer<QWidget> m_last;
+    QPointer<QWidget> m_seen;
     QTimer m_timer;
 };
 

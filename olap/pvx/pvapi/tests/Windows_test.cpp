@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -59,19 +60,27 @@ public:
 
 private:
     // The modal dialog when there is one, else any window shown; a window
-    // takes input once it is on the screen (exposed).
+    // takes input once it is on the screen (exposed). A modal dialog is acted
+    // on only when it is still the active one a tick later: the dialog that
+    // just closed may have left its caller half way through its handler.
     void Next()
     {
         QWidgetList candidates;
-        if (QWidget* modal = QApplication::activeModalWidget())
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (modal != m_seen) {
+                m_seen = modal;
+                return;
+            }
             candidates << modal;
-        else
+        } else {
             candidates = QApplication::topLevelWidgets();
+        }
         for (QWidget* window : candidates) {
             const bool ready = window->isVisible() && window->windowHandle() != nullptr &&
                                window->windowHandle()->isExposed();
             if (m_at < m_steps.size() && ready && m_steps[m_at](window)) {
                 ++m_at;
+                m_seen = nullptr;
                 break;
             }
         }
@@ -80,6 +89,7 @@ private:
     }
     std::vector<Step> m_steps;
     size_t m_at = 0;
+    QPointer<QWidget> m_seen;
     QTimer m_timer;
 };
 
