@@ -106,3 +106,15 @@ void ObjectReferences::Reset(int row) {
   m_distinct[row].newLibrary.Empty();
   m_distinct[row].newTable.Empty();
 }
+
+const ObjectReferences::Row* ObjectReferences::ServerRowOf(const Distinct& entry) const {
+  const Row* found = nullptr;
+  for (const Reference& reference : m_references) {
+    if (reference.library != entry.oldLibrary || reference.table != entry.oldTable ||
+        reference.database != entry.oldDatabase)
+      continue;
+    for (const Row& row : m_rows)
+      if (row.id == reference.id) found = &row;
+  }
+  return found;
+}
