@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -115,18 +116,23 @@ void CChangeObjectRefDlg::CloseCatalog() {
 
 void CChangeObjectRefDlg::OnDropDown(int id) {
   UpdateData(TRUE);
-  Combo(id)->clear();
+  QComboBox* combo = Combo(id);
+  const QString typed = combo->currentText();
+  combo->clear();
+  combo->setEditText(typed);
   if (!OpenCatalog()) {
     OnCancel();
     return;
   }
   TransferApp()->BeginWaitCursor();
-  if (id == IDC_LIBRARY) FillCombo(Combo(id), "", "%", "", 2);
-  else if (id == IDC_DATABASE) FillCombo(Combo(id), "%", "", "", 1);
-  else FillCombo(Combo(id), m_strDatabase, m_strLibrary, "%", 3);
+  if (id == IDC_LIBRARY) FillCombo(combo, "", "%", "", 2);
+  else if (id == IDC_DATABASE) FillCombo(combo, "%", "", "", 1);
+  else FillCombo(combo, m_strDatabase, m_strLibrary, "%", 3);
   TransferApp()->EndWaitCursor();
 }
 
+// The first entry that begins with the typed text is chosen; without one
+// the typed text stays.
 void CChangeObjectRefDlg::FillCombo(QComboBox* combo, const CString& qualifier, const CString& owner,
                                     const CString& table, int column) {
   const QString typed = combo->currentText();
@@ -145,11 +151,10 @@ void CChangeObjectRefDlg::FillCombo(QComboBox* combo, const CString& qualifier, 
   names.removeDuplicates();
   names.sort();
   combo->addItems(names);
-  for (int i = 0; i < names.size(); ++i)
-    if (names[i].startsWith(typed, Qt::CaseInsensitive)) {
-      combo->setCurrentIndex(i);
-      break;
-    }
+  const auto chosen = std::find_if(names.begin(), names.end(),
+                                   [&typed](const QString& name) { return name.startsWith(typed, Qt::CaseInsensitive); });
+  if (chosen != names.end()) combo->setCurrentIndex(static_cast<int>(chosen - names.begin()));
+  else combo->setEditText(typed);
 }
 
 void CChangeObjectRefDlg::DoDataExchange(CDataExchange* pDX) {

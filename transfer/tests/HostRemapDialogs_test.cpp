@@ -127,8 +127,9 @@ TEST_F(HostRemapDialogs, ChangeObjectReferenceOffersTheServersCatalogAndTakesOnl
     auto* databaseLabel = window->findChild<QLabel*>("1280");
     EXPECT_FALSE(databaseLabel->isVisible());
     EXPECT_EQ(window->findChild<QLabel*>("1281")->text(), "&Library:");
-    EXPECT_TRUE(DroppedDown(dialog, CChangeObjectRefDlg::IDC_LIBRARY).contains("KVDEMO"));
-    EXPECT_EQ(dialog.Combo(CChangeObjectRefDlg::IDC_LIBRARY)->currentText(), "KVDEMO");
+    const QStringList libraries = DroppedDown(dialog, CChangeObjectRefDlg::IDC_LIBRARY);
+    EXPECT_EQ(libraries, (QStringList{"KESTROVA", "KVDEMO"}));
+    EXPECT_EQ(dialog.Combo(CChangeObjectRefDlg::IDC_LIBRARY)->currentText(), "KVDEMO");  // the first "kvd..."
     EXPECT_TRUE(DroppedDown(dialog, CChangeObjectRefDlg::IDC_TABLE).contains("CUSTOMERS"));
     SaveWindowPicture(window, "change_object_reference");
     for (const char* name : {"X'; DROP TABLE STMTDEF --", "a b", "\"A\"B\""}) {
