@@ -62,7 +62,7 @@ BOOL ObjectReferences::ReadRow(DulStatement* statement, DulConnection* connectio
   if (m_bIsSource && (!ReadStoredLong(statement, 3, definition, row.statementNumber) ||
                       !ReadStoredText(statement, 4, 32767, definition, row.statement)))
     return FALSE;
-  Reference target{row.id, m_rows.size()};
+  Reference target{row.id, m_rows.size(), {}, {}, {}};
   if (!m_bIsSource && (!ReadStoredName(statement, 3, 128, definition, target.library) ||
                        (m_bIsTable && !ReadStoredName(statement, 4, 128, definition, target.table))))
     return FALSE;
