@@ -2,6 +2,10 @@
 // definition loaded, given its new library or table, brought into shape on
 // its target server when asked (SQLite through its mapping) and saved; and
 // targets applied again once their connection changed.
+#include "CChangeConnectionDlg.h"
+#include "CChangeObjectRefDlg.h"
+#include "CManageConnectionsDlg.h"
+#include "CManageObjectRefsDlg.h"
 #include "CTransferDefinition.h"
 #include "ConnectionMap.h"
 #include "HostRemap.h"
@@ -11,6 +15,12 @@
 
 #include <DulConnection.h>
 #include <DulStatement.h>
+
+#include <KvlListCtrl.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <sqlite3.h>
 
@@ -146,6 +156,42 @@ TEST_F(HostTargetRemap, ATargetIsAppliedAgainOnceItsConnectionChanged) {
   ASSERT_TRUE(LoadStoredDefinition(loaded, orders, m_connection));
   EXPECT_EQ(loaded.m_strTgtPwd, CString("SECRET1"));
   EXPECT_EQ(loaded.m_strTgtKvServer, CString("KVLIB"));
+}
+
+TEST_F(HostTargetRemap, TheWindowsApplyTargetsOnlyWhenTheirOptionsSaySo) {
+  const long orders = Stored("Orders target", "KVHOST", "RMOLD", "ORDERS");
+  for (BOOL reapply : {FALSE, TRUE}) {
+    CManageConnectionsDlg connections(m_connection, FALSE, FALSE, reapply, nullptr);
+    connections.m_definitionIds = {orders};
+    WhenModal([&](QWidget* window) {
+      WhenModal(window, [](QWidget* change) {
+        auto* servers = change->findChild<QListWidget*>("1009");
+        servers->setCurrentItem(servers->findItems("KVHOST", Qt::MatchExactly).value(0));
+        change->findChild<QLineEdit*>("1034")->setText("admin");
+        change->findChild<QLineEdit*>("1037")->setText("secret1");
+        dynamic_cast<CChangeConnectionDlg*>(change)->OnCommand(IDOK, 0);
+      });
+      connections.OnCommand(CManageConnectionsDlg::IDC_CHANGE, 0);  // the one row is selected
+      connections.OnCommand(IDOK, 0);
+    });
+    ASSERT_EQ(connections.DoModal(), IDOK);
+    EXPECT_EQ(HostRows("SELECT COUNT(*) FROM RMOLD.ORDERS").size(), reapply ? 1u : 0u);
+  }
+  CManageObjectRefsDlg tables(m_connection, TRUE, FALSE, TRUE, nullptr);
+  tables.m_definitionIds = {orders};
+  WhenModal([&](QWidget* window) {
+    WhenModal(window, [](QWidget* change) {
+      auto* reference = dynamic_cast<CChangeObjectRefDlg*>(change);
+      reference->Combo(CChangeObjectRefDlg::IDC_TABLE)->setEditText("orders2");
+      reference->OnCommand(IDOK, 0);
+    });
+    tables.OnCommand(CManageObjectRefsDlg::IDC_CHANGE, 0);
+    tables.OnCommand(IDOK, 0);
+  });
+  ASSERT_EQ(tables.DoModal(), IDOK);
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM RMOLD.ORDERS2"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Targets(orders, orders), std::vector<std::string>{Row(orders, "RMOLD", "ORDERS2")});
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{});
 }
 
 }  // namespace
