@@ -4,7 +4,6 @@
 #include "CTransferApp.h"
 #include "ReferenceNames.h"
 #include "ServerStatements.h"
-#include "StoredValues.h"
 
 #include <DulConnection.h>
 #include <DulDataSource.h>

@@ -3,8 +3,8 @@
 
 #include "CChangeObjectRefDlg.h"
 #include "CProgressDlg.h"
-#include "DefinitionRows.h"
 #include "CTransferApp.h"
+#include "DefinitionRows.h"
 #include "ReferenceNames.h"
 #include "ServerStatements.h"
 
