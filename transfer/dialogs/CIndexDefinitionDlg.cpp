@@ -1,6 +1,8 @@
 #include "CIndexDefinitionDlg.h"
 #include "TransferTexts.h"
 
+#include "TargetText.h"
+
 #include <DulProfileInfo.h>
 #include <DulSqlReference.h>
 #include <DulString.h>
@@ -38,8 +40,7 @@ QTreeWidget* ColumnList(QWidget* parent, int id, UINT second) {
 
 }  // namespace
 
-CIndexDefinitionDlg::CIndexDefinitionDlg(const std::vector<IndexColumnChoice>& columns, const IndexValues* index,
-                                         QWidget* parent)
+CIndexDefinitionDlg::CIndexDefinitionDlg(const CTargetColumnArray& columns, const CTargetIndex* index, QWidget* parent)
     : CDialog(IDD, parent), m_columns(columns), m_name(KvControl<QLineEdit>(this, IDC_NAME)),
       m_available(ColumnList(this, IDC_COLUMNS, kIndexTypeHeading)), m_keyList(ColumnList(this, IDC_KEYS, kIndexOrderHeading)),
       m_index(KvControl<QRadioButton>(this, IDC_INDEX)), m_unique(KvControl<QRadioButton>(this, IDC_UNIQUE)),
@@ -49,9 +50,9 @@ CIndexDefinitionDlg::CIndexDefinitionDlg(const std::vector<IndexColumnChoice>& c
       m_descending(KvControl<QRadioButton>(this, IDC_DESCENDING)), m_toolBar(new CListToolBar) {
   if (index != nullptr) {
     m_strName = index->m_strName;
-    m_nType = IndexRules::KnownType(index->m_nType);
+    m_nType = IndexRules::KnownType(index->m_nIndexType);
     m_strDistinctValues = IndexRules::DistinctText(m_nType, index->m_nDistinctValues);
-    m_keys = index->m_keys;
+    m_keys = index->m_columns;
   }
   m_name->setMaxLength(IndexRules::kMaxName * 2);  // longer names are refused, not cut
   BuildLayout();
@@ -107,7 +108,7 @@ BOOL CIndexDefinitionDlg::OnInitDialog() {
   ShowKind();
   m_toolBar->Create(m_keyList, IDB_LIST_TOOLBAR, ID_REMOVE, 3, 2);
   FillLists();
-  const bool keys = !m_keys.empty();
+  const bool keys = m_keys.GetSize() > 0;
   GetDlgItem(IDC_ADD)->setEnabled(keys);
   GetDlgItem(IDOK)->setEnabled(false);
   const BOOL result = CDialog::OnInitDialog();
@@ -124,25 +125,26 @@ BOOL CIndexDefinitionDlg::OnInitDialog() {
 }
 
 void CIndexDefinitionDlg::ShowKind() {
-  const bool vector = m_nType == IndexValues::EncodedVector;
-  (m_nType == IndexValues::Plain ? m_index : vector ? m_encodedVector : m_unique)->setChecked(true);
+  const bool vector = m_nType == CTargetIndex::EncodedVector;
+  (m_nType == CTargetIndex::Plain ? m_index : vector ? m_encodedVector : m_unique)->setChecked(true);
   m_ascending->setEnabled(!vector);
   m_descending->setEnabled(!vector);
   m_encodedVector->setEnabled(m_bEncodedVectorAllowed != FALSE);
-  m_whereNotNull->setChecked(m_nType == IndexValues::UniqueWhereNotNull);
-  m_whereNotNull->setEnabled(m_nType == IndexValues::Unique || m_nType == IndexValues::UniqueWhereNotNull);
+  m_whereNotNull->setChecked(m_nType == CTargetIndex::UniqueWhereNotNull);
+  m_whereNotNull->setEnabled(m_nType == CTargetIndex::Unique || m_nType == CTargetIndex::UniqueWhereNotNull);
   if (!vector) m_strDistinctValues.Empty();
   m_distinct->setEnabled(vector);
 }
 
 void CIndexDefinitionDlg::FillLists() {
   const QIcon icon(QPixmap::fromImage(KvResources::LoadBitmap(IDB_COLUMN)));
-  for (const IndexColumnChoice& column : m_columns) {
-    auto* row = new QTreeWidgetItem(m_available, {KvToQString(column.m_strName), KvToQString(column.m_strTypeText)});
+  for (int i = 0; i < m_columns.GetSize(); ++i) {
+    const CTargetColumn& column = *m_columns[i];
+    auto* row = new QTreeWidgetItem(m_available, {KvToQString(column.m_strName), KvToQString(GetTypeText(column))});
     row->setIcon(0, icon);
   }
-  for (size_t i = 0; i < m_keys.size(); ++i) ShowKeyRow(-1);
-  if (!m_keys.empty()) m_keyList->topLevelItem(0)->setSelected(true);
+  for (int i = 0; i < m_keys.GetSize(); ++i) ShowKeyRow(-1);
+  if (m_keys.GetSize() > 0) m_keyList->topLevelItem(0)->setSelected(true);
   const QFontMetrics metrics = fontMetrics();
   const int margins[2][2] = {{75, 100}, {75, 25}};
   for (int list = 0; list < 2; ++list)
@@ -162,7 +164,7 @@ void CIndexDefinitionDlg::DoDataExchange(CDataExchange* pDX) {
 void CIndexDefinitionDlg::TestName() {
   const CString name = KvToCString(m_name->text());
   const int doubleByte = IndexRules::DoubleByteCharacters(name, DulProfileInfo::JapaneseCalendar());
-  GetDlgItem(IDOK)->setEnabled(IndexRules::NameAcceptable(name, doubleByte, static_cast<int>(m_keys.size())));
+  GetDlgItem(IDOK)->setEnabled(IndexRules::NameAcceptable(name, doubleByte, m_keys.GetSize()));
   CString message;
   message.Format(TransferString(kIndexNameInvalid), (LPCTSTR)name);
   for (int i = 0; i < doubleByte; ++i) AfxMessageBox(message, MB_OK);
@@ -173,8 +175,8 @@ void CIndexDefinitionDlg::OnOK() {
   DulString name(m_strName);
   DulSqlReference().QuoteIdentifier(name, '"', nullptr);
   m_strName = name;
-  if (m_nType == IndexValues::EncodedVector) {
-    for (IndexKey& key : m_keys) key.m_nSort = IndexKey::Unspecified;
+  if (m_nType == CTargetIndex::EncodedVector) {
+    for (int i = 0; i < m_keys.GetSize(); ++i) m_keys[i]->m_nSort = CIndexColumn::Unspecified;
     m_strDistinctValues = IndexRules::StoredDistinct(m_strDistinctValues);
   }
   EndDialog(IDOK);

@@ -24,13 +24,13 @@ public:
   enum : UINT { IDB_LIST_TOOLBAR = 139, ID_REMOVE = 1018, ID_UP = 1019, ID_DOWN = 1020, IDB_COLUMN = 16909 };
 
   // The target's columns, and the index to edit (none for a new one).
-  CIndexDefinitionDlg(const std::vector<IndexColumnChoice>& columns, const IndexValues* index, QWidget* parent);
+  CIndexDefinitionDlg(const CTargetColumnArray& columns, const CTargetIndex* index, QWidget* parent);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   CString m_strName;
-  int m_nType = IndexValues::Plain;
+  int m_nType = CTargetIndex::Plain;
   CString m_strDistinctValues;
-  std::vector<IndexKey> m_keys;
+  CIndexColumnArray m_keys;
   BOOL m_bEncodedVectorAllowed = FALSE;
   BOOL m_bQuotedTableName = FALSE;  // no default name: the table's would not parse
   CListToolBar* ToolBar() const { return m_toolBar; }
@@ -57,7 +57,7 @@ private:
   void TestName();
   std::vector<int> SelectedKeyRows() const;
 
-  const std::vector<IndexColumnChoice>& m_columns;
+  const CTargetColumnArray& m_columns;
   QLineEdit* m_name;
   QTreeWidget* m_available;
   QTreeWidget* m_keyList;

@@ -16,11 +16,10 @@
 
 void CIndexDefinitionDlg::ShowKeyRow(int row) {
   QTreeWidgetItem* item = row < 0 ? new QTreeWidgetItem(m_keyList) : m_keyList->topLevelItem(row);
-  const IndexKey& key = m_keys[row < 0 ? m_keyList->topLevelItemCount() - 1 : row];
+  const CIndexColumn& key = *m_keys[row < 0 ? m_keyList->topLevelItemCount() - 1 : row];
   // The name of the target column of that number, as the target has it now.
   CString name;
-  for (const IndexColumnChoice& column : m_columns)
-    if (column.m_nNumber == key.m_nColumnId) name = column.m_strName;
+  m_columns.GetNameOfId(key.m_nColumnId, name);
   item->setText(0, KvToQString(name));
   item->setText(1, KvToQString(IndexRules::OrderText(m_nType, key.m_nSort)));
   item->setTextAlignment(1, Qt::AlignCenter);
@@ -62,15 +61,14 @@ void CIndexDefinitionDlg::OnSelChangeKeys() {
 
 void CIndexDefinitionDlg::OnKindChanged() {
   const bool vector = m_encodedVector->isChecked();
-  if (m_index->isChecked()) m_nType = IndexValues::Plain;
-  else if (vector) m_nType = IndexValues::EncodedVector;
-  else m_nType = m_whereNotNull->isChecked() ? IndexValues::UniqueWhereNotNull : IndexValues::Unique;
-  if (!vector)
-    for (IndexKey& key : m_keys)
-      if (key.m_nSort == IndexKey::Unspecified) key.m_nSort = IndexKey::Ascending;
+  if (m_index->isChecked()) m_nType = CTargetIndex::Plain;
+  else if (vector) m_nType = CTargetIndex::EncodedVector;
+  else m_nType = m_whereNotNull->isChecked() ? CTargetIndex::UniqueWhereNotNull : CTargetIndex::Unique;
+  for (int i = 0; !vector && i < m_keys.GetSize(); ++i)
+    if (m_keys[i]->m_nSort == CIndexColumn::Unspecified) m_keys[i]->m_nSort = CIndexColumn::Ascending;
   if (!vector) m_distinct->clear();
   ShowKind();
-  if (m_nType == IndexValues::Unique) m_whereNotNull->setChecked(false);
+  if (m_nType == CTargetIndex::Unique) m_whereNotNull->setChecked(false);
   for (int row = 0; row < m_keyList->topLevelItemCount(); ++row) {
     ShowKeyRow(row);
     m_keyList->topLevelItem(row)->setSelected(true);
@@ -86,7 +84,7 @@ void CIndexDefinitionDlg::OnAdd() {
     AddSelectedColumns(order);
   } else {
     for (int row : SelectedKeyRows()) {
-      m_keys[row].m_nSort = order;
+      m_keys[row]->m_nSort = order;
       ShowKeyRow(row);
     }
   }
@@ -105,8 +103,8 @@ void CIndexDefinitionDlg::AddSelectedColumns(int order) {
   m_available->clearSelection();
   m_keyList->clearSelection();
   for (int row : rows) {
-    const IndexColumnChoice& column = m_columns[row];
-    m_keys.push_back({column.m_strName, order, column.m_nNumber});
+    const CTargetColumn& column = *m_columns[row];
+    m_keys.Add(new CIndexColumn(column.m_strName, order, column.m_nColumnId));
     ShowKeyRow(-1);
     QTreeWidgetItem* added = m_keyList->topLevelItem(m_keyList->topLevelItemCount() - 1);
     added->setSelected(true);
@@ -118,10 +116,10 @@ void CIndexDefinitionDlg::OnRemove() {
   const std::vector<int> rows = SelectedKeyRows();
   if (rows.empty()) return;
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-    m_keys.erase(m_keys.begin() + *row);
+    m_keys.RemoveAt(*row);
     delete m_keyList->takeTopLevelItem(*row);
   }
-  (m_keys.empty() ? static_cast<QWidget*>(m_available) : m_keyList)->setFocus();
+  (m_keys.GetSize() == 0 ? static_cast<QWidget*>(m_available) : m_keyList)->setFocus();
   UpdateToolBar();
   TestName();
 }
@@ -130,8 +128,8 @@ void CIndexDefinitionDlg::OnMove(int step) {
   const std::vector<int> rows = SelectedKeyRows();
   if (rows.size() != 1) return;
   const int from = rows[0], to = from + step;
-  if (to < 0 || to >= static_cast<int>(m_keys.size())) return;
-  std::swap(m_keys[from], m_keys[to]);
+  if (to < 0 || to >= m_keys.GetSize()) return;
+  std::swap(*m_keys[from], *m_keys[to]);
   ShowKeyRow(from);
   ShowKeyRow(to);
   const QSignalBlocker quiet(m_keyList);

@@ -9,13 +9,13 @@
 namespace IndexRules {
 
 int KnownType(int type) {
-  return type == IndexValues::Unique || type == IndexValues::UniqueWhereNotNull || type == IndexValues::EncodedVector
+  return type == CTargetIndex::Unique || type == CTargetIndex::UniqueWhereNotNull || type == CTargetIndex::EncodedVector
              ? type
-             : IndexValues::Plain;
+             : CTargetIndex::Plain;
 }
 
 CString DistinctText(int type, long number) {
-  if (type != IndexValues::EncodedVector) return CString();
+  if (type != CTargetIndex::EncodedVector) return CString();
   CString text;
   text.Format("%ld", number == 0 ? 256L : number);
   return text;
@@ -27,13 +27,13 @@ CString StoredDistinct(const CString& text) {
 }
 
 int OrderCode(int type, bool ascending) {
-  if (type == IndexValues::EncodedVector) return IndexKey::Unspecified;
-  return ascending ? IndexKey::Ascending : IndexKey::Descending;
+  if (type == CTargetIndex::EncodedVector) return CIndexColumn::Unspecified;
+  return ascending ? CIndexColumn::Ascending : CIndexColumn::Descending;
 }
 
 CString OrderText(int type, int sort) {
-  if (type == IndexValues::EncodedVector) return CString();
-  return sort == IndexKey::Ascending ? CString("ASC") : sort == IndexKey::Descending ? CString("DESC") : CString();
+  if (type == CTargetIndex::EncodedVector) return CString();
+  return sort == CIndexColumn::Ascending ? CString("ASC") : sort == CIndexColumn::Descending ? CString("DESC") : CString();
 }
 
 namespace {

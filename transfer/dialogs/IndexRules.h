@@ -1,35 +1,13 @@
 #pragma once
-// What the index definition dialog edits, and its rules without a window:
-// the kinds and key orders, the distinct-values text, the name test with
+// The index definition dialog's rules without a window, over the
+// definition's index classes: the kinds and key orders, the distinct-values text, the name test with
 // the double-byte characters of a Japanese locale, and the key toolbar's
 // button states.
+#include "TransferElements.h"
+
 #include <mfc/CString.h>
 
 #include <vector>
-
-// A target column the index can take: its name, number and type text.
-struct IndexColumnChoice {
-  CString m_strName;
-  short m_nNumber = 0;
-  CString m_strTypeText;
-};
-
-// One key column of an index.
-struct IndexKey {
-  enum Sort { Descending = 0, Ascending = 1, Unspecified = 2 };
-  CString m_strColumnName;
-  int m_nSort = Ascending;
-  short m_nColumnId = 0;
-};
-
-// An index as the dialog takes and gives it.
-struct IndexValues {
-  enum Kind { Plain = 0, Unique = 1, UniqueWhereNotNull = 2, EncodedVector = 3 };
-  CString m_strName;
-  int m_nType = Plain;
-  long m_nDistinctValues = 0;
-  std::vector<IndexKey> m_keys;
-};
 
 namespace IndexRules {
 

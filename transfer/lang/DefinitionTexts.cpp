@@ -1,6 +1,6 @@
 // The texts of the definition dialogs: open, save as, rename, the set's
-// membership, the validation summary, the index definition and the
-// lists of sets and definitions they show.
+// membership, the validation summary, the index definition, the remapping
+// of references and connections, and the lists they show.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -66,6 +66,9 @@ static const KvResControlText indexTexts[] = {
     {1311, "Index na&me:"}, {1312, "Target &columns:"}, {1257, "&Index"}, {1261, "&Unique Index"},
     {1258, "Encoded &Vector Index"}, {1262, "Where Not &NULL"}, {1313, "&Distinct values:"}, {1027, "&Add"},
     {1025, "Ascending"}, {1026, "Descending"}, {1314, "&Key columns:"}};
+static const KvResControlText remapTexts[] = {{1011, "&Change..."}, {1012, "&Reset"}};
+static const KvResControlText changeReferenceTexts[] = {
+    {1280, "&Database:"}, {1281, "&Library:"}, {1246, "&File:"}};
 
 static const KvResDialog definitionDialogs[] = {
     {108, "Open Definition", openTexts, KV_COUNT(openTexts)},
@@ -73,6 +76,9 @@ static const KvResDialog definitionDialogs[] = {
     {113, "Save As", saveAsTexts, KV_COUNT(saveAsTexts)},
     {125, "Add Definitions to Set", addToSetTexts, KV_COUNT(addToSetTexts)},
     {143, "Rename", renameTexts, KV_COUNT(renameTexts)},
+    {144, "Manage Connections", remapTexts, KV_COUNT(remapTexts)},
+    {145, "Manage Object References", remapTexts, KV_COUNT(remapTexts)},
+    {147, "Change Object Reference", changeReferenceTexts, KV_COUNT(changeReferenceTexts)},
     {162, "Validation Error Summary", validationTexts, KV_COUNT(validationTexts)},
 };
 

@@ -35,6 +35,8 @@ public:
   // The directory's names offered: every one for sources, those without a
   // mapping for targets.
   std::vector<CString> OfferedServers() const;
+  // " server (user)": the list's text of a connection.
+  static CString Text(const CString& server, const CString& userId);
   // Whether the password (upper-cased) can be enciphered for storing.
   static bool PasswordStorable(const CString& password);
   // The rows take the new values, server, user and password upper-cased.

@@ -132,3 +132,9 @@ std::vector<CString> ConnectionMap::OfferedServers() const {
     if (m_bIsSource || entry.mappingId.IsEmpty()) names.push_back(entry.name);
   return names;
 }
+
+CString ConnectionMap::Text(const CString& server, const CString& userId) {
+  CString text;
+  text.Format(" %s (%s)", (LPCTSTR)server, (LPCTSTR)userId);
+  return text;
+}

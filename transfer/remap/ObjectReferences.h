@@ -46,12 +46,20 @@ public:
   // new library and table.
   void Change(int row, const CString& database, const CString& library, const CString& table);
   void Reset(int row);
+  // The last row read of a definition that names the list row's reference:
+  // its server's catalog is the one offered for the new names; null when
+  // none.
+  const Row* ServerRowOf(const Distinct& entry) const;
   // The statement with the new names; 0, or the parser's error (2).
   int Rewrite(const CString& statement, CString& result) const;
   // Writes every changed statement, each definition's in one transaction;
   // a definition whose statement does not parse, grows too long, fails the
   // test or is refused keeps all its statements and gets message 349.
   void ApplySources(DulConnection* connection, const Validator& validate);
+  // Gives each target its new library or table and saves its definition;
+  // with validation the target is first brought into shape on its server.
+  // A definition that cannot be loaded, applied or saved gets message 349.
+  void ApplyTargets(DulConnection* connection, bool validate);
 
   const std::vector<Row>& Rows() const { return m_rows; }
   const std::vector<Reference>& References() const { return m_references; }
@@ -69,6 +77,9 @@ private:
   // them cannot be written.
   BOOL RewriteDefinition(long id, const Validator& validate, std::vector<std::pair<long, CString>>& changes) const;
   BOOL WriteDefinition(DulConnection* connection, long id, const std::vector<std::pair<long, CString>>& changes);
+  // The list row whose new names the target read in the row takes, or null.
+  const Distinct* TargetChange(size_t row) const;
+  BOOL RemapTarget(DulConnection* connection, const Row& row, const Distinct& change, bool validate) const;
 
   bool m_bIsTable;
   bool m_bIsSource;

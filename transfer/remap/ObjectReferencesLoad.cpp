@@ -62,7 +62,7 @@ BOOL ObjectReferences::ReadRow(DulStatement* statement, DulConnection* connectio
   if (m_bIsSource && (!ReadStoredLong(statement, 3, definition, row.statementNumber) ||
                       !ReadStoredText(statement, 4, 32767, definition, row.statement)))
     return FALSE;
-  Reference target{row.id, m_rows.size()};
+  Reference target{row.id, m_rows.size(), {}, {}, {}};
   if (!m_bIsSource && (!ReadStoredName(statement, 3, 128, definition, target.library) ||
                        (m_bIsTable && !ReadStoredName(statement, 4, 128, definition, target.table))))
     return FALSE;
@@ -105,4 +105,16 @@ void ObjectReferences::Reset(int row) {
   if (row < 0 || row >= static_cast<int>(m_distinct.size())) return;
   m_distinct[row].newLibrary.Empty();
   m_distinct[row].newTable.Empty();
+}
+
+const ObjectReferences::Row* ObjectReferences::ServerRowOf(const Distinct& entry) const {
+  const Row* found = nullptr;
+  for (const Reference& reference : m_references) {
+    if (reference.library != entry.oldLibrary || reference.table != entry.oldTable ||
+        reference.database != entry.oldDatabase)
+      continue;
+    for (const Row& row : m_rows)
+      if (row.id == reference.id) found = &row;
+  }
+  return found;
 }

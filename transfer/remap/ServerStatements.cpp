@@ -17,8 +17,11 @@ ServerConnection::ServerConnection(const CString& server, const CString& databas
     return;
   DulConnection* connection = nullptr;
   const DataEngineReturnStatus status = m_pDataSource->AllocateConnection("", connection);
-  if (DulSucceeded(status)) m_pConnection = connection;
-  else if (connection != nullptr) m_pDataSource->FreeConnection(connection);
+  if (DulSucceeded(status)) {
+    // The editor's statements wait for their answer, as on the control connection.
+    connection->SetAsyncEnabled(0);
+    m_pConnection = connection;
+  } else if (connection != nullptr) m_pDataSource->FreeConnection(connection);
 }
 
 ServerConnection::~ServerConnection() {

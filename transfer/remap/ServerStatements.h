@@ -16,6 +16,7 @@ public:
   ServerConnection(const ServerConnection&) = delete;
   ServerConnection& operator=(const ServerConnection&) = delete;
   DulConnection* Connection() const { return m_pConnection; }
+  DulDataSource* DataSource() const { return m_pDataSource; }
 
 private:
   DulDataSource* m_pDataSource = nullptr;

@@ -1,6 +1,7 @@
 // The index definition dialog and the list tool bar beside its key list:
 // the rules without a window, then the dialog driven offscreen.
 #include "CIndexDefinitionDlg.h"
+#include "TargetText.h"
 #include "TransferTestApp.h"
 
 #include <QLineEdit>
@@ -17,8 +18,8 @@ namespace {
 using IndexRules::KeyButtons;
 
 TEST(IndexRules, KindsDistinctValuesAndOrdersReadAsStored) {
-  EXPECT_EQ(IndexRules::KnownType(5), IndexValues::Plain);
-  EXPECT_EQ(IndexRules::KnownType(2), IndexValues::UniqueWhereNotNull);
+  EXPECT_EQ(IndexRules::KnownType(5), CTargetIndex::Plain);
+  EXPECT_EQ(IndexRules::KnownType(2), CTargetIndex::UniqueWhereNotNull);
   const struct {
     int type;
     long number;
@@ -27,9 +28,9 @@ TEST(IndexRules, KindsDistinctValuesAndOrdersReadAsStored) {
   for (const auto& c : shown) EXPECT_EQ(IndexRules::DistinctText(c.type, c.number), CString(c.shown));
   for (const char* text : {"0", "", "many"}) EXPECT_EQ(IndexRules::StoredDistinct(text), CString("256")) << text;
   EXPECT_EQ(IndexRules::StoredDistinct("1000"), CString("1000"));
-  EXPECT_EQ(IndexRules::OrderText(0, IndexKey::Descending), CString("DESC"));
-  EXPECT_EQ(IndexRules::OrderText(3, IndexKey::Ascending), CString(""));
-  EXPECT_EQ(IndexRules::OrderCode(3, true), IndexKey::Unspecified);
+  EXPECT_EQ(IndexRules::OrderText(0, CIndexColumn::Descending), CString("DESC"));
+  EXPECT_EQ(IndexRules::OrderText(3, CIndexColumn::Ascending), CString(""));
+  EXPECT_EQ(IndexRules::OrderCode(3, true), CIndexColumn::Unspecified);
 }
 
 TEST(IndexRules, OnlyAJapaneseLocaleHasDoubleByteCharactersInAName) {
@@ -100,15 +101,39 @@ protected:
       rows << keys->topLevelItem(i)->text(0) + " " + keys->topLevelItem(i)->text(1);
     return rows;
   }
-  std::vector<IndexColumnChoice> m_columns = {
-      {"REGION", 1, "CHAR(10)"}, {"AMOUNT", 2, "DECIMAL(11,2)"}, {"SOLD", 4, "DATE"}};
+  // The target's columns with the numbers a session gave them.
+  static CTargetColumnArray TargetColumns() {
+    const struct {
+      const char* name;
+      short type, precision, scale, id;
+    } columns[] = {{"REGION", kTypeChar, 10, 0, 1}, {"AMOUNT", kTypeDecimal, 11, 2, 2}, {"SOLD", kTypeDate, 0, 0, 4}};
+    CTargetColumnArray array;
+    for (const auto& c : columns) {
+      CTargetColumn column;
+      column.m_strName = c.name;
+      column.m_nSqlType = c.type;
+      column.m_nPrecision = c.precision;
+      column.m_nScale = c.scale;
+      column.m_nColumnId = c.id;
+      column.m_nColFlags = CTargetColumn::NullableFlag;
+      array.Add(column);
+    }
+    return array;
+  }
+  static CTargetIndex Stored(const char* name, short kind, long distinct,
+                             std::initializer_list<CIndexColumn> keys = {}) {
+    CTargetIndex index;
+    index.m_strName = name;
+    index.m_nIndexType = kind;
+    index.m_nDistinctValues = distinct;
+    for (const CIndexColumn& key : keys) index.m_columns.Add(key);
+    return index;
+  }
+  CTargetColumnArray m_columns = TargetColumns();
 };
 
 TEST_F(IndexDialog, AnUnknownKindOpensPlainAndColumnsAddedTwiceAreKeyedTwice) {
-  IndexValues stored;
-  stored.m_strName = "I_SALES1";
-  stored.m_nType = 5;
-  stored.m_nDistinctValues = 9;
+  const CTargetIndex stored = Stored("I_SALES1", 5, 9);
   CIndexDefinitionDlg dialog(m_columns, &stored, nullptr);
   WhenModal([&](QWidget* window) {
     EXPECT_TRUE(Control<QRadioButton>(dialog, CIndexDefinitionDlg::IDC_INDEX)->isChecked());
@@ -134,12 +159,12 @@ TEST_F(IndexDialog, AnUnknownKindOpensPlainAndColumnsAddedTwiceAreKeyedTwice) {
     dialog.OnCommand(IDOK, 0);
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.m_nType, IndexValues::Plain);
+  EXPECT_EQ(dialog.m_nType, CTargetIndex::Plain);
   EXPECT_EQ(dialog.m_strName, CString("I_SALES1"));
   EXPECT_TRUE(dialog.m_strDistinctValues.IsEmpty());
-  ASSERT_EQ(dialog.m_keys.size(), 3u);
-  EXPECT_EQ(dialog.m_keys[1].m_nColumnId, 4);
-  EXPECT_EQ(dialog.m_keys[1].m_nSort, IndexKey::Descending);
+  ASSERT_EQ(dialog.m_keys.GetSize(), 3);
+  EXPECT_EQ(dialog.m_keys[1]->m_nColumnId, 4);
+  EXPECT_EQ(dialog.m_keys[1]->m_nSort, CIndexColumn::Descending);
 }
 
 TEST_F(IndexDialog, AnEncodedVectorIndexStoresTwoHundredFiftySixForNoDistinctValues) {
@@ -148,10 +173,8 @@ TEST_F(IndexDialog, AnEncodedVectorIndexStoresTwoHundredFiftySixForNoDistinctVal
     const char* stored;
   } cases[] = {{"0", "256"}, {"1000", "1000"}};
   for (const auto& c : cases) {
-    IndexValues stored;
-    stored.m_strName = "I_V";
-    stored.m_nType = IndexValues::EncodedVector;
-    stored.m_keys = {{"REGION", IndexKey::Unspecified, 1}};
+    const CTargetIndex stored =
+        Stored("I_V", CTargetIndex::EncodedVector, 0, {{"REGION", CIndexColumn::Unspecified, 1}});
     CIndexDefinitionDlg dialog(m_columns, &stored, nullptr);
     dialog.m_bEncodedVectorAllowed = TRUE;
     WhenModal([&](QWidget*) {
@@ -164,16 +187,13 @@ TEST_F(IndexDialog, AnEncodedVectorIndexStoresTwoHundredFiftySixForNoDistinctVal
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_strDistinctValues, CString(c.stored));
-    EXPECT_EQ(dialog.m_keys[0].m_nSort, IndexKey::Unspecified);
+    EXPECT_EQ(dialog.m_keys[0]->m_nSort, CIndexColumn::Unspecified);
   }
 }
 
 TEST_F(IndexDialog, LeavingEncodedVectorOrdersKeysAscendingAndEmptiesTheDistinctValues) {
-  IndexValues stored;
-  stored.m_strName = "I_V";
-  stored.m_nType = IndexValues::EncodedVector;
-  stored.m_nDistinctValues = 500;
-  stored.m_keys = {{"REGION", IndexKey::Unspecified, 1}, {"SOLD", IndexKey::Unspecified, 4}};
+  const CTargetIndex stored = Stored("I_V", CTargetIndex::EncodedVector, 500,
+                                     {{"REGION", CIndexColumn::Unspecified, 1}, {"SOLD", CIndexColumn::Unspecified, 4}});
   CIndexDefinitionDlg dialog(m_columns, &stored, nullptr);
   dialog.m_bEncodedVectorAllowed = TRUE;
   WhenModal([&](QWidget*) {
@@ -185,15 +205,13 @@ TEST_F(IndexDialog, LeavingEncodedVectorOrdersKeysAscendingAndEmptiesTheDistinct
     dialog.OnCommand(IDOK, 0);
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.m_nType, IndexValues::UniqueWhereNotNull);
+  EXPECT_EQ(dialog.m_nType, CTargetIndex::UniqueWhereNotNull);
   EXPECT_TRUE(dialog.m_strDistinctValues.IsEmpty());
-  EXPECT_EQ(dialog.m_keys[1].m_nSort, IndexKey::Ascending);
+  EXPECT_EQ(dialog.m_keys[1]->m_nSort, CIndexColumn::Ascending);
 }
 
 TEST_F(IndexDialog, TheBarRemovesAndMovesKeysAndTheDeleteKeyRemovesToo) {
-  IndexValues stored;
-  stored.m_strName = "I_K";
-  stored.m_keys = {{"REGION", 1, 1}, {"AMOUNT", 0, 2}, {"SOLD", 1, 4}};
+  const CTargetIndex stored = Stored("I_K", CTargetIndex::Plain, 0, {{"REGION", 1, 1}, {"AMOUNT", 0, 2}, {"SOLD", 1, 4}});
   CIndexDefinitionDlg dialog(m_columns, &stored, nullptr);
   WhenModal([&](QWidget*) {
     QTreeWidget* keys = Keys(dialog);
