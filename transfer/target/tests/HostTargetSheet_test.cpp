@@ -1,0 +1,228 @@
+// The target sheet on the host stand-in: a new definition's target made in
+// the wizard (collection created, columns seeded from the source, all
+// privileges), an existing table kept, replaced or left, the columns of a
+// kept table altered or made again, and hostile names staying one name.
+#include "HostTransfer.h"
+#include "TargetDetails.h"
+#include "TargetText.h"
+#include "TransferObjects.h"
+
+#include <DulConnection.h>
+#include <DulDataSource.h>
+#include <DulDataSourceManager.h>
+#include <mfc/KvHooks.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using Def = CTransferDefinition;
+
+CTargetColumn Column(const char* name, short type, short precision, short scale, const char* expression) {
+  CTargetColumn column;
+  column.m_strName = name;
+  column.m_nSqlType = type;
+  column.m_nPrecision = precision;
+  column.m_nScale = scale;
+  column.m_nColFlags = CTargetColumn::NullableFlag;
+  column.m_strSourceExpr = expression;
+  return column;
+}
+
+class HostTargetSheet : public HostTransfer {
+protected:
+  static void SetUpTestSuite() { StartStandIn({"--for-tests"}); }
+  void SetUp() override {
+    HostTransfer::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(StartConnected());
+    m_connection = m_app->GetControlConnection();
+    ASSERT_TRUE(DulSucceeded(g_pDataSourceManager->DataSource("Transfer Control", m_target)));
+    RunOnHost("DROP COLLECTION TGTLIB");
+    RunOnHost("DROP COLLECTION NEWLIB");
+    ASSERT_TRUE(RunOnHost("CREATE COLLECTION TGTLIB"));
+    TakeMessages();
+    AnswerMessages({});
+  }
+  // A definition read from a source of a code, an amount and a big count.
+  static void Fill(Def& definition) {
+    definition.m_strTgtServer = "Transfer Control";
+    definition.m_nDefFlags |= Def::SourceValid;
+    definition.m_nPublicPrivs = 0;
+    CTargetColumnArray source;
+    source.Add(Column("CODE", kTypeChar, 10, 0, "T1.CODE"));
+    source.Add(Column("AMOUNT", kTypeDecimal, 9, 2, "T1.AMOUNT"));
+    source.Add(Column("COUNTED", kTypeBigInt, 19, 0, "T1.COUNTED"));
+    definition.SetSourceColumns(source);
+  }
+  static void MakeExistingTable() {
+    ASSERT_TRUE(RunOnHost("CREATE TABLE TGTLIB.ORDERS (KV_TRANSFER_TIME TIMESTAMP NOT NULL, CODE CHAR(10),"
+                          " AMOUNT DECIMAL(9, 2))"));
+    ASSERT_TRUE(RunOnHost("INSERT INTO TGTLIB.ORDERS VALUES (CURRENT TIMESTAMP, 'A', 1.25)"));
+  }
+
+  DulConnection* m_connection = nullptr;
+  DulDataSource* m_target = nullptr;
+};
+
+TEST_F(HostTargetSheet, TheWizardMakesANewTargetWithItsCollectionColumnsAndPrivileges) {
+  Def definition;
+  Fill(definition);
+  TargetDetails sheet(m_target, definition, nullptr);
+  sheet.m_psh.dwFlags |= PSH_WIZARD;
+  AnswerMessages({IDYES});
+  WhenModal([&sheet](QWidget*) {
+    sheet.findChild<QComboBox*>("1003")->setEditText("NEWLIB");
+    sheet.findChild<QComboBox*>("1006")->setEditText("ORDERS");
+    SaveWindowPicture(&sheet, "target-table");
+    sheet.PressNext();
+    SaveWindowPicture(&sheet, "target-columns");
+    sheet.PressNext();
+    SaveWindowPicture(&sheet, "target-indexes");
+    sheet.PressNext();
+    sheet.findChild<QPushButton*>("1049")->click();
+    SaveWindowPicture(&sheet, "target-privileges");
+    sheet.PressFinish();
+  });
+  ASSERT_EQ(sheet.DoModal(), ID_WIZFINISH);
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{"NEWLIB does not exist.  Would you like to create it now?"});
+  EXPECT_EQ(definition.m_strTgtOwner, "NEWLIB");
+  EXPECT_EQ(definition.m_strTgtTable, "ORDERS");
+  ASSERT_EQ(definition.m_colsTarget.GetSize(), 3);
+  // The big count shown and applied as the decimal the table gets.
+  EXPECT_EQ(definition.m_colsTarget[2]->m_strName, "COUNTED");
+  EXPECT_EQ(definition.m_nPublicPrivs & 0x7F, 0x7F);
+  EXPECT_TRUE(definition.m_nDefFlags & Def::PrivilegesChanged);
+  EXPECT_TRUE(definition.m_nDefFlags & Def::RecreateTarget);
+  ASSERT_TRUE(definition.SaveTarget(m_connection));
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM NEWLIB.ORDERS"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(RunOnHost("INSERT INTO NEWLIB.ORDERS (KV_TRANSFER_TIME, CODE, AMOUNT, COUNTED) VALUES "
+                        "(CURRENT TIMESTAMP, 'A', 1.25, 12345678901234567890)"));
+}
+
+TEST_F(HostTargetSheet, AnExistingTableIsKeptReplacedOrLeftAsTheUserAnswers) {
+  MakeExistingTable();
+  const struct {
+    int answer;
+    bool valid, kept, stampColumn;
+    int columns;
+  } cases[] = {{IDNO, true, true, true, 2}, {IDYES, true, false, false, 3}, {IDCANCEL, false, false, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Def definition;
+    Fill(definition);
+    definition.m_nDefFlags &= ~Def::StampTargetRows;
+    TargetDetails sheet(m_target, definition, nullptr);
+    sheet.m_table.m_strCollection = "TGTLIB";
+    sheet.m_table.m_strTable = "orders";
+    AnswerMessages({c.answer});
+    EXPECT_EQ(sheet.m_table.ValidateTarget() != FALSE, c.valid);
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{"The selected Target Table already exists.\r\n\r\nReplace "
+                                                   "existing table definition and data?"});
+    if (!c.valid) continue;
+    EXPECT_EQ(sheet.m_table.m_bKeepTable != FALSE, c.kept);
+    EXPECT_EQ(definition.m_colsTarget.m_nFlag != 0, c.kept);
+    EXPECT_EQ(definition.m_bDropTarget != FALSE, !c.kept);
+    // The stamp column is the table's own, never one of its columns; a kept
+    // table is stamped when it has one.
+    EXPECT_EQ(sheet.m_table.m_bTimestamp != FALSE, c.stampColumn);
+    EXPECT_EQ(sheet.findChild<QCheckBox*>("1031")->isEnabled(), !c.kept);
+    ASSERT_TRUE(sheet.m_table.OnApply());
+    ASSERT_EQ(definition.m_colsTarget.GetSize(), c.columns);
+    EXPECT_EQ(definition.m_colsTarget[0]->m_strName, "CODE");
+  }
+  EXPECT_EQ(HostRows("SELECT TRIM(CODE), AMOUNT FROM TGTLIB.ORDERS"), std::vector<std::string>{"A|1.25"});
+}
+
+TEST_F(HostTargetSheet, HostileNamesAreRefusedOrStayOneName) {
+  ASSERT_TRUE(RunOnHost("CREATE TABLE TGTLIB.T (A INTEGER)"));
+  const struct {
+    const char* collection;
+    std::string table;
+    int answer;
+    bool valid;
+    std::vector<QString> messages;
+  } cases[] = {
+      {"x'); DROP TABLE T; --", "ORDERS", IDYES, false,
+       {"\"x'); DROP TABLE T; --\" does not exist.  Would you like to create it now?",
+        "'\"x'); DROP TABLE T; --\"' is not a name the host accepts in a command. Nothing was run.",
+        "You must select a valid Collection for this Distribution."}},
+      {"TGTLIB", std::string(129, 'T'), IDYES, false,
+       {QString("The identifier %1 has too many characters.").arg(QString(129, 'T'))}},
+      {"TGTLIB", "\"A\"; DROP TABLE X; --\"", IDYES, true, {}},
+      {"TGTLIB", "O'Brien", IDYES, true, {}},
+      {"", "ORDERS", IDYES, false, {"Target Owner and Target Table must be specified before saving a definition!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    Def definition;
+    Fill(definition);
+    TargetDetails sheet(m_target, definition, nullptr);
+    sheet.m_table.m_strCollection = c.collection;
+    sheet.m_table.m_strTable = c.table.c_str();
+    AnswerMessages({c.answer});
+    EXPECT_EQ(sheet.m_table.ValidateTarget() != FALSE, c.valid);
+    EXPECT_EQ(TakeMessages(), c.messages);
+    if (c.valid) {
+      EXPECT_EQ(sheet.m_table.m_strTable, SqlName(c.table.c_str()));
+    }
+  }
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM TGTLIB.T"), std::vector<std::string>{"0"});
+}
+
+TEST_F(HostTargetSheet, AKeptTableIsAlteredWhenWidenedAndMadeAgainOnlyWhenTheUserAgrees) {
+  MakeExistingTable();
+  Def definition;
+  Fill(definition);
+  definition.m_strTgtOwner = "TGTLIB";
+  definition.m_strTgtTable = "ORDERS";
+  {
+    TargetDetails reading(m_target, definition, nullptr);
+    reading.m_table.m_strCollection = "TGTLIB";
+    reading.m_table.m_strTable = "ORDERS";
+    AnswerMessages({IDNO});
+    ASSERT_TRUE(reading.m_table.ValidateTarget());
+    ASSERT_TRUE(reading.m_table.OnApply());
+  }
+  ASSERT_EQ(definition.m_colsTarget.GetSize(), 2);
+  definition.m_colsSource.RemoveAt(2);
+  definition.m_bRetainData = TRUE;
+  definition.m_colsTarget.m_nFlag = 0;
+  TakeMessages();
+  TargetDetails sheet(m_target, definition, nullptr);
+  std::vector<QString> narrowed;
+  WhenModal([&](QWidget*) {
+    sheet.SetActivePage(1);
+    auto* list = sheet.findChild<QTreeWidget*>("1030");
+    list->setCurrentItem(list->topLevelItem(1));
+    auto* length = sheet.findChild<QLineEdit*>("1072");
+    EXPECT_EQ(length->text(), "9");
+    length->setText("11");
+    sheet.m_columns.SetModified();
+    EXPECT_TRUE(sheet.PressApply());
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{});
+    length->setText("5");
+    AnswerMessages({IDNO});
+    EXPECT_FALSE(sheet.m_columns.OnKillActive());
+    narrowed = TakeMessages();
+    EXPECT_EQ(length->text(), "11");
+    SaveWindowPicture(&sheet, "target-columns-kept");
+    sheet.PressOK();
+  });
+  ASSERT_EQ(sheet.DoModal(), IDOK);
+  ASSERT_EQ(narrowed.size(), 1u);
+  EXPECT_TRUE(narrowed[0].startsWith("The Change to Precision requires a DROP and CREATE"));
+  ASSERT_EQ(definition.m_colsAlter.GetSize(), 1);
+  EXPECT_TRUE(definition.m_colsAlter[0]->HasAlterMark(CTargetColumn::LengthRaised));
+  EXPECT_FALSE(definition.m_bDropTarget);
+  ASSERT_TRUE(definition.SaveTarget(m_connection));
+  EXPECT_EQ(HostRows("SELECT TRIM(CODE), AMOUNT FROM TGTLIB.ORDERS"), std::vector<std::string>{"A|1.25"});
+  EXPECT_TRUE(RunOnHost("INSERT INTO TGTLIB.ORDERS VALUES (CURRENT TIMESTAMP, 'B', 123456789.25)"));
+}
+
+}  // namespace
