@@ -8,6 +8,10 @@
 
 static const KvResString targetStrings[] = {
     {150, "Target Table Definition"},
+    {153, "Pre-Transfer SQL"},
+    {154, "Post-Transfer SQL"},
+    {155, "SQL Statements to be executed before the distribution:"},
+    {156, "SQL Statements to be executed after the distribution:"},
     {178, "Source Expression"},
     {179, "The column name <%s> is not valid."},
     {180, "&Precision"},
@@ -15,6 +19,7 @@ static const KvResString targetStrings[] = {
     {182, "&Length"},
     {183, "CCS&ID"},
     {185, "Columns"},
+    {204, "%s\n\nThe above statement is not valid SQL syntax.  Would you like to ignore this warning?"},
     {304, "The selected Target Table already exists.\r\n\r\nReplace existing table definition and data?"},
     {305, "Replace your Target Column Definitions with default values from your Source Columns?"},
     {306, "Use Column Definitions from the Target Table you are about to replace?"},
@@ -71,7 +76,16 @@ static const KvResControlText detailsTexts[] = {
     {1420, "Column &name:"}, {1421, "&System name:"}, {1422, "&Description:"}, {1423, "Heading &1:"},
     {1424, "Heading &2:"}};
 
+static const KvResControlText statementTexts[] = {
+    {1450, "SQL &Statement:"}, {1451, "Execution Location"}, {1064, "Execute on &Target Server"},
+    {1066, "Execute on S&ource Server"}, {1452, "Statement Type"}, {1264, "S&QL Statement"},
+    {1262, "Server Co&mmand"}, {1453, "A&cceptable SQL States (10 maximum, optional information):"},
+    {1027, "&Add >"}, {1018, "< &Remove"}};
+static const KvResControlText statementListTexts[] = {{1027, "&Add..."}, {1023, "&Edit..."}};
+
 static const KvResDialog targetDialogs[] = {
+    {111, "Dynamically Executable SQL Statement", statementTexts, KV_COUNT(statementTexts)},
+    {117, "Pre-Transfer SQL", statementListTexts, KV_COUNT(statementListTexts)},
     {103, "Indexes", indexPageTexts, KV_COUNT(indexPageTexts)},
     {104, "Privileges", privilegeTexts, KV_COUNT(privilegeTexts)},
     {114, "Target Columns", columnTexts, KV_COUNT(columnTexts)},

@@ -1,5 +1,7 @@
 // The target pages' rules without windows: type layouts, defaults, names,
 // the change check against a kept table and the distinct-values reading.
+#include "CSqlStatementDlg.h"
+#include "CommandWrapping.h"
 #include "TargetRules.h"
 #include "TargetText.h"
 
@@ -116,4 +118,43 @@ TEST(TargetRules, IndexNamesAndDistinctValuesAreProposedAndRead) {
   } cases[] = {{"256", 256}, {" 40 ", 40}, {"", 0}, {"abc", 0}, {"12x", 0},
                {"99999999999", 0}, {"2147483647", 2147483647}, {"-1", -1}};
   for (const auto& c : cases) EXPECT_EQ(ReadDistinctValues(c.text), c.value) << c.text;
+}
+
+TEST(CommandWrapping, ACommandIsWrappedWithItsLengthAndTakenBackOnlyFromOneWholeCall) {
+  const struct {
+    const char* command;
+    const char* wrapped;
+  } commands[] = {
+      {"CRTLIB LIB1A", "CALL QSYS.QCMDEXC('CRTLIB LIB1A',0000000012.00000)"},
+      {"SNDMSG MSG('It''s')", "CALL QSYS.QCMDEXC('SNDMSG MSG(''It''''s'')',0000000019.00000)"},
+      {"'", "CALL QSYS.QCMDEXC('''',0000000001.00000)"},
+  };
+  for (const auto& c : commands) {
+    EXPECT_EQ(std::string(CommandWrapping::Wrap(c.command)), c.wrapped);
+    CString back;
+    EXPECT_TRUE(CommandWrapping::Unwrap(c.wrapped, back)) << c.wrapped;
+    EXPECT_EQ(std::string(back), c.command);
+  }
+  CString command;
+  EXPECT_TRUE(CommandWrapping::Unwrap("CALL QSYS/QCMDEXC('CRTLIB LIB1A',0000000012.00000)", command));
+  EXPECT_EQ(std::string(command), "CRTLIB LIB1A");
+  for (const char* text : {"SELECT 1 FROM T; CALL QSYS.QCMDEXC('CRTLIB LIB1A',0000000012.00000)",
+                           "CALL QSYS.QCMDEXC('CRTLIB LIB1A',0000000011.00000)",
+                           "CALL QSYS.QCMDEXC('A'); DROP TABLE T; --',0000000020.00000)",
+                           "CALL QSYS.QCMDEXC('CRTLIB LIB1A',000000012.00000)", "CALL QSYS.QCMDEXC(", ""}) {
+    command = "kept";
+    EXPECT_FALSE(CommandWrapping::Unwrap(text, command)) << text;
+    EXPECT_EQ(std::string(command), "kept");
+  }
+}
+
+TEST(SqlStates, FieldsOfFiveCharactersAreReadWithoutBlankOnesAndWrittenPadded) {
+  const std::vector<CString> two = SplitSqlStates("01000" "42704");
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(std::string(two[1]), "42704");
+  const std::vector<CString> blankFirst = SplitSqlStates("     " "0100 ");
+  ASSERT_EQ(blankFirst.size(), 1u);
+  EXPECT_EQ(std::string(blankFirst[0]), "0100 ");
+  EXPECT_EQ(std::string(JoinSqlStates({"01000", "2"})), "010002    ");
+  EXPECT_EQ(std::string(JoinSqlStates({})), "");
 }
