@@ -19,6 +19,7 @@ static const KvResString targetStrings[] = {
     {182, "&Length"},
     {183, "CCS&ID"},
     {185, "Columns"},
+    {211, "Source Definition"},
     {204, "%s\n\nThe above statement is not valid SQL syntax.  Would you like to ignore this warning?"},
     {304, "The selected Target Table already exists.\r\n\r\nReplace existing table definition and data?"},
     {305, "Replace your Target Column Definitions with default values from your Source Columns?"},
