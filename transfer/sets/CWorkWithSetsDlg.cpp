@@ -251,6 +251,7 @@ BOOL CWorkWithSetsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_EDIT: OnEdit(); return TRUE;
     case IDC_REMOVE: OnRemove(); return TRUE;
     case IDC_RUN: OnRun(); return TRUE;
+    case IDC_ESSBASE: OnEssbase(); return TRUE;
     case IDC_HELP: OnHelp(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
   }

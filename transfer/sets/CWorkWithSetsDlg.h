@@ -57,6 +57,8 @@ private:
   void OnRemove();
   void RemoveRow(int row);
   void OnRun();
+  // The selected set's Essbase build plan (buildplan/SetBuildPlanCommand.cpp).
+  void OnEssbase();
   void KeepSelectedName();
 
   DulConnection* m_connection = nullptr;
