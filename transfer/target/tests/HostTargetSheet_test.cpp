@@ -3,6 +3,7 @@
 // privileges), an existing table kept, replaced or left, the columns of a
 // kept table altered or made again, and hostile names staying one name.
 #include "HostTransfer.h"
+#include "ColumnDetailsDlg.h"
 #include "TargetDetails.h"
 #include "TargetText.h"
 #include "TransferObjects.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 namespace {
@@ -223,6 +225,97 @@ TEST_F(HostTargetSheet, AKeptTableIsAlteredWhenWidenedAndMadeAgainOnlyWhenTheUse
   ASSERT_TRUE(definition.SaveTarget(m_connection));
   EXPECT_EQ(HostRows("SELECT TRIM(CODE), AMOUNT FROM TGTLIB.ORDERS"), std::vector<std::string>{"A|1.25"});
   EXPECT_TRUE(RunOnHost("INSERT INTO TGTLIB.ORDERS VALUES (CURRENT TIMESTAMP, 'B', 123456789.25)"));
+}
+
+TEST_F(HostTargetSheet, ColumnDetailsAskBeforeARenameAndKeepASystemNameTheHostWouldQuotePastTen) {
+  const QString recreate = "Changes to the target table require a DROP and CREATE to be executed.\r\nThis will cause "
+                           "existing data to be removed from the table.\r\n\r\nSelect YES to continue or NO to return "
+                           "to the definition dialog.";
+  const struct {
+    const char* name;
+    const char* systemName;
+    std::vector<int> answers;
+    const char* kept;
+    bool recreated;
+    std::vector<QString> messages;
+  } cases[] = {
+      {"AMOUNT", "AMT", {}, "AMT", false, {}},  // only the texts change: nothing asked
+      {"AMOUNT", "A INT,B", {IDYES}, "A INT,B", true, {recreate}},
+      {"AMOUNT", "ab cdefgh", {IDYES}, "AMT", true,
+       {recreate, "Your system name contains one or more characters that cause Ostrane to\nwrap the name in quotes.  "
+                  "This causes the length to be greater than 10 characters. \n\nPlease choose a new system name."}},
+      {"TOTAL", "AMT", {IDNO, IDYES}, "AMT", true, {recreate, recreate}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.systemName);
+    Def definition;
+    CTargetColumn column = Column("AMOUNT", kTypeDecimal, 9, 2, "");
+    column.m_strSystemName = "AMT";
+    ColumnDetailsDlg dialog(nullptr);
+    dialog.m_pColumn = &column;
+    dialog.m_pDefinition = &definition;
+    AnswerMessages(c.answers);
+    WhenModal([&c](QWidget* window) {
+      window->findChild<QLineEdit*>("1070")->setText(c.name);
+      window->findChild<QLineEdit*>("1179")->setText(c.systemName);
+      window->findChild<QLineEdit*>("1180")->setText("It's the amount");
+      window->findChild<QPushButton*>("1")->click();
+      // After a No the fields are the column's again: type the change once more.
+      if (window->isVisible()) {
+        window->findChild<QLineEdit*>("1070")->setText(c.name);
+        window->findChild<QLineEdit*>("1180")->setText("It's the amount");
+        window->findChild<QPushButton*>("1")->click();
+      }
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(TakeMessages(), c.messages);
+    EXPECT_EQ(std::string(column.m_strSystemName), c.kept);
+    EXPECT_EQ(std::string(column.m_strName), c.name);
+    EXPECT_EQ(std::string(column.m_strDescription), "It's the amount");
+    EXPECT_EQ(definition.m_bDropTarget != FALSE, c.recreated);
+  }
+}
+
+TEST_F(HostTargetSheet, IndexesAreProposedByTableAndEncodedVectorOnlyFrom403) {
+  for (const bool v403 : {false, true}) {
+    SCOPED_TRACE(v403);
+    Def definition;
+    Fill(definition);
+    definition.m_strTgtOwner = "TGTLIB";
+    definition.m_strTgtTable = "ORDERS";
+    definition.m_nDefFlags = v403 ? (definition.m_nDefFlags | Def::Version403) : (definition.m_nDefFlags & ~Def::Version403);
+    CTargetColumnArray columns;
+    columns.Add(Column("CODE", kTypeChar, 10, 0, ""));
+    definition.SetTargetColumns(columns);
+    CTargetIndexArray indexes;
+    indexes.Add(new CTargetIndex);
+    indexes[0]->m_strName = "I_ORDERS";
+    definition.SetIndexes(indexes);
+    TargetDetails sheet(m_target, definition, nullptr);
+    std::vector<QString> proposed;
+    bool vectorOffered = !v403;
+    WhenModal([&](QWidget*) {
+      sheet.SetActivePage(2);
+      WhenModal(&sheet, [&](QWidget* window) {
+        proposed.push_back(window->findChild<QLineEdit*>("1011")->text());
+        vectorOffered = window->findChild<QRadioButton*>("1258")->isEnabled();
+        window->findChild<QLineEdit*>("1011")->setText("I1 ON T(A); DROP TABLE T");
+        window->findChild<QTreeWidget*>("1013")->topLevelItem(0)->setSelected(true);
+        window->findChild<QPushButton*>("1027")->click();
+        window->findChild<QPushButton*>("1")->click();
+      });
+      sheet.findChild<QPushButton*>("1098")->click();
+      SaveWindowPicture(&sheet, "target-indexes-listed");
+      sheet.PressOK();
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(proposed, std::vector<QString>{"I_ORDERS2"});
+    EXPECT_EQ(vectorOffered, v403);
+    ASSERT_EQ(definition.m_indexes.GetSize(), 2);
+    // The typed name is one identifier of the statements that carry it.
+    EXPECT_EQ(std::string(definition.m_indexes[1]->m_strName), "\"I1 ON T(A); DROP TABLE T\"");
+    EXPECT_TRUE(definition.m_nDefFlags & Def::IndexesChanged);
+  }
 }
 
 }  // namespace
