@@ -318,4 +318,43 @@ TEST_F(HostTargetSheet, IndexesAreProposedByTableAndEncodedVectorOnlyFrom403) {
   }
 }
 
+TEST_F(HostTargetSheet, TheReservedNameIsReplacedAndCancelLeavesTheDefinitionAsItWas) {
+  Def definition;
+  Fill(definition);
+  CTargetColumnArray columns = definition.m_colsSource;
+  definition.SetTargetColumns(columns);
+  {
+    // A column named as the stamp column is renamed, and the user told.
+    TargetDetails sheet(m_target, definition, nullptr);
+    TargetColumns& page = sheet.m_columns;
+    page.m_strName = kStampColumn;
+    page.m_nTypeIndex = 0;
+    page.m_nLength = 10;
+    EXPECT_TRUE(page.ApplyColumn(0));
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{"Column KV_TRANSFER_TIME is reserved for Kestrova Talverin. \nThe "
+                                                   "following column name(s) have been created:\n   COLUMN1 \nTo "
+                                                   "rename a column, Use Columns... from the Target menu. "});
+    EXPECT_EQ(page.m_strName, "COLUMN1");
+  }
+  // A narrowed amount of a kept table, made again after Yes; Cancel takes it back.
+  definition.m_bRetainData = TRUE;
+  TargetDetails sheet(m_target, definition, nullptr);
+  TargetColumns& page = sheet.m_columns;
+  page.m_strName = "AMOUNT";
+  page.m_nTypeIndex = 6;
+  page.m_nLength = 5;
+  page.m_nScale = 2;
+  page.m_bNullable = TRUE;
+  AnswerMessages({IDYES});
+  EXPECT_TRUE(page.ApplyColumn(1));
+  EXPECT_TRUE(definition.m_bDropTarget);
+  TakeMessages();
+  page.OnCancel();
+  EXPECT_FALSE(definition.m_bDropTarget);
+  EXPECT_FALSE(definition.m_bRecreateChosen);
+  EXPECT_TRUE(definition.m_bRetainData);
+  EXPECT_EQ(definition.m_colsTarget[1]->m_nPrecision, 9);
+  EXPECT_EQ(definition.m_colsSource[1]->m_nColFlags & CTargetColumn::HasDefault, 0);
+}
+
 }  // namespace
