@@ -149,7 +149,10 @@ BOOL CreateIndexes(DulStatement* statement, CTransferDefinition& definition, con
 }
 
 BOOL CreateCollection(CTransferDefinition& definition, DulStatement* statement) {
-  const CString& library = definition.m_strTgtOwner;
+  return CreateCollection(definition.m_strTgtOwner, statement);
+}
+
+BOOL CreateCollection(const CString& library, DulStatement* statement) {
   CString sql;
   if (IsOn(ReadSetting("Preferences", "CreateCollection", "NO"), "YES")) {
     sql = "CREATE COLLECTION " + SqlName(library);

@@ -21,5 +21,6 @@ BOOL WritePrivileges(DulStatement* statement, CTransferDefinition& definition, c
 BOOL CreateIndexes(DulStatement* statement, CTransferDefinition& definition, const CString& target);
 // Creates the library TGT_OWNER, which must be a system name for CRTLIB.
 BOOL CreateCollection(CTransferDefinition& definition, DulStatement* statement);
+BOOL CreateCollection(const CString& library, DulStatement* statement);
 // The privilege list of GRANT for the PUBLICPRIVS bits; empty for none.
 CString PrivilegeList(int privileges);

@@ -26,6 +26,8 @@ static const KvResString setStrings[] = {
     {298, "Creating new distribution set"},
     {299, "Running distribution set"},
     {300, "Retrieving distribution set statistics"},
+    {301, "Retrieving Essbase Build Plan"},
+    {302, "Saving Essbase Build Plan"},
     {303, "Deleting Distribution Set"},
     {16970, "Set ID"},
     {16971, "Enabled"},

@@ -265,6 +265,7 @@ BOOL CWorkWithSetsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_REMOVE: OnRemove(); return TRUE;
     case IDC_RUN: OnRun(); return TRUE;
     case IDC_STATISTICS: OnStatistics(); return TRUE;
+    case IDC_ESSBASE: OnEssbase(); return TRUE;
     case IDC_HELP: OnHelp(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
   }

@@ -58,6 +58,8 @@ private:
   void RemoveRow(int row);
   void OnRun();
   void OnStatistics();
+  // The selected set's Essbase build plan (buildplan/SetBuildPlanCommand.cpp).
+  void OnEssbase();
   void KeepSelectedName();
 
   DulConnection* m_connection = nullptr;

@@ -34,10 +34,17 @@ std::string Field(const char* field, std::size_t size) { return std::string(fiel
 
 } // namespace
 
+// KV_OLAP_API_VERSION ("major.minor") stands for an older or newer client.
 KVOLAP_EXPORT Status EssGetAPIVersion(std::uint32_t* version)
 {
     LogCall("EssGetAPIVersion");
     *version = kApiVersion;
+    if (const char* wanted = std::getenv("KV_OLAP_API_VERSION")) {
+        char* rest = nullptr;
+        const unsigned long major = std::strtoul(wanted, &rest, 10);
+        const unsigned long minor = *rest == '.' ? std::strtoul(rest + 1, nullptr, 10) : 0;
+        *version = static_cast<std::uint32_t>(((major & 0xFFFF) << 16) | (minor & 0xFFFF));
+    }
     return kOk;
 }
 

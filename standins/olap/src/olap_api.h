@@ -71,6 +71,12 @@ constexpr std::size_t kSeriesRecordSize = kMemberNameSize + 2;
 // What EssGetAPIVersion answers: major in the high 16 bits, minor in the low.
 constexpr std::uint32_t kApiVersion = 0x000B0001;
 
+// EssListObjects: the name in its first 9 bytes, then the 32-bit type code,
+// zeros to 89.
+constexpr std::size_t kObjectRecordSize = 89;
+constexpr std::size_t kObjectNameSize = 9;
+constexpr std::size_t kObjectTypeAt = 9;
+
 struct DatabaseRecord {
     char application[kAppNameSize];
     char database[kDbNameSize];

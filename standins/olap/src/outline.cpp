@@ -47,6 +47,8 @@ const std::map<std::string, Statement>& Statements()
                     {{1, kMaxUserName}, {2, kApp}, {3, kApp}}, {}, 0}},
         {"alias", {"INSERT INTO aliases VALUES (?1, ?2, ?3)", 3, 3, {{1, kApp}, {2, kApp}, {3, kMaxAliasTable}}, {},
                    0}},
+        {"object", {"INSERT INTO objects VALUES (?1, ?2, ?3, CAST(?4 AS INTEGER))", 4, 4,
+                    {{1, kApp}, {2, kApp}, {3, kObjectNameSize}}, {}, 0}},
         {"memberalias", {"INSERT INTO member_aliases VALUES (?1, ?2, ?3, ?4, ?5)", 5, 5,
                          {{1, kApp}, {2, kApp}, {3, kMaxAliasTable}, {4, kName}, {5, kName}}, {{4, "member"}}, 0}},
         {"member", {"INSERT INTO members (app, db, parent, name, alias) VALUES (?1, ?2, nullif(?3, '-'), ?4, ?5)", 4,

@@ -28,6 +28,7 @@ const char* const kFixtureSchema =
     "CREATE TABLE cells (seq INTEGER PRIMARY KEY, app TEXT NOT NULL, db TEXT NOT NULL, value REAL NOT NULL,"
     " members TEXT NOT NULL);"
     "CREATE TABLE settings (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "CREATE TABLE objects (app TEXT NOT NULL, db TEXT NOT NULL, name TEXT NOT NULL, type INTEGER NOT NULL);"
     "CREATE TABLE faults (seq INTEGER PRIMARY KEY, function TEXT NOT NULL, kind TEXT NOT NULL DEFAULT 'fail',"
     " status INTEGER NOT NULL DEFAULT 0, level INTEGER NOT NULL DEFAULT 0, message TEXT, count INTEGER,"
     " bytes BLOB);";
@@ -181,6 +182,23 @@ std::vector<std::pair<std::string, std::string>> ServerFixture::Databases(const 
         pairs.emplace_back(row.substr(0, tab), row.substr(tab + 1));
     }
     return pairs;
+}
+
+std::vector<std::pair<std::string, std::uint32_t>> ServerFixture::Objects(const std::string& application,
+                                                                           const std::string& database,
+                                                                           std::uint32_t mask) const
+{
+    const std::vector<std::string> rows =
+        Texts("SELECT name, type FROM objects WHERE app = ?1 COLLATE NOCASE AND db = ?2 COLLATE NOCASE ORDER BY rowid",
+              {application, database});
+    std::vector<std::pair<std::string, std::uint32_t>> objects;
+    for (const std::string& row : rows) {
+        const size_t tab = row.find('\t');
+        const auto type = static_cast<std::uint32_t>(std::strtoul(row.c_str() + tab + 1, nullptr, 10));
+        if ((type & mask) != 0)
+            objects.emplace_back(row.substr(0, tab), type);
+    }
+    return objects;
 }
 
 std::vector<std::string> ServerFixture::Aliases(const std::string& application, const std::string& database) const

@@ -75,6 +75,9 @@ public:
                               const std::string& user = std::string()) const;
     std::vector<std::pair<std::string, std::string>> Databases(const char* application) const;
     std::vector<std::string> Aliases(const std::string& application, const std::string& database) const;
+    // The database's objects (name, type code) whose code shares a bit with the mask.
+    std::vector<std::pair<std::string, std::uint32_t>> Objects(const std::string& application,
+                                                               const std::string& database, std::uint32_t mask) const;
     std::vector<std::string> Principals(const char* kind) const;
     std::vector<std::string> Dimensions(const std::string& application, const std::string& database) const;
     // Every descendant of the member, depth first; nullopt when it is unknown.
