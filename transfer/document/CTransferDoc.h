@@ -42,6 +42,8 @@ public:
   // Checks, asks and saves the target and then the catalog rows; TRUE when
   // the catalog save committed.
   BOOL StoreDefinition();
+  // Describes the definition into m_strDescription and updates the views.
+  void BuildDescription(BOOL setModified);
   void OnFileSave();
   void OnFileSaveAs();
   void OnFileRename();

@@ -20,16 +20,6 @@ int Question(UINT id, const CString& name) {
 
 }  // namespace
 
-bool IsDb2TargetType(int type) {
-  switch (type) {
-    case SqlBigInt:
-    case SqlLongVarBinary:
-    case SqlLongVarChar:
-    case SqlWLongVarChar: return false;
-    default: return type >= SqlAllTypes && type <= SqlWChar;
-  }
-}
-
 bool Db2Limits::AskOnce(int question, const CString& name) {
   if (m_kept[question]) return true;
   if (Question(kLimitQuestions[question], name) != IDYES) {
@@ -41,7 +31,7 @@ bool Db2Limits::AskOnce(int question, const CString& name) {
   return true;
 }
 
-bool Db2Limits::Ask(Description& column) {
+bool Db2Limits::Ask(ResultDescription& column) {
   if (!IsDb2TargetType(column.type)) {
     if (Question(IDS_UNKNOWN_TYPE, column.name) == IDYES) {
       column.precision = std::max(column.precision, 1L);

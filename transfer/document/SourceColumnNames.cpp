@@ -1,10 +1,14 @@
 #include "SourceColumnNames.h"
 
+#include <DulStatement.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+constexpr long kMaxSize = 32765;
 
 bool Contains(const std::vector<CString>& names, const CString& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -109,4 +113,35 @@ SourceColumnNames SourceColumnNamer::Next(int position, const CString& odbcName)
   m_names.push_back(names.name);
   if (!names.systemName.IsEmpty()) m_systemNames.push_back(names.systemName);
   return names;
+}
+
+bool IsDb2TargetType(int type) {
+  switch (type) {
+    case SqlBigInt:
+    case SqlLongVarBinary:
+    case SqlLongVarChar:
+    case SqlWLongVarChar: return false;
+    default: return type >= SqlAllTypes && type <= SqlWChar;
+  }
+}
+
+CTargetColumn SourceColumn(const SourceColumnNames& names, const ResultDescription& described) {
+  CTargetColumn column;
+  column.m_strName = names.name;
+  column.m_nSqlType = DulStatement::SqlDataTypeToOdbcDataType(described.type);
+  column.m_strTypeName = described.type == SqlWVarChar ? CString("NVARCHAR") : described.typeName;
+  column.m_strTypeName.MakeUpper();
+  column.m_nPrecision = static_cast<short>(std::clamp(described.precision, -kMaxSize, kMaxSize));
+  column.m_nScale = static_cast<short>(std::clamp<long>(described.scale, -kMaxSize, kMaxSize));
+  column.m_nCcsid = 0;
+  if (described.nullable == Nullable) column.m_nColFlags |= CTargetColumn::NullableFlag;
+  column.m_strSourceExpr = names.expression;
+  column.m_strSystemName = names.systemName;
+  column.m_strDescription = names.description;
+  column.SetHeading(1, names.heading1);
+  column.SetHeading(2, names.heading2);
+  column.m_bNationalFixed = described.type == SqlWChar;
+  column.m_bNationalVarying = described.type == SqlWVarChar;
+  column.m_bUnsupportedType = !IsDb2TargetType(described.type);
+  return column;
 }

@@ -3,9 +3,26 @@
 // after the other from the select items of the source statement (or the
 // driver's names when the statement is not valid): names within 30 bytes and
 // system names within 10 made unique by a number, quoted names kept quoted.
+#include "TransferElements.h"
+
+#include <DulStatementTypes.h>
+#include <SqlDataType.h>
 #include <mfc/CString.h>
 
 #include <vector>
+
+// A result column as the driver describes it.
+struct ResultDescription {
+  CString name;
+  SqlDataType type = SqlAllTypes;
+  long precision = 0;
+  short scale = 0;
+  NullCapability nullable = NoNulls;
+  CString typeName;
+};
+
+// Whether a DB2 target accepts the type.
+bool IsDb2TargetType(int type);
 
 // What one select item of the first member tells about its column.
 struct SelectItemNames {
@@ -54,3 +71,7 @@ private:
   std::vector<CString> m_names;
   std::vector<CString> m_systemNames;
 };
+
+// The source column of the names and the description: precision and scale
+// at most 32765, the driver's type name in capitals.
+CTargetColumn SourceColumn(const SourceColumnNames& names, const ResultDescription& described);

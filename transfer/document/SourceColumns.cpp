@@ -27,7 +27,6 @@
 namespace {
 
 enum : UINT { IDS_NOT_DESCRIBABLE = 16970 };
-constexpr long kMaxSize = 32765;
 constexpr long kMaxNameBytes = 129;
 
 template <class Call>
@@ -63,27 +62,6 @@ std::vector<SelectItemNames> FirstMemberItems(DulSelectStatement& select) {
   for (int i = 0; i < clause.GetNumberOfColumns(); ++i)
     if (const DulResultColumn* column = clause.GetColumnAt(i)) items.push_back(ItemNames(*column));
   return items;
-}
-
-CTargetColumn MakeColumn(const SourceColumnNames& names, const Db2Limits::Description& described) {
-  CTargetColumn column;
-  column.m_strName = names.name;
-  column.m_nSqlType = DulStatement::SqlDataTypeToOdbcDataType(described.type);
-  column.m_strTypeName = described.type == SqlWVarChar ? CString("NVARCHAR") : described.typeName;
-  column.m_strTypeName.MakeUpper();
-  column.m_nPrecision = static_cast<short>(std::min(described.precision, kMaxSize));
-  column.m_nScale = static_cast<short>(std::min<long>(described.scale, kMaxSize));
-  column.m_nCcsid = 0;
-  if (described.nullable == Nullable) column.m_nColFlags |= CTargetColumn::NullableFlag;
-  column.m_strSourceExpr = names.expression;
-  column.m_strSystemName = names.systemName;
-  column.m_strDescription = names.description;
-  column.SetHeading(1, names.heading1);
-  column.SetHeading(2, names.heading2);
-  column.m_bNationalFixed = described.type == SqlWChar;
-  column.m_bNationalVarying = described.type == SqlWVarChar;
-  column.m_bUnsupportedType = !IsDb2TargetType(described.type);
-  return column;
 }
 
 }  // namespace
@@ -137,12 +115,12 @@ CTargetColumnArray CTransferDoc::DescribedColumns(DulStatement* statement, short
   const bool ask = HasJdbcSource(*m_pDefinition) && m_bNeverSaved;
   Db2Limits limits(m_pDefinition->m_bBackToSource);
   for (short i = 0; i < count; ++i) {
-    Db2Limits::Description described;
+    ResultDescription described;
     statement->ResultColumnAttributes(static_cast<unsigned short>(i + 1), described.name, described.type,
                                       described.precision, described.scale, described.nullable);
     statement->ResultColumnDataTypeName(static_cast<unsigned short>(i + 1), described.typeName);
     const bool keepGoing = !ask || limits.Ask(described);
-    columns.Add(MakeColumn(namer.Next(i, described.name), described));
+    columns.Add(SourceColumn(namer.Next(i, described.name), described));
     if (!keepGoing) break;
   }
   statement->CloseCursor();

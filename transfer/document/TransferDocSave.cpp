@@ -76,6 +76,7 @@ void CTransferDoc::OnFileSaveAs() {
   } else {
     before.RestoreTo(definition);
   }
+  BuildDescription(FALSE);
   ShowReady();
 }
 
@@ -86,4 +87,5 @@ void CTransferDoc::OnFileRename() {
   BusyFrame busy;
   if (!m_pDefinition->Rename(ControlConnection(), dialog.m_strNewName)) return;
   SetPathName(dialog.m_strNewName);
+  BuildDescription(FALSE);
 }

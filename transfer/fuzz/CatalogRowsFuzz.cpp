@@ -6,6 +6,7 @@
 #include "CCatalogObject.h"
 #include "CEssbaseBuildPlan.h"
 #include "CTransferDefinition.h"
+#include "DefinitionDescription.h"
 #include "TargetText.h"
 
 #include <DulConnection.h>
@@ -210,6 +211,18 @@ void CheckDefinition(CTransferDefinition& definition, BOOL loaded) {
   }
 }
 
+// Any loaded definition describes itself, its name and source text whole,
+// ending its last line.
+void CheckDescription(const CTransferDefinition& definition) {
+  const std::string text(DescribeDefinition(definition, "CONTROL", SourceClauses()));
+  const bool whole = text.find(std::string(definition.m_strName)) != std::string::npos &&
+                     text.find(std::string(definition.m_stmtSource.m_strSql)) != std::string::npos;
+  if (!whole || text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) {
+    std::fprintf(stderr, "a description not whole: %s\n", text.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -238,5 +251,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   definition.m_nObjectId = input.ConsumeIntegralInRange(1, 3);
   definition.m_nFlags &= ~CCatalogObject::New;
   CheckDefinition(definition, definition.LoadDefinition(catalog->connection));
+  CheckDescription(definition);
   return 0;
 }
