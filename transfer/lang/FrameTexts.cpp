@@ -1,5 +1,5 @@
-// The texts of a definition's frame: the sample-data pane and the status
-// texts of the definition commands.
+// The texts of a definition's frame and of the definition commands: the
+// sample-data pane, status texts, and the messages of the query imports.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -7,8 +7,12 @@
 #define KV_COUNT(array) static_cast<int>(std::size(array))
 
 static const KvResString frameStrings[] = {
+    {198, "Unable to open %s."},
     {289, "Retrieving sample data"},
     {290, "Retrieving sample data and total row count"},
+    {61447, "Ostrane has detected that Kestrova Query is not installed, or that it is improperly registered.  Install "
+            "Query, or open and exit Query to update the registry.\n"},
+    {61520, "The formatted SQL statement exceeded the maximum length of %ld characters."},
     {16934, "Only a single SELECT statement can show sample data; the source statement was not run."},
 };
 
