@@ -12,6 +12,8 @@ static const KvResString frameStrings[] = {
     {290, "Retrieving sample data and total row count"},
     {61447, "Ostrane has detected that Kestrova Query is not installed, or that it is improperly registered.  Install "
             "Query, or open and exit Query to update the registry.\n"},
+    {61492, "We are unable to import Essbase query files (.dbq).\n\r If this is a Kestrova Query relational (.dbq), the "
+            "file may be damaged."},
     {61520, "The formatted SQL statement exceeded the maximum length of %ld characters."},
     {16934, "Only a single SELECT statement can show sample data; the source statement was not run."},
 };

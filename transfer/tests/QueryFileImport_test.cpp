@@ -1,0 +1,133 @@
+// Query files read as the start of a definition, on a SQLite source: a query
+// document restored, hostile and damaged documents refused, and a file of
+// another form handed to the query program.
+#include "QueryFileImport.h"
+#include "SqliteSource.h"
+#include "TransferObjects.h"
+#include "TransferTestApp.h"
+
+#include <DulDataSourceManager.h>
+#include <DulSelectStatement.h>
+#include <DulSqlError.h>
+#include <KvProfile.h>
+#include <KvlSerializeSelect.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Writes a statement as a query document, as the query program's owner does.
+class DocumentWriter : public KvlSerializeSelect {
+public:
+  std::string Write(DulSelectStatement& statement) {
+    IDOMElement *root = nullptr, *queries = nullptr, *elements = nullptr, *dbms = nullptr, *types = nullptr,
+                *section = nullptr, *query = nullptr;
+    CreateObject(DOMDocument(), root, kReport);
+    CreateCollection(root, queries, kQueries);
+    CreateCollection(root, elements, kElements);
+    CreateObject(elements, dbms, kDBMS);
+    CreateCollection(dbms, types, kTypes);
+    CreateObject(elements, section, kDetailSection);
+    SetTypeContainer(types);
+    SetObjectContainer(elements);
+    AddQuery(queries, query, section, statement, "", 20, 16);
+    return static_cast<const char*>(GetDocumentXml());
+  }
+};
+
+class QueryFileImport : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    s_folder = MakeTestFolder("kvrx32-import");
+    UsePrivateOdbcFolder(s_folder);
+    SqliteSource(s_folder, "Imports", "imports.db", "CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20));");
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(s_folder); }
+  void SetUp() override {
+    TransferTestAppWithTexts();
+    if (g_pDataSourceManager == nullptr) CreateTransferObjects();
+    g_pDataSourceManager->Refresh();
+    g_pDataSourceManager->SetDefaultDataSource("Imports", 0);
+    KvRegistry::RemoveKey("Software/Classes/Talverin.Query");
+    TakeMessages();
+  }
+  static std::string WriteFile(const std::string& name, const std::string& text) {
+    const std::string path = s_folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // The document of the statement; systemText receives the statement's own text.
+  static std::string Document(const char* sql, CString* systemText = nullptr) {
+    DulSelectStatement statement(g_pLocalVariableManager, g_pGlobalVariableManager, g_pDataSourceManager);
+    EXPECT_FALSE(statement.SetText(sql)->HasError()) << sql;
+    EXPECT_FALSE(statement.Validate(0)->HasError()) << sql;
+    if (systemText != nullptr) statement.GetSystemText(*systemText);
+    return DocumentWriter().Write(statement);
+  }
+  QueryFileOutcome Read(const std::string& path, CString& systemText, CString& text) {
+    DulSelectStatement statement(g_pLocalVariableManager, g_pGlobalVariableManager, g_pDataSourceManager);
+    const QueryFileOutcome outcome = ReadQueryFile(path.c_str(), statement, text, nullptr);
+    statement.GetSystemText(systemText);
+    return outcome;
+  }
+
+  static std::string s_folder;
+};
+
+std::string QueryFileImport::s_folder;
+
+TEST_F(QueryFileImport, AQueryDocumentIsRestoredIntoTheStatement) {
+  CString written, system, text;
+  const std::string path = WriteFile("items.dbq", Document("SELECT ID, NAME FROM ITEMS", &written));
+  EXPECT_EQ(Read(path, system, text), QueryFileOutcome::Restored);
+  EXPECT_EQ(system, written);
+  EXPECT_EQ(text, CString(""));
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(QueryFileImport, ALegacyFileGivesTheQueryProgramsStatement) {
+  const std::string folder = MakeTestFolder("kvrx32-import-run");
+  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  unsetenv("KV_QUERYPROG_FIXTURE");
+  KvRegistry::SetString("Software/Classes/Talverin.Query/CurVer", "Default", "Talverin.Query.10");
+  KvRegistry::SetString("Software/Classes/Talverin.Query.10/shell/open/command", "Default", KV_QUERYPROG);
+  CString system, text;
+  EXPECT_EQ(Read(KV_DBQ_FIXTURES "/version2.dbq", system, text), QueryFileOutcome::FromQueryProgram);
+  EXPECT_EQ(text.Left(7), CString("SELECT ")) << text;
+  EXPECT_TRUE(TakeMessages().empty());
+  KvRegistry::RemoveKey("Software/Classes/Talverin.Query.10");
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(QueryFileImport, DamagedAndHostileFilesAreRefusedWithTheirMessage) {
+  const std::string whole = Document("SELECT ID, NAME FROM ITEMS");
+  const std::string notInstalled = "Ostrane has detected that Kestrova Query is not installed, or that it is "
+                                   "improperly registered.  Install Query, or open and exit Query to update the "
+                                   "registry.\n";
+  const std::string damaged = "We are unable to import Essbase query files (.dbq).\n\r If this is a Kestrova Query "
+                              "relational (.dbq), the file may be damaged.";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"cut.dbq", whole.substr(0, whole.size() / 2), notInstalled},
+      {"other-root.dbq", "<Other><Queries/></Other>", notInstalled},
+      {"olap.dbq", "<Report id=\"_1\"><Queries><EssQuery id=\"_2\" ver=\"1\"/></Queries></Report>", damaged},
+      {"large.dbq", "<Report id=\"_1\">" + std::string(10 << 20, ' ') + "</Report>", notInstalled},
+  };
+  for (const auto& c : cases) {
+    CString system, text;
+    EXPECT_EQ(Read(WriteFile(c.name, c.text), system, text), QueryFileOutcome::Discarded) << c.name;
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{QString::fromStdString(c.message)}) << c.name;
+  }
+  CString system, text;
+  EXPECT_EQ(Read(s_folder + "/missing \"x\".dbq", system, text), QueryFileOutcome::Discarded);
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{QString::fromStdString("Unable to open " + s_folder +
+                                                                        "/missing \"x\".dbq.")});
+}
+
+}  // namespace
