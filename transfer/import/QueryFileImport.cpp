@@ -68,7 +68,7 @@ BOOL AnswerVariables(DulSelectStatement& statement, QWidget* window) {
   DulSqlError error;
   statement.GetRunTimeText(text, error, 2, window, nullptr, 0);
   if (error.DetailCode() == DulSqlError::ConnectCancelledByUser) return FALSE;
-  if (error.HasError() || statement.SetText(text) != nullptr) {
+  if (error.HasError() || statement.SetText(text)->HasError()) {
     AfxMessageBox(TransferString(kNotImportable), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }

@@ -9,8 +9,13 @@
 #include <DulDataSourceManager.h>
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
 #include <KvProfile.h>
 #include <KvlSerializeSelect.h>
+
+#include <QDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,19 @@ TEST_F(QueryFileImport, AQueryDocumentIsRestoredIntoTheStatement) {
   EXPECT_EQ(system, written);
   EXPECT_EQ(text, CString(""));
   EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(QueryFileImport, ADocumentsVariablesArePutIntoItsStatement) {
+  auto* limit = new DulVariable("&Limit", SqlInteger, OneValue);
+  limit->SetValue("7");
+  g_pLocalVariableManager->AddVariable(limit);
+  const std::string path = WriteFile("limit.dbq", Document("SELECT ID FROM ITEMS WHERE ID = &Limit"));
+  g_pLocalVariableManager->DeleteVariable("Limit");
+  CString system, text;
+  EXPECT_EQ(Read(path, system, text), QueryFileOutcome::Restored);
+  EXPECT_EQ(system, CString("SELECT  ID  FROM ITEMS ITEMS  WHERE \"ID\" = 7   "));
+  EXPECT_TRUE(TakeMessages().empty());
+  g_pLocalVariableManager->DeleteVariable("Limit");
 }
 
 TEST_F(QueryFileImport, ALegacyFileGivesTheQueryProgramsStatement) {
