@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kCaption = 319;
+constexpr UINT kDeleteCaption = 319;
 constexpr UINT kAreYouSure = 215;
 constexpr UINT kInSeveralSets = 61483;
 constexpr UINT kNotDeleted = 16933;
@@ -56,7 +56,7 @@ BOOL CDeleteDefinitionsDlg::Setup(DulConnection* connection, const CString& setN
 
 BOOL CDeleteDefinitionsDlg::OnInitDialog() {
   const BOOL result = CDialog::OnInitDialog();
-  setWindowTitle(TransferText(kCaption));
+  setWindowTitle(TransferText(kDeleteCaption));
   SizeDefinitionColumns(*m_list);
   const QSignalBlocker quiet(m_sets);
   for (int i = 0; i < m_containers.GetSize(); ++i) {

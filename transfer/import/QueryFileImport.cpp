@@ -18,9 +18,9 @@ extern DulVariableManager* g_pGlobalVariableManager;
 
 namespace {
 
-constexpr UINT kUnableToOpen = 198;
-constexpr UINT kNotImportable = 61492;
-constexpr UINT kTooLong = 61520;
+constexpr UINT kFileNotOpened = 198;
+constexpr UINT kDocumentDamaged = 61492;
+constexpr UINT kStatementTooLong = 61520;
 constexpr int kNotQueryDocument = 5;
 constexpr int kAnalysisDocument = 1;
 constexpr UINT kArchiveBuffer = 4096;
@@ -69,7 +69,7 @@ BOOL AnswerVariables(DulSelectStatement& statement, QWidget* window) {
   statement.GetRunTimeText(text, error, 2, window, nullptr, 0);
   if (error.DetailCode() == DulSqlError::ConnectCancelledByUser) return FALSE;
   if (error.HasError() || statement.SetText(text)->HasError()) {
-    AfxMessageBox(TransferString(kNotImportable), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(TransferString(kDocumentDamaged), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   return TRUE;
@@ -80,7 +80,7 @@ BOOL WithinLongest(const DulSelectStatement& statement) {
   statement.GetSystemText(text);
   if (text.GetLength() <= kLongestStatementText) return TRUE;
   CString message;
-  message.Format(TransferString(kTooLong), kLongestStatementText);
+  message.Format(TransferString(kStatementTooLong), kLongestStatementText);
   AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
@@ -90,7 +90,7 @@ BOOL WithinLongest(const DulSelectStatement& statement) {
 QueryFileOutcome ReadQueryFile(const CString& path, DulSelectStatement& statement, CString& text, QWidget* window) {
   CFile file;
   if (!file.Open(path, CFile::modeRead)) {
-    ShowFormatted(kUnableToOpen, path);
+    ShowFormatted(kFileNotOpened, path);
     return QueryFileOutcome::Discarded;
   }
   const Restore restored = RestoreDocument(file, statement);
@@ -99,7 +99,7 @@ QueryFileOutcome ReadQueryFile(const CString& path, DulSelectStatement& statemen
     text = StatementFromQueryProgram(path, window);
     return text.IsEmpty() ? QueryFileOutcome::Discarded : QueryFileOutcome::FromQueryProgram;
   }
-  if (restored == Restore::Failed) AfxMessageBox(TransferString(kNotImportable), MB_OK | MB_ICONEXCLAMATION);
+  if (restored == Restore::Failed) AfxMessageBox(TransferString(kDocumentDamaged), MB_OK | MB_ICONEXCLAMATION);
   if (restored != Restore::Done || !AnswerVariables(statement, window) || !WithinLongest(statement))
     return QueryFileOutcome::Discarded;
   return QueryFileOutcome::Restored;

@@ -12,6 +12,7 @@ static const KvResString frameStrings[] = {
     {290, "Retrieving sample data and total row count"},
     {61447, "Ostrane has detected that Kestrova Query is not installed, or that it is improperly registered.  Install "
             "Query, or open and exit Query to update the registry.\n"},
+    {61480, "Import from Kestrova Server"},
     {61492, "We are unable to import Essbase query files (.dbq).\n\r If this is a Kestrova Query relational (.dbq), the "
             "file may be damaged."},
     {61520, "The formatted SQL statement exceeded the maximum length of %ld characters."},

@@ -1,7 +1,9 @@
 // Query files read as the start of a definition, on a SQLite source: a query
 // document restored, hostile and damaged documents refused, and a file of
 // another form handed to the query program.
+#include "AnalysisServices.h"
 #include "QueryFileImport.h"
+#include "ServerQueryFile.h"
 #include "SqliteSource.h"
 #include "TransferObjects.h"
 #include "TransferTestApp.h"
@@ -18,6 +20,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +150,45 @@ TEST_F(QueryFileImport, DamagedAndHostileFilesAreRefusedWithTheirMessage) {
   EXPECT_EQ(Read(s_folder + "/missing \"x\".dbq", system, text), QueryFileOutcome::Discarded);
   EXPECT_EQ(TakeMessages(), std::vector<QString>{QString::fromStdString("Unable to open " + s_folder +
                                                                         "/missing \"x\".dbq.")});
+}
+
+// The calls the services stand-in recorded, through a handle of the test's own.
+std::string ServicesCalls() {
+  void* handle = dlopen(KV_MDLR_STANDIN, RTLD_NOW | RTLD_LOCAL);
+  auto calls = reinterpret_cast<const char* (*)()>(dlsym(handle, "KvMdlrStandCalls"));
+  const std::string all = calls();
+  dlclose(handle);
+  return all;
+}
+
+TEST_F(QueryFileImport, AServersQueryFileIsReadThroughACopyOfTheUsersOwnThatIsDeletedAfter) {
+  const std::string run = MakeTestFolder("kvrx32-import-copy");
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  std::ofstream(run + "/sales.dbq") << "someone else's";
+  SetAnalysisServicesFolder(ServicesFolder(KV_MDLR_STANDIN).c_str());
+  ASSERT_TRUE(BindAnalysisServices("Ostrane", 66));
+  CString written;
+  const std::string served = WriteFile("served.dbq", Document("SELECT ID, NAME FROM ITEMS", &written));
+  for (bool reads : {true, false}) {
+    if (reads) setenv("KV_MDLR_REMOTE_FILE", served.c_str(), 1);
+    else unsetenv("KV_MDLR_REMOTE_FILE");
+    const size_t before = ServicesCalls().size();
+    DulSelectStatement statement(g_pLocalVariableManager, g_pGlobalVariableManager, g_pDataSourceManager);
+    CString text, system;
+    EXPECT_EQ(ReadServerQueryFile(statement, text, nullptr),
+              reads ? QueryFileOutcome::Restored : QueryFileOutcome::Discarded);
+    statement.GetSystemText(system);
+    EXPECT_EQ(system, reads ? written : CString(""));
+    EXPECT_EQ(ServicesCalls().substr(before),
+              "DoPromptFileName 1 'Import from Kestrova Server' 1472 'Kestrova Query Files (*.dbq)|*.dbq|All Files "
+              "(*.*)|*.*|||' (null) 0\nOpenFromRemoteFile 'Server1:/queries/sales.dbq' '" + run +
+              "/sales~1.dbq' (null) (null) no metadata\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run), std::filesystem::directory_iterator()), 1);
+  }
+  EXPECT_TRUE(TakeMessages().empty());
+  UnbindAnalysisServices();
+  SetAnalysisServicesFolder("");
+  std::filesystem::remove_all(run);
 }
 
 }  // namespace
