@@ -40,6 +40,13 @@ public:
   // then the connection (message 151 when none is left).
   void OnControlServer();
   void OnAppAbout();
+  // The servers dialog, its source preset when source is not empty; on OK
+  // the chosen source and target. FALSE on Cancel.
+  BOOL ChooseServers(CString& source, CString& target);
+  // A stored server reference made a data source that connects: the row of
+  // the remote database (preferring server), else the user's choice in the
+  // strict server dialog. FALSE when the user gave up.
+  BOOL ResolveDataSource(CString& server, const char* remoteDatabase, BOOL isSource);
   void ShowPreferences();
   // The remote database names that changed go back to the data sources'
   // ODBC settings.
