@@ -13,6 +13,8 @@ static const KvResString frameStrings[] = {
     {61447, "Ostrane has detected that Kestrova Query is not installed, or that it is improperly registered.  Install "
             "Query, or open and exit Query to update the registry.\n"},
     {61480, "Import from Kestrova Server"},
+    {61481, "Import from Query Files"},
+    {61482, "Kestrova Query Files (*.dbq)|*.dbq|All Files (*.*)|*.*; *.dbq||"},
     {61492, "We are unable to import Essbase query files (.dbq).\n\r If this is a Kestrova Query relational (.dbq), the "
             "file may be damaged."},
     {61520, "The formatted SQL statement exceeded the maximum length of %ld characters."},

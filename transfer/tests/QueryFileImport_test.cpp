@@ -2,6 +2,7 @@
 // document restored, hostile and damaged documents refused, and a file of
 // another form handed to the query program.
 #include "AnalysisServices.h"
+#include "LocalQueryFile.h"
 #include "QueryFileImport.h"
 #include "ServerQueryFile.h"
 #include "SqliteSource.h"
@@ -17,6 +18,9 @@
 #include <KvlSerializeSelect.h>
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -189,6 +193,38 @@ TEST_F(QueryFileImport, AServersQueryFileIsReadThroughACopyOfTheUsersOwnThatIsDe
   UnbindAnalysisServices();
   SetAnalysisServicesFolder("");
   std::filesystem::remove_all(run);
+}
+
+TEST(LocalQueryFile, TheDialogsFiltersReadFromTheFilterText) {
+  EXPECT_EQ(DialogFilters("Kestrova Query Files (*.dbq)|*.dbq|All Files (*.*)|*.*; *.dbq||"),
+            (QStringList{"Kestrova Query Files (*.dbq)", "All Files (* *.dbq)"}));
+  EXPECT_EQ(DialogFilters(""), QStringList{});
+  EXPECT_EQ(DialogFilters("Odd|"), QStringList{"Odd ()"});
+}
+
+TEST_F(QueryFileImport, AFileChosenOnTheWorkstationIsReadAndACancelledChoiceReadsNothing) {
+  CString written;
+  const std::string path = WriteFile("chosen.dbq", Document("SELECT ID, NAME FROM ITEMS", &written));
+  for (bool choose : {true, false}) {
+    WhenModal([&](QWidget* window) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Import from Query Files");
+      EXPECT_EQ(dialog->nameFilters().first(), "Kestrova Query Files (*.dbq)");
+      if (!choose) return dialog->reject();
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(path));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    DulSelectStatement statement(g_pLocalVariableManager, g_pGlobalVariableManager, g_pDataSourceManager);
+    CString text, system;
+    EXPECT_EQ(ReadLocalQueryFile(statement, text, nullptr),
+              choose ? QueryFileOutcome::Restored : QueryFileOutcome::Discarded);
+    statement.GetSystemText(system);
+    EXPECT_EQ(system, choose ? written : CString(""));
+  }
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace
