@@ -1,9 +1,18 @@
 // The definition commands' server resolution on the stand-in and SQLite
 // sources: a stored remote database name resolved to a data source that
-// connects, else the strict server choice, and the servers dialog's answer.
+// connects, else the strict server choice, and the servers dialog's answer;
+// the sample pane over the stand-in's demo tables.
+#include "CGridView.h"
+#include "CSampleGridWnd.h"
 #include "CTransferApp.h"
 #include "HostTransfer.h"
 #include "SqliteSource.h"
+
+#include <DulDataSource.h>
+#include <DulDataSourceManager.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <QPushButton>
 
@@ -84,6 +93,34 @@ TEST_F(HostCommands, TheServersDialogGivesBothServersOnOkOnly) {
   }
   EXPECT_EQ(source, CString("Transfer Sqlite"));
   EXPECT_EQ(target, CString("Transfer Control"));
+}
+
+TEST_F(HostCommands, TheSamplePaneShowsAndCountsTheHostsRowsAndRunsNoOtherStatement) {
+  DulDataSource* source = nullptr;
+  ASSERT_TRUE(DulSucceeded(m_app->GetDataSourceManager()->DataSource("Transfer Source", source)));
+  ModalAnswers signOn(DriverWindow);
+  CGridView view;
+  view.OnInitialUpdate();
+  view.findChild<QCheckBox*>(QString::number(CGridView::IDC_COUNT_ALL))->click();
+  view.ClearSample({"CUSTNO", "NAME", "CITY"});
+  ASSERT_TRUE(view.RefreshSample(source, "SELECT CUSTNO, NAME, CITY FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO", 2));
+  EXPECT_EQ(view.Grid()->rowCount(), 2);
+  EXPECT_EQ(view.RowCount()->text(), "2");
+  EXPECT_EQ(view.Grid()->Cell(2, 2), "North Mill Traders");
+  ASSERT_TRUE(view.RefreshSample(source, "SELECT CUSTNO, NAME, CITY FROM KVDEMO.CUSTOMERS ORDER BY CUSTNO", -1));
+  EXPECT_EQ(view.RowCount()->text(), "3");
+  EXPECT_EQ(view.Grid()->Cell(3, 3), "NULL");
+  for (const char* hostile : {"DELETE FROM KVDEMO.CUSTOMERS", "SELECT 1 FROM KVDEMO.CUSTOMERS; DROP TABLE X"}) {
+    EXPECT_FALSE(view.RefreshSample(source, hostile, -1)) << hostile;
+    EXPECT_EQ(TakeMessages().size(), 1u) << hostile;
+  }
+  EXPECT_EQ(HostRows("SELECT COUNT(*) FROM KVDEMO.CUSTOMERS"), std::vector<std::string>{"3"});
+  EXPECT_FALSE(view.RefreshSample(source, "SELECT NOPE FROM KVDEMO.CUSTOMERS", -1));
+  const std::vector<QString> messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains("NOPE")) << messages[0].toStdString();
+  EXPECT_EQ(view.Grid()->rowCount(), 0);
+  EXPECT_EQ(view.Grid()->Heading(2), "NAME");
 }
 
 }  // namespace
