@@ -2,16 +2,25 @@
 // sources: a stored remote database name resolved to a data source that
 // connects, else the strict server choice, and the servers dialog's answer;
 // the sample pane over the stand-in's demo tables.
+#include "CDeleteDefinitionsDlg.h"
 #include "CGridView.h"
 #include "CSampleGridWnd.h"
 #include "CTransferApp.h"
+#include "CTransferDefinition.h"
+#include "CTransferDoc.h"
 #include "HostTransfer.h"
 #include "SqliteSource.h"
 
+#include <CMDIChildWnd.h>
+#include <CMultiDocTemplate.h>
+#include <CView.h>
 #include <DulDataSource.h>
 #include <DulDataSourceManager.h>
 
+#include <KvlListCtrl.h>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <QPushButton>
@@ -121,6 +130,50 @@ TEST_F(HostCommands, TheSamplePaneShowsAndCountsTheHostsRowsAndRunsNoOtherStatem
   EXPECT_TRUE(messages[0].contains("NOPE")) << messages[0].toStdString();
   EXPECT_EQ(view.Grid()->rowCount(), 0);
   EXPECT_EQ(view.Grid()->Heading(2), "NAME");
+}
+
+TEST_F(HostCommands, DeleteStartsOnTheLastSetAndOpenDocumentsOfADeletedDefinitionAreNoLongerStored) {
+  ASSERT_TRUE(RunOnHost("DELETE FROM KESTROVA.OBINST"));
+  for (const char* row : {"INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME, ENABLED) VALUES (12, 2, 'Daily', 1)",
+                          "INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME, ENABLED) VALUES (30, 1, 'Alpha', 1)",
+                          "INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME, ENABLED) VALUES (31, 1, 'Beta', 1)",
+                          "INSERT INTO KESTROVA.OBORG (CONTAINER_ID, OBJECTID, SEQUENCE, SERIAL) VALUES (12, 30, 0, 'N')",
+                          "INSERT INTO KESTROVA.OBORG (CONTAINER_ID, OBJECTID, SEQUENCE, SERIAL) VALUES (12, 31, 1, 'N')"})
+    ASSERT_TRUE(RunOnHost(row)) << row;
+  // Two open documents: one of the definition deleted, one of another.
+  CMultiDocTemplate documents(502, RUNTIME_CLASS(CTransferDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CView));
+  m_app->m_pDocTemplate = &documents;
+  CTransferDoc alpha, beta;
+  for (auto [document, id] : {std::pair{&alpha, 30L}, std::pair{&beta, 31L}}) {
+    auto* definition = new CTransferDefinition;
+    definition->m_nObjectId = id;
+    definition->m_nFlags = CCatalogObject::Enabled;
+    definition->m_strContainers = "12";
+    document->SetDefinition(definition);
+    documents.AddDocument(document);
+  }
+  m_app->m_strLastDistributionSet = "dai";
+  AnswerMessages({IDYES});
+  {
+    ModalAnswers answers([&](QWidget* window) {
+      auto* dialog = dynamic_cast<CDeleteDefinitionsDlg*>(window);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->Sets()->currentText(), "Daily (12)");
+      KvlListSelectItem(*dialog->List(), 0);
+      dialog->OnCommand(CDeleteDefinitionsDlg::IDC_DELETE, 0);
+      dialog->OnCommand(IDOK, 0);
+    });
+    EXPECT_TRUE(m_app->OnCommand(CTransferApp::ID_FILE_DELETE));
+  }
+  EXPECT_EQ(m_app->m_strLastDistributionSet, CString("Daily (12)"));
+  EXPECT_EQ(HostRows("SELECT OBJECTID FROM KESTROVA.OBINST WHERE TYPE = 1"), std::vector<std::string>{"31"});
+  EXPECT_EQ(alpha.GetDefinition()->m_nFlags, CCatalogObject::Enabled | CCatalogObject::kChangeBits);
+  EXPECT_EQ(alpha.GetDefinition()->m_strContainers, CString(""));
+  EXPECT_EQ(beta.GetDefinition()->m_nFlags, CCatalogObject::Enabled);
+  EXPECT_EQ(beta.GetDefinition()->m_strContainers, CString("12"));
+  documents.RemoveDocument(&alpha);
+  documents.RemoveDocument(&beta);
+  m_app->m_pDocTemplate = nullptr;
 }
 
 }  // namespace
