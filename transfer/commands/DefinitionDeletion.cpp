@@ -1,5 +1,6 @@
 // The Delete command: definitions deleted by set on the control server, and
-// each open document of a deleted definition no longer taken as stored.
+// each open document of a deleted definition no longer taken as stored; the
+// open document of a definition found by its title.
 #include "CTransferApp.h"
 
 #include "CDeleteDefinitionsDlg.h"
@@ -39,4 +40,11 @@ void CTransferApp::ResetDefinitionDocuments(long definitionId) {
     definition->m_nFlags |= CCatalogObject::kChangeBits;
     transfer->UpdateAllViews(nullptr, 1);
   }
+}
+
+CTransferDoc* CTransferApp::FindOpenDefinition(const char* name) const {
+  if (m_pDocTemplate == nullptr) return nullptr;
+  for (CDocument* document : m_pDocTemplate->GetDocuments())
+    if (document->GetTitle().CompareNoCase(name) == 0) return dynamic_cast<CTransferDoc*>(document);
+  return nullptr;
 }

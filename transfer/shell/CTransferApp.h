@@ -10,6 +10,7 @@
 
 class CMainFrame;
 class CMultiDocTemplate;
+class CTransferDoc;
 class DulConnection;
 class DulDataSource;
 class DulDataSourceManager;
@@ -49,6 +50,8 @@ public:
   // Every open document of the definition is taken as never stored: a new
   // object in no set, its views refreshed.
   void ResetDefinitionDocuments(long definitionId);
+  // The first open definition whose title is the name in any case; null when none.
+  CTransferDoc* FindOpenDefinition(const char* name) const;
   // The servers dialog, its source preset when source is not empty; on OK
   // the chosen source and target. FALSE on Cancel.
   BOOL ChooseServers(CString& source, CString& target);

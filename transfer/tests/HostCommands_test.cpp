@@ -132,7 +132,7 @@ TEST_F(HostCommands, TheSamplePaneShowsAndCountsTheHostsRowsAndRunsNoOtherStatem
   EXPECT_EQ(view.Grid()->Heading(2), "NAME");
 }
 
-TEST_F(HostCommands, DeleteStartsOnTheLastSetAndOpenDocumentsOfADeletedDefinitionAreNoLongerStored) {
+TEST_F(HostCommands, OpenDefinitionsAreFoundByTitleAndThoseOfADeletedDefinitionAreNoLongerStored) {
   ASSERT_TRUE(RunOnHost("DELETE FROM KESTROVA.OBINST"));
   for (const char* row : {"INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME, ENABLED) VALUES (12, 2, 'Daily', 1)",
                           "INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE, OBJECTNAME, ENABLED) VALUES (30, 1, 'Alpha', 1)",
@@ -150,8 +150,11 @@ TEST_F(HostCommands, DeleteStartsOnTheLastSetAndOpenDocumentsOfADeletedDefinitio
     definition->m_nFlags = CCatalogObject::Enabled;
     definition->m_strContainers = "12";
     document->SetDefinition(definition);
+    document->SetTitle(id == 30 ? "Alpha" : "Beta");
     documents.AddDocument(document);
   }
+  EXPECT_EQ(m_app->FindOpenDefinition("BETA"), &beta);
+  EXPECT_EQ(m_app->FindOpenDefinition("Gamma"), nullptr);
   m_app->m_strLastDistributionSet = "dai";
   AnswerMessages({IDYES});
   {
