@@ -4,7 +4,9 @@
 // it gets so that a test can read them (KvMdlrStandCalls).
 #include <KvMdlrServices.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #define KV_MDLR_EXPORT extern "C" __attribute__((visibility("default")))
@@ -40,11 +42,18 @@ KV_MDLR_EXPORT int DoPromptFileName(int open, OPENFILENAME* record, unsigned hel
   std::strcpy(record->lpstrFile, kChosenPath);
   return 1;
 }
-// Records its arguments; gives 1 and the entry "ENTRY" for a user "U".
+// Records its arguments; gives 1 and the entry "ENTRY" for a user "U". With
+// KV_MDLR_REMOTE_FILE naming a file, any user reads that file's bytes.
 KV_MDLR_EXPORT int OpenFromRemoteFile(const char* remotePath, const char* localPath, const char* user,
                                       const char* password, char* entry, char* metadata) {
   Record("OpenFromRemoteFile " + Text(remotePath) + " " + Text(localPath) + " " + Text(user) + " " + Text(password) +
          " " + (metadata == nullptr ? "no metadata" : "metadata"));
+  if (const char* served = std::getenv("KV_MDLR_REMOTE_FILE"); served != nullptr && localPath != nullptr) {
+    std::ifstream in(served, std::ios::binary);
+    std::ofstream out(localPath, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return in && out ? 1 : 0;
+  }
   if (user == nullptr || std::strcmp(user, "U") != 0 || entry == nullptr) return 0;
   std::strcpy(entry, "ENTRY");
   return 1;

@@ -15,8 +15,23 @@ std::string unescape(const std::string& s)
             continue;
         }
         char c = s[++i];
-        out.push_back(c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c);
+        out.push_back(c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c == 's' ? ' ' : c);
     }
+    return out;
+}
+// "COUNT TEXT": the text that many times.
+std::string repeated(const std::string& rest)
+{
+    std::istringstream words(rest);
+    std::size_t count = 0;
+    std::string text;
+    words >> count;
+    std::getline(words >> std::ws, text);
+    text = unescape(text);
+    std::string out;
+    out.reserve(count * text.size());
+    for (std::size_t i = 0; i < count; ++i)
+        out += text;
     return out;
 }
 } // namespace
@@ -39,6 +54,12 @@ Fixture readFixture(const char* path)
             f.requests[key] = unescape(rest);
         else if (kind == "silent")
             f.silentMs = std::stoi(key);
+        else if (kind == "sql")
+            f.statements[unescape(key)] = unescape(rest);
+        else if (kind == "open")
+            f.opened.push_back(unescape(key));
+        else if (kind == "repeat")
+            f.statements[unescape(key)] = repeated(rest);
     }
     return f;
 }

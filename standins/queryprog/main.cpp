@@ -1,7 +1,11 @@
 // The stand-in program: offers its service (with its process id after
 // /SERVER), answers executes and requests from its fixture, logs each one to
-// KV_QUERYPROG_LOG and ends when its last conversation does.
+// KV_QUERYPROG_LOG and ends when its last conversation does; the query
+// program also serves its documents (/OPSERVER, last on the command line).
 #include "fixture.h"
+#ifdef KV_OPSERVER
+#include "opserver.h"
+#endif
 
 #include <kvdde/Ddeml.h>
 
@@ -74,6 +78,12 @@ HDDEDATA callback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data, ULO
 int main(int argc, char** argv)
 {
     g_fixture = readFixture(std::getenv("KV_QUERYPROG_FIXTURE"));
+#ifdef KV_OPSERVER
+    if (argc > 1 && std::strcmp(argv[argc - 1], "/OPSERVER") == 0) {
+        log("started /OPSERVER");
+        return RunOpServer(g_fixture);
+    }
+#endif
     bool server = argc > 1 && std::strcmp(argv[1], "/SERVER") == 0;
     log(std::string("started") + (server ? " /SERVER" : ""));
     if (g_fixture.silentMs) {

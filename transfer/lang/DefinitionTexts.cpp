@@ -1,6 +1,7 @@
-// The texts of the definition dialogs: open, save as, rename, the set's
-// membership, the validation summary, the index definition, the remapping
-// of references and connections, and the lists they show.
+// The texts of the definition dialogs: open, save as, rename, delete, the
+// start-up assistant, the set's membership, the validation summary, the
+// index definition, the remapping of references and connections, and the
+// lists they show.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -15,6 +16,7 @@ static const KvResString definitionStrings[] = {
     {177, "Data Type"},
     {195, "%s already exists.  Do you want to replace it?"},
     {213, "All Definitions"},
+    {215, "Are you sure you want to delete the following definition(s)?"},
     {216, "Order"},
     {309, "The identifier %s has invalid characters."},
     {321, "Source Connection"},
@@ -48,6 +50,11 @@ static const KvResString definitionStrings[] = {
           "errors.\r\n"},
     {316, "Select NO to save the definition as DISABLED.  The definition will not execute, allowing you to resolve "
           "errors later.\r\nSelect CANCEL to stop the save process."},
+    {319, "Delete Definition"},
+    {501, "Unable to process Guided Initial Dialog."},
+    {16933, "The definition %s (%ld) could not be deleted; it stays listed."},
+    {61483, "Of the above definitions, the following are contained in multiple sets.  If you choose to delete them, "
+            "all occurrences of the definition(s) will also be deleted."},
     {61489, "Default index name not generated.\r\nTable name %s would cause a syntax error\r\nwhen used as part of the "
             "index name."},
     {61499, "Set Name"},
@@ -70,15 +77,30 @@ static const KvResControlText remapTexts[] = {{1011, "&Change..."}, {1012, "&Res
 static const KvResControlText changeReferenceTexts[] = {
     {1280, "&Database:"}, {1281, "&Library:"}, {1246, "&File:"}};
 
+static const KvResControlText deleteTexts[] = {
+    {1, "Close"}, {1302, "Distribution &set:"}, {1303, "Definitio&ns:"}, {57671, "Select &All"}, {1286, "&Delete"}};
+static const KvResControlText assistantTexts[] = {
+    {1232, "Create a new definition."},
+    {1242, "Create a new definition from SQL"},
+    {1233, "Open an existing definition for editing."},
+    {1234, "Import a Query DBQ to use as a basis for a new definition."},
+    {1235, "Import a Query/400 Object to use as a basis for a new definition."},
+    {1278, "Import Query from Kestrova Server to use as a basis for a  new definition."},
+    {1237, "Work with Ostrane Sets."},
+    {1236, "Go to the Getting Started section of the online help to find out how to best utilize Ostrane."},
+    {1228, "Always display this startup screen."}};
+
 static const KvResDialog definitionDialogs[] = {
     {108, "Open Definition", openTexts, KV_COUNT(openTexts)},
     {110, "Index Definition", indexTexts, KV_COUNT(indexTexts)},
+    {112, "Delete Definitions", deleteTexts, KV_COUNT(deleteTexts)},
     {113, "Save As", saveAsTexts, KV_COUNT(saveAsTexts)},
     {125, "Add Definitions to Set", addToSetTexts, KV_COUNT(addToSetTexts)},
     {143, "Rename", renameTexts, KV_COUNT(renameTexts)},
     {144, "Manage Connections", remapTexts, KV_COUNT(remapTexts)},
     {145, "Manage Object References", remapTexts, KV_COUNT(remapTexts)},
     {147, "Change Object Reference", changeReferenceTexts, KV_COUNT(changeReferenceTexts)},
+    {151, "Ostrane Assistant", assistantTexts, KV_COUNT(assistantTexts)},
     {162, "Validation Error Summary", validationTexts, KV_COUNT(validationTexts)},
 };
 

@@ -10,6 +10,7 @@
 
 class CMainFrame;
 class CMultiDocTemplate;
+class CTransferDoc;
 class DulConnection;
 class DulDataSource;
 class DulDataSourceManager;
@@ -19,7 +20,8 @@ class CTransferApp : public KvlWinApp {
 
 public:
   // Commands routed to the application.
-  enum : UINT { ID_CONTROL_SERVER = 32775, ID_OPTIONS = 32817, ID_APP_ABOUT = 57664, ID_APP_EXIT = 57665,
+  enum : UINT { ID_CONTROL_SERVER = 32775, ID_FILE_DELETE = 32778, ID_OPTIONS = 32817, ID_APP_ABOUT = 57664,
+                ID_APP_EXIT = 57665,
                 ID_HELP_FINDER = 57667 };
   // The data-distribution application, as the analysis services know it.
   enum : int { kApplicationNumber = 66 };
@@ -40,6 +42,23 @@ public:
   // then the connection (message 151 when none is left).
   void OnControlServer();
   void OnAppAbout();
+  // The control-server command when there is no connection; TRUE when one is there.
+  BOOL EnsureControlServer();
+  // The delete dialog on the control server and the last set; the last set
+  // becomes the one it ended on.
+  void OnFileDelete();
+  // Every open document of the definition is taken as never stored: a new
+  // object in no set, its views refreshed.
+  void ResetDefinitionDocuments(long definitionId);
+  // The first open definition whose title is the name in any case; null when none.
+  CTransferDoc* FindOpenDefinition(const char* name) const;
+  // The servers dialog, its source preset when source is not empty; on OK
+  // the chosen source and target. FALSE on Cancel.
+  BOOL ChooseServers(CString& source, CString& target);
+  // A stored server reference made a data source that connects: the row of
+  // the remote database (preferring server), else the user's choice in the
+  // strict server dialog. FALSE when the user gave up.
+  BOOL ResolveDataSource(CString& server, const char* remoteDatabase, BOOL isSource);
   void ShowPreferences();
   // The remote database names that changed go back to the data sources'
   // ODBC settings.

@@ -1,13 +1,18 @@
 // The set's membership dialog with its editing rules, the validation
-// summary and the rename dialog, driven offscreen without a server.
+// summary, the rename dialog and the start-up assistant, driven offscreen
+// without a server.
 #include "CAddToSetDlg.h"
+#include "CAssistantDlg.h"
 #include "CCatalogObject.h"
 #include "CRenameDefinitionDlg.h"
 #include "CValidationSummaryDlg.h"
 #include "TransferTestApp.h"
 
+#include <KvProfile.h>
 #include <KvlListCtrl.h>
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +190,69 @@ TEST(RenameDefinition, TheNewNameIsTakenBesideTheCurrentOne) {
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.m_strNewName, CString("Sales 2"));
+}
+
+// The stored choice of showing the assistant at start, absent when null.
+void StoreAssistantShown(const char* value) {
+  if (value == nullptr) KvProfile::RemoveEntry("Options", "AlwaysUseWarehouseGuide");
+  else KvlWinApp::App()->WriteProfileString("Options", "AlwaysUseWarehouseGuide", value);
+}
+
+CString StoredAssistantShown() {
+  return KvlWinApp::App()->GetProfileString("Options", "AlwaysUseWarehouseGuide", "(absent)");
+}
+
+TEST(StartUpAssistant, EachTaskIsChosenAndTheBoxIsStoredOnOkOnly) {
+  TransferTestAppWithTexts();
+  const struct {
+    const char* stored;
+    bool checked;
+    int task;
+    bool untick;
+    const char* after;
+  } cases[] = {
+      {nullptr, true, CAssistantDlg::NewDefinition, false, "Yes"},
+      {"yes", true, CAssistantDlg::NewDefinitionFromSql, true, "No"},
+      {"NO", false, CAssistantDlg::OpenDefinition, false, "No"},
+      {"Y", false, CAssistantDlg::ImportQueryFile, false, "No"},
+      {"YES", true, CAssistantDlg::ImportQueryObject, false, "Yes"},
+      {"Yes", true, CAssistantDlg::ImportFromServer, false, "Yes"},
+      {"Yes", true, CAssistantDlg::WorkWithSets, false, "Yes"},
+      {"No", false, CAssistantDlg::GettingStarted, false, "No"},
+  };
+  for (const auto& c : cases) {
+    StoreAssistantShown(c.stored);
+    EXPECT_EQ(AssistantShownAtStart(), c.checked) << c.task;
+    CAssistantDlg dialog(nullptr);
+    WhenModal([&](QWidget* window) {
+      EXPECT_EQ(dialog.AlwaysShow()->isChecked(), c.checked) << c.task;
+      EXPECT_EQ(dialog.Tasks()->checkedId(), CAssistantDlg::NewDefinition);
+      dialog.Tasks()->button(c.task)->click();
+      if (c.untick) dialog.AlwaysShow()->click();
+      if (c.task == CAssistantDlg::NewDefinition) SaveWindowPicture(window, "assistant");
+      dialog.OnCommand(IDOK, 0);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nChoice, c.task);
+    EXPECT_EQ(StoredAssistantShown(), CString(c.after)) << c.task;
+  }
+}
+
+TEST(StartUpAssistant, CancelKeepsTheStoredChoiceAndNoTaskIsRefusedWithAMessage) {
+  TransferTestAppWithTexts();
+  StoreAssistantShown("Yes");
+  CAssistantDlg dialog(nullptr);
+  WhenModal([&](QWidget*) {
+    dialog.AlwaysShow()->click();
+    dialog.Tasks()->setExclusive(false);
+    dialog.Tasks()->checkedButton()->setChecked(false);
+    dialog.OnCommand(IDOK, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.OnCommand(IDCANCEL, 0);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{"Unable to process Guided Initial Dialog."});
+  EXPECT_EQ(StoredAssistantShown(), CString("Yes"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The open and save-as dialogs over the stand-in's definitions and sets,
+// The open, save-as and delete dialogs over the stand-in's definitions and sets,
 // driven offscreen.
+#include "CDeleteDefinitionsDlg.h"
 #include "COpenDefinitionDlg.h"
 #include "CSaveAsDefinitionDlg.h"
 #include "HostContainers.h"
@@ -141,6 +142,63 @@ TEST_F(HostDefinitionDialogs, AFailedLoadStillOpensTheDialogsEmpty) {
   });
   EXPECT_EQ(open.DoModal(), IDCANCEL);
   EXPECT_EQ(TakeMessages().size(), 1u);
+}
+
+TEST_F(HostDefinitionDialogs, DeletingADefinitionOfTwoSetsNamesItTwiceAndRemovesEveryMembership) {
+  Connect();
+  const long ids[] = {30, 31};
+  for (int answer : {IDNO, IDYES}) {
+    CDeleteDefinitionsDlg dialog(nullptr);
+    std::vector<long> deleted;
+    dialog.SetOnDeleted([&](long id) { deleted.push_back(id); });
+    ASSERT_TRUE(dialog.Setup(m_connection, "dai"));
+    AnswerMessages({answer});
+    WhenModal([&](QWidget* window) {
+      EXPECT_EQ(window->windowTitle(), "Delete Definition");
+      EXPECT_EQ(dialog.Sets()->currentText(), "Daily (12)");
+      EXPECT_EQ(DefinitionRowTexts(*dialog.List()), (QStringList{"Alpha 30", "beta 31"}));
+      dialog.OnCommand(CDeleteDefinitionsDlg::IDC_DELETE, 0);  // nothing selected: no question
+      dialog.OnCommand(CDeleteDefinitionsDlg::IDC_SELECT_ALL, 0);
+      if (answer == IDYES) SaveWindowPicture(window, "delete_definitions");
+      dialog.OnCommand(CDeleteDefinitionsDlg::IDC_DELETE, 0);
+      EXPECT_EQ(DefinitionRowTexts(*dialog.List()),
+                answer == IDYES ? QStringList{} : (QStringList{"Alpha 30", "beta 31"}));
+      dialog.Sets()->setCurrentIndex(4);  // Weekly (20) held Alpha too
+      EXPECT_EQ(DefinitionRowTexts(*dialog.List()), answer == IDYES ? QStringList{} : QStringList{"Alpha 30"});
+      dialog.OnCommand(IDOK, 0);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{"Are you sure you want to delete the following definition(s)?\n"
+                                                   "Alpha, beta\n\nOf the above definitions, the following are "
+                                                   "contained in multiple sets.  If you choose to delete them, all "
+                                                   "occurrences of the definition(s) will also be deleted.\nAlpha"});
+    EXPECT_EQ(dialog.m_strSetName, CString("Weekly (20)"));
+    for (long id : ids) EXPECT_EQ(RowsOf(id).empty(), answer == IDYES) << id;
+    EXPECT_EQ(deleted, answer == IDYES ? (std::vector<long>{31, 30}) : std::vector<long>{});
+  }
+  EXPECT_EQ(Memberships(), std::vector<std::string>{"NULL|32|NULL|Y"});  // Gamma, in no set
+}
+
+TEST_F(HostDefinitionDialogs, ADeleteTheHostRefusesKeepsItsRowAndMemberships) {
+  Connect("PLAIN", "SECRET2");
+  CDeleteDefinitionsDlg dialog(nullptr);
+  bool told = false;
+  dialog.SetOnDeleted([&](long) { told = true; });
+  ASSERT_TRUE(dialog.Setup(m_connection, "Not Contained"));
+  AnswerMessages({IDYES});
+  WhenModal([&](QWidget*) {
+    KvlListSelectItem(*dialog.List(), 1);
+    dialog.OnCommand(CDeleteDefinitionsDlg::IDC_DELETE, 0);
+    EXPECT_EQ(DefinitionRowTexts(*dialog.List()), (QStringList{"Delta 33", "Gamma 32"}));
+    dialog.OnCommand(IDOK, 0);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  const std::vector<QString> messages = TakeMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), "Are you sure you want to delete the following definition(s)?\nGamma");
+  EXPECT_EQ(messages.back(), "The definition Gamma (32) could not be deleted; it stays listed.");
+  EXPECT_FALSE(told);
+  EXPECT_EQ(RowsOf(32), (std::vector<std::string>{"OBINST|Gamma", "OBORG|Y"}));
 }
 
 }  // namespace

@@ -92,8 +92,14 @@ void ReadPending(Instance& instance, int fd)
     if (result == FrameReader::NeedMore)
         return;
     Message message;
-    if (result == FrameReader::Bad || !Decode(payload.data(), payload.size(), message) ||
-        message.kind != Kind::Connect) {
+    bool decoded = result != FrameReader::Bad && Decode(payload.data(), payload.size(), message);
+    if (decoded && message.kind == Kind::Close) {
+        Drop(instance, fd);
+        if (instance.services.count(Lower(message.name1)))
+            Call(instance, XTYP_KVCLOSE, 0, nullptr, message.name1, "", nullptr);
+        return;
+    }
+    if (!decoded || message.kind != Kind::Connect) {
         Drop(instance, fd);
         return;
     }

@@ -78,7 +78,7 @@ bool Decode(const std::uint8_t* payload, std::size_t size, Message& message)
 {
     Cursor in{payload, size};
     const std::uint8_t* head;
-    if (!in.Take(2, head) || head[0] < 1 || head[0] > std::uint8_t(Kind::Disconnect) ||
+    if (!in.Take(2, head) || head[0] < 1 || head[0] > std::uint8_t(Kind::Close) ||
         head[1] > std::uint8_t(Status::Busy))
         return false;
     message.kind = static_cast<Kind>(head[0]);

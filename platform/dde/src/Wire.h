@@ -11,7 +11,8 @@ namespace kvdde {
 
 enum class Kind : std::uint8_t {
     Connect = 1, Accept, Refuse, Execute, Poke, Request, AdviseStart, AdviseStop,
-    Reply, AdviseData, Disconnect
+    Reply, AdviseData, Disconnect,
+    Close  // in place of a connect: the close request to the service's program
 };
 enum class Status : std::uint8_t { Ack, NotProcessed, Busy };
 

@@ -26,6 +26,7 @@ int serverLaterRuns = 0;
 bool serverHeldOnce = false;
 int serverSignal = -1;   // the server tells the test it reached a step
 int serverRelease = -1;  // the test lets a held server go on
+bool serverClosing = false;
 
 void Signal(char step)
 {
@@ -100,6 +101,10 @@ HDDEDATA ServerCallback(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HDDED
         return reinterpret_cast<HDDEDATA>(DDE_FACK);
     case XTYP_ADVSTART:
         return reinterpret_cast<HDDEDATA>(value);
+    case XTYP_KVCLOSE:
+        serverClosing = strcasecmp(Name(serverInst, hsz1).c_str(), "kvddetest") > 0;
+        Signal('c');
+        return nullptr;
     default:
         return nullptr;
     }
@@ -113,9 +118,9 @@ HDDEDATA ServerCallback(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HDDED
     if (!DdeNameService(serverInst, name, nullptr, DNS_REGISTER))
         _exit(3);
     Signal('r');
-    while (DdeDispatch(serverInst, -1)) {
+    while (!serverClosing && DdeDispatch(serverInst, -1)) {
     }
-    _exit(0);
+    _exit(serverClosing ? 7 : 0);
 }
 
 // ---- The client side, in the test ---------------------------------------
@@ -171,8 +176,10 @@ protected:
     void TearDown() override
     {
         DdeUninitialize(inst);
-        kill(server, SIGKILL);
-        waitpid(server, nullptr, 0);
+        if (server > 0) {
+            kill(server, SIGKILL);
+            waitpid(server, nullptr, 0);
+        }
         close(fromServer);
         close(release);
     }
@@ -242,6 +249,27 @@ TEST_F(Conversation, ExecuteRequestAndPokeReachTheServer)
     EXPECT_FALSE(Transact(conversation, XTYP_EXECUTE, nullptr, "[busy]"));
     EXPECT_EQ(DdeGetLastError(inst), DMLERR_BUSY);
     EXPECT_TRUE(DdeDisconnect(conversation));
+}
+
+TEST_F(Conversation, AServiceIsAliveUntilItsProgramTakesTheCloseRequest)
+{
+    std::string lower = service;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(KvDdeServiceAlive(service.c_str()));
+    EXPECT_TRUE(KvDdeServiceAlive(lower.c_str()));
+    EXPECT_FALSE(KvDdeServiceAlive((service + "x").c_str()));
+    EXPECT_FALSE(KvDdeRequestClose((service + "x").c_str()));
+    HCONV conversation = Connect("Sheet");
+    ASSERT_TRUE(conversation);
+    ASSERT_TRUE(KvDdeRequestClose(lower.c_str()));
+    EXPECT_EQ(Step(), 'c');
+    int status = 0;
+    ASSERT_EQ(waitpid(server, &status, 0), server);
+    server = -1;
+    EXPECT_EQ(WEXITSTATUS(status), 7) << "the request names the service";
+    EXPECT_FALSE(KvDdeServiceAlive(service.c_str()));
+    EXPECT_EQ(Request(conversation, "Value"), "<none>");
 }
 
 TEST_F(Conversation, ConnectionsTheServerDoesNotTakeFail)

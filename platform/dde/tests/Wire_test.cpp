@@ -74,7 +74,7 @@ TEST(Wire, MalformedPayloadsAreRefused)
     trailing.push_back(0);
     std::vector<Case> cases = {
         {"unknown kind", with(0, 0)},
-        {"kind past the last", with(0, 12)},
+        {"kind past the last", with(0, 13)},
         {"unknown status", with(1, 9)},
         {"name longer than the payload", with(10, 200)},
         {"zero byte inside a name", with(11, 0)},

@@ -43,6 +43,9 @@ constexpr UINT XTYP_REQUEST = 0x00B0 | XCLASS_DATA;
 constexpr UINT XTYP_DISCONNECT = 0x00C0 | XCLASS_NOTIFICATION;
 constexpr UINT XTYP_UNREGISTER = 0x00D0 | XCLASS_NOTIFICATION;
 constexpr UINT XTYP_WILDCONNECT = 0x00E0 | XCLASS_DATA;
+// The layer's own notice, in place of a window's close message: another
+// program asked the program offering the service (hsz1) to end.
+constexpr UINT XTYP_KVCLOSE = 0x00F0 | XCLASS_NOTIFICATION;
 
 // Answers of the callback.
 constexpr DWORD DDE_FACK = 0x8000, DDE_FBUSY = 0x4000, DDE_FNOTPROCESSED = 0x0000;
@@ -135,3 +138,8 @@ KVDDE_API DWORD DdeGetData(HDDEDATA data, BYTE* destination, DWORD size, DWORD o
 // most timeoutMs; -1 waits without limit). False once the instance is gone.
 KVDDE_API int DdeEventDescriptor(DWORD idInst);
 KVDDE_API BOOL DdeDispatch(DWORD idInst, int timeoutMs);
+
+// In place of looking for a program's window: whether a program of this user
+// offers the service now, and the close request to it (XTYP_KVCLOSE there).
+KVDDE_API BOOL KvDdeServiceAlive(const char* service);
+KVDDE_API BOOL KvDdeRequestClose(const char* service);
