@@ -1,13 +1,14 @@
 // What every connection of the stand-in shares: the options, the group
 // catalogue of models and lookups, the data formats, the file store with its
-// rights, the users' stored objects, their connection counts and the request
-// record.
+// rights, the users' stored objects, the schedule instances, their connection
+// counts and the request record.
 #pragma once
 
 #include "blobs.h"
 #include "catalog.h"
 #include "filestore.h"
 #include "options.h"
+#include "schedules.h"
 #include "security.h"
 #include "wire.h"
 
@@ -32,6 +33,7 @@ struct Server {
     FileStore files;
     BlobStore blobs;
     Security security;
+    ScheduleStore schedules;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };
