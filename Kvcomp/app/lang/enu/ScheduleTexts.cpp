@@ -12,6 +12,7 @@ static const KvResString scheduleStrings[] = {
     {17, "Running"},
     {23, "Unknown"},
     {24, "Any"},
+    {2456, "Choose at least one day of the week."},
     {2464, "(All hosts)"},
     {2469, "The file must be on the server of this list. It is on the server "},
     {2483, "There are no messages for this schedule instance."},
@@ -25,6 +26,18 @@ static const KvResString scheduleStrings[] = {
     {2491, "Query files"},
     {2492, "Report files"},
     {2498, "This text must not hold control characters such as tabs or line breaks."},
+    {5151, "'%1' is not a date of the form yyyy-mm-dd."},
+    {5152, "'%1' is not a time of the form hh.mm.ss before 24.00.00."},
+};
+
+static const KvResControlText scheduleTexts[] = {
+    {1154, "&Instance name:"}, {1153, "File:"},          {1168, "&Enabled"},       {1167, "Disable on e&rror"},
+    {1091, "Run"},             {1082, "Not &scheduled"}, {685, "Run i&mmediately"}, {1079, "&Once"},
+    {1080, "&Weekly"},         {1081, "Mon&thly"},       {1108, "&Date:"},         {1109, "Date te&xt:"},
+    {1135, "Time of da&y:"},   {1136, "Time &value:"},   {1092, "Days"},           {1001, "Monday"},
+    {1004, "Tuesday"},         {1007, "Wednesday"},      {1008, "Thursday"},       {1012, "Friday"},
+    {1014, "Saturday"},        {1016, "Sunday"},         {1093, "Day of the month"}, {1053, "First day"},
+    {1054, "Last day"},        {1055, "Day number"},     {1037, "Day n&umber:"},
 };
 
 static const KvResControlText filterTexts[] = {
@@ -45,6 +58,7 @@ static const KvResControlText messagesTexts[] = {
 };
 
 static const KvResDialog scheduleDialogs[] = {
+    {277, "Schedule", scheduleTexts, static_cast<int>(std::size(scheduleTexts))},
     {281, "Schedule Filter", filterTexts, static_cast<int>(std::size(filterTexts))},
     {285, "Schedule Runs", traceTexts, static_cast<int>(std::size(traceTexts))},
     {286, "Schedule Messages", messagesTexts, static_cast<int>(std::size(messagesTexts))},
