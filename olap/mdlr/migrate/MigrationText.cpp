@@ -93,9 +93,12 @@ CString LogLine(const LogRow& row)
     return line + "\r\n";
 }
 
+// Status 0's usual id is taken by another text of the shared language
+// module, so it has an id of its own.
 unsigned MigrationStatusText(int status)
 {
-    return status >= 0 && status <= 2 ? 18539u + static_cast<unsigned>(status) : 0u;
+    static const unsigned kTexts[] = {5172, 18540, 18541};
+    return status >= 0 && status <= 2 ? kTexts[status] : 0u;
 }
 
 } // namespace mdlr

@@ -1,6 +1,5 @@
-// Texts of the analysis data services' schedule windows: the manager of an
-// analysis server's schedule instances, its filter, and the runs and
-// messages of an instance.
+// Texts of the analysis data services' schedule windows (the schedule page,
+// the filter, an instance's runs and messages) and of the migration log.
 #include "KvResourceTable.h"
 #include "KvWinTypes.h"
 
@@ -28,6 +27,20 @@ static const KvResString scheduleStrings[] = {
     {2498, "This text must not hold control characters such as tabs or line breaks."},
     {5151, "'%1' is not a date of the form yyyy-mm-dd."},
     {5152, "'%1' is not a time of the form hh.mm.ss before 24.00.00."},
+    {5162, "Date"},
+    {5163, "Time"},
+    {5164, "File"},
+    {5165, "Status"},
+    {5166, "Message"},
+    {5167, "Migration started"},
+    {5168, "Migration stopped."},
+    {5169, "Migration complete."},
+    {5170, "Stop the migration after the current file?"},
+    {5171, "The log has not been saved. Save it before closing?"},
+    {5172, "Not migrated"},
+    {5173, "The log could not be saved in %1."},
+    {18540, "Migrated"},
+    {18541, "Migrated with warnings"},
 };
 
 static const KvResControlText scheduleTexts[] = {
@@ -51,6 +64,12 @@ static const KvResControlText traceTexts[] = {
     {1023, "Re&fresh"},       {1022, "&Clear runs"}, {57670, "&Help"},
 };
 
+static const KvResControlText migrationLogTexts[] = {
+    {IDOK, "Close"},
+    {806, "S&top"},
+    {732, "&Save log..."},
+};
+
 static const KvResControlText messagesTexts[] = {
     {IDOK, "Close"},
     {1023, "Re&fresh"},
@@ -62,6 +81,7 @@ static const KvResDialog scheduleDialogs[] = {
     {281, "Schedule Filter", filterTexts, static_cast<int>(std::size(filterTexts))},
     {285, "Schedule Runs", traceTexts, static_cast<int>(std::size(traceTexts))},
     {286, "Schedule Messages", messagesTexts, static_cast<int>(std::size(messagesTexts))},
+    {305, "Migration Log", migrationLogTexts, static_cast<int>(std::size(migrationLogTexts))},
 };
 
 extern const KvResourcePart kvScheduleTexts;

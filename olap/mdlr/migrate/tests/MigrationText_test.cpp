@@ -64,8 +64,9 @@ TEST(MigrationText, FieldsThatWouldSplitARowAreQuoted)
                  mdlr::LogLine({"2026-12-17", "10:00:00", "pvx://S:/a.dbq", "Migrated", "done"}));
     EXPECT_STREQ("d,t,\"a,b\",,\"say \"\"hi\"\"\r\nnext\"\r\n",
                  mdlr::LogLine({"d", "t", "a,b", "", "say \"hi\"\r\nnext"}));
-    for (int status : {0, 1, 2})
-        EXPECT_EQ(18539u + unsigned(status), mdlr::MigrationStatusText(status));
+    EXPECT_EQ(5172u, mdlr::MigrationStatusText(0));
+    EXPECT_EQ(18540u, mdlr::MigrationStatusText(1));
+    EXPECT_EQ(18541u, mdlr::MigrationStatusText(2));
     EXPECT_EQ(0u, mdlr::MigrationStatusText(3));
     EXPECT_EQ(0u, mdlr::MigrationStatusText(-1));
 }

@@ -3,6 +3,8 @@
 #include <KvlPVXControlServer.h>
 #include <KvlPVXControlServerMgr.h>
 #include <CDataExchange.h>
+#include <KvResourceModule.h>
+#include <KvTranslation.h>
 #include <mfc/KvHooks.h>
 
 #include <QApplication>
@@ -17,6 +19,16 @@ namespace scheduletest {
 namespace {
 
 QStringList g_shown;
+int g_answer = IDYES;
+
+BOOL LoadText(UINT id, CString& text)
+{
+    QString found;
+    if (!KvResources::FindString(id, found))
+        return FALSE;
+    text = found.toUtf8().constData();
+    return TRUE;
+}
 
 } // namespace
 
@@ -28,9 +40,11 @@ void ScheduleWindows::SetUpTestSuite()
     std::ofstream(folder + "/files/Schedules/month.rpt") << "report";
     std::ofstream(folder + "/hosts.txt") << "HOSTA\tFirst host\t1\t1\nWEB\tWeb reporting\t1\t3\n";
     std::ofstream(folder + "/runs.txt") << "<b>Failing</b>\tfail\nSlow\trunning\n";
-    KvSetMessageBoxHandler([](LPCTSTR text, UINT, UINT) {
+    KvSetStringLoader(LoadText);
+    ASSERT_EQ(0, KvTranslation::SetResourceHandle("Q"));
+    KvSetMessageBoxHandler([](LPCTSTR text, UINT type, UINT) {
         g_shown << QString::fromUtf8(text);
-        return IDOK;
+        return (type & 0xF) == MB_YESNO ? g_answer : IDOK;
     });
     KvSetDataExchangeMessageHandler([](QWidget*, const QString& text) { g_shown << text; });
     ASSERT_EQ(0, Main().Login(pvapitest::kUser, pvapitest::kPassword));
@@ -39,6 +53,12 @@ void ScheduleWindows::SetUpTestSuite()
 void ScheduleWindows::SetUp()
 {
     g_shown.clear();
+    g_answer = IDYES;
+}
+
+void ScheduleWindows::Answer(int button)
+{
+    g_answer = button;
 }
 
 void ScheduleWindows::TearDown()

@@ -1,7 +1,7 @@
-// The schedule windows' fixture: the program's kvanalysis with two schedule
-// files, two execution hosts and run switches; "Main" logged in as DEMO;
-// instances made through the server and removed after each test; message
-// boxes and data-exchange messages recorded.
+// The schedule and migration windows' fixture: the program's kvanalysis with
+// two schedule files, two execution hosts and run switches; "Main" logged in
+// as DEMO; instances made through the server and removed after each test;
+// message boxes and data-exchange messages recorded, questions answered.
 #pragma once
 
 #include "AnalysisEnvironment.h"
@@ -31,6 +31,8 @@ protected:
     void Run(const CString& id);
     // The texts shown since the last call.
     static QStringList Shown();
+    // The answer Yes/No questions get from now on (Yes at each test's start).
+    static void Answer(int button);
     static void Picture(QWidget& window, const char* name);
     static KvlPVXControlServer& Main();
 
