@@ -1,5 +1,6 @@
-// Texts of the analysis data services' schedule windows (the schedule page,
-// the filter, an instance's runs and messages) and of the migration log.
+// Texts of the analysis data services' schedule windows (the manager's
+// columns and messages, the schedule page, the filter, an instance's runs and
+// messages) and of the migration log.
 #include "KvResourceTable.h"
 #include "KvWinTypes.h"
 
@@ -11,6 +12,20 @@ static const KvResString scheduleStrings[] = {
     {17, "Running"},
     {23, "Unknown"},
     {24, "Any"},
+    {2426, "Instance"},
+    {2427, "File"},
+    {2428, "Execution host"},
+    {2429, "Scheduled"},
+    {2430, "Last success"},
+    {2431, "Last attempt"},
+    {2432, "Scheduled"},
+    {2433, "Not scheduled"},
+    {2434, "Identifier"},
+    {2435, "Enabled"},
+    {2436, "Yes"},
+    {2437, "No"},
+    {2438, "Status"},
+    {2439, "Output file"},
     {2456, "Choose at least one day of the week."},
     {2464, "(All hosts)"},
     {2469, "The file must be on the server of this list. It is on the server "},
@@ -24,6 +39,11 @@ static const KvResString scheduleStrings[] = {
     {2490, "(Any kind)"},
     {2491, "Query files"},
     {2492, "Report files"},
+    {2493, "The schedule instance was started."},
+    {2494, "The schedule instance could not be started."},
+    {2495, "All schedule instances were started."},
+    {2496, "None of the schedule instances could be started."},
+    {2497, "These schedule instances could not be started:"},
     {2498, "This text must not hold control characters such as tabs or line breaks."},
     {5151, "'%1' is not a date of the form yyyy-mm-dd."},
     {5152, "'%1' is not a time of the form hh.mm.ss before 24.00.00."},
