@@ -36,7 +36,11 @@ KvlAutoMigrateLogDlg::KvlAutoMigrateLogDlg(int mode, const CString& title)
     resize(640, 360);
 }
 
-KvlAutoMigrateLogDlg::~KvlAutoMigrateLogDlg() = default;
+// The rows' items are deleted with the list's rows.
+KvlAutoMigrateLogDlg::~KvlAutoMigrateLogDlg()
+{
+    KvlListDeleteAllItems(*m_list);
+}
 
 BOOL KvlAutoMigrateLogDlg::OnInitDialog()
 {
@@ -80,8 +84,8 @@ void KvlAutoMigrateLogDlg::AddRow(const CString& file, int status, const CString
     CStringArray texts;
     for (const CString& text : row)
         texts.Add(text);
-    m_items.push_back(std::make_unique<KvlMultiStringListItem>(texts, static_cast<int>(m_items.size()), 0));
-    KvlListInsertItem(*m_list, m_items.back().get(), m_list->GetItemCount(), 0);
+    auto* item = new KvlMultiStringListItem(texts, m_list->GetItemCount(), 0);
+    KvlListInsertItem(*m_list, item, m_list->GetItemCount(), 0);
 }
 
 void KvlAutoMigrateLogDlg::Finish()

@@ -7,10 +7,8 @@
 
 #include <CDialog.h>
 
-#include <memory>
 #include <vector>
 
-class KvlMultiStringListItem;
 class KvlQueryListCtrl;
 
 class KvlAutoMigrateLogDlg : public CDialog {
@@ -50,5 +48,4 @@ private:
     BOOL m_stopRequested = FALSE;
     BOOL m_saved = FALSE;
     std::vector<mdlr::LogRow> m_rows;
-    std::vector<std::unique_ptr<KvlMultiStringListItem>> m_items;
 };
