@@ -50,7 +50,9 @@ enum : unsigned {
     kEssRptTimeSeriesPromptText = 3094,  // %1: the time series
     kEssRptNoTimeSeries = 3095,
     kEssRptNoLatestMember = 3096,
+    kEssRptNoValue = 3078,
     kEssRptDefaultAliasTable = 3079,
+    kEssRptFirstRowsOnly = 3088,
     kEssRptApplicationHeading = 3082,
     kEssRptDatabaseHeading = 3083,
     kEssRptSelectionsHeading = 3084,

@@ -163,14 +163,14 @@ int EssbaseResultSet::ColumnHandle(int column) const
     }
 }
 
-CString EssbaseResultSet::ColumnName(int column, const char* separator) const
+CString EssbaseResultSet::ColumnText(int column, const char* separator, CString EssResultColumn::*field) const
 {
     int index = 0;
     switch (ColumnKind(column, true, index)) {
     case kRowHeader:
-        return m_rowHeaders[static_cast<std::size_t>(index)].name;
+        return m_rowHeaders[static_cast<std::size_t>(index)].*field;
     case kData: {
-        CString text = m_dataColumns[static_cast<std::size_t>(index)].name;
+        CString text = m_dataColumns[static_cast<std::size_t>(index)].*field;
         text.Replace("\t", separator != nullptr ? separator : " ");
         return text;
     }
@@ -181,22 +181,14 @@ CString EssbaseResultSet::ColumnName(int column, const char* separator) const
     }
 }
 
+CString EssbaseResultSet::ColumnName(int column, const char* separator) const
+{
+    return ColumnText(column, separator, &EssResultColumn::name);
+}
+
 CString EssbaseResultSet::ColumnAlias(int column, const char* separator) const
 {
-    int index = 0;
-    switch (ColumnKind(column, true, index)) {
-    case kRowHeader:
-        return m_rowHeaders[static_cast<std::size_t>(index)].alias;
-    case kData: {
-        CString text = m_dataColumns[static_cast<std::size_t>(index)].alias;
-        text.Replace("\t", separator != nullptr ? separator : " ");
-        return text;
-    }
-    case kCalculated:
-        return m_calculations[index].GetName();
-    default:
-        return CString();
-    }
+    return ColumnText(column, separator, &EssResultColumn::alias);
 }
 
 int EssbaseResultSet::FindRowHeader(int handle) const

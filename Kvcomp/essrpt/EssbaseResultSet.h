@@ -105,6 +105,9 @@ public:
 private:
     using Column = EssResultColumn;
 
+    // The column's name or alias text (the field chosen), a data column's
+    // member texts joined by the separator.
+    CString ColumnText(int column, const char* separator, CString EssResultColumn::*field) const;
     void SetDataTexts(const EssbaseLineTable& output, int headerLines, bool names);
     void MatchRowHeaders(const EssbaseResultSet& previous, EssColumnMap& map);
     void MatchDataColumns(const EssbaseResultSet& previous, EssColumnMap& map);

@@ -151,7 +151,9 @@ BOOL DeleteObjectRows(DulStatement* statement, long id) {
              " where EVENTID = %ld)", id, id);
   ExecuteSql(statement, sql);
   sql.Format("delete from OBINST where OBJECTID = %ld", id);
-  return DulSucceeded(ExecuteSql(statement, sql));
+  if (DulSucceeded(ExecuteSql(statement, sql))) return TRUE;
+  ShowStatementError(statement->StatementError());  // the host's reason for keeping it
+  return FALSE;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The catalog objects' load steps over any stored rows (a catalog object,
-// a set's build plan, the schedule reader), then every text their saves
-// would send: each must parse as one statement of its kind. The rows are
-// kept in a SQLite database the editor reads through SQLite's ODBC driver.
+// a set's build plan, a transfer definition, the schedule reader), then
+// every text their saves would send: each must parse as one statement of
+// its kind. The rows are kept in a SQLite database the editor reads through
+// SQLite's ODBC driver.
 #include "CCatalogObject.h"
 #include "CEssbaseBuildPlan.h"
+#include "CTransferDefinition.h"
+#include "TargetText.h"
 
 #include <DulConnection.h>
 #include <DulDataSource.h>
@@ -37,9 +40,18 @@ const char* const kTables[] = {
     "CREATE TABLE EVENTS (EVENTID, OBJECTID, ASYNC)",
     ("CREATE TABLE ELRDEF (SET_ID, LOAD_SEQ, DEF_TYPE, LOAD_OLAP_APP, LOAD_OLAP_DB, ERRORTERM, DATA_OBJ_TYPE,"
      " DATA_OBJ_REF, RULE_NAME, DESCRIPTION)"),
+    ("CREATE TABLE DEFCTRL (OBJECTID, SRC_SERVER, SRC_UID, SRC_PWD, SRC_TXN, SRC_KV_SERVER, TGT_SERVER, TGT_UID,"
+     " TGT_PWD, TGT_TXN, TGT_KV_SERVER, TGT_OWNER, TGT_TABLE, TGT_TABLE_TYPE, PERSISTENCE, PUBLICPRIVS,"
+     " STAMP_TARGET_ROWS, AUTO_INDEX_DROP, AUTO_TARGET_LOCK, IGNORE_DEC_ERRORS, ROWLIMIT)"),
+    "CREATE TABLE STMTDEF (OBJECTID, STMT_NUMBER, RUNMODE, SQL_STATES, SQL_STMT)",
+    ("CREATE TABLE TGTCOLS (OBJECTID, STMT_NUMBER, COLUMN_NAME, DATA_TYPE, \"PRECISION\", SCALE, NULLABLE, IS_KEY,"
+     " DESCRIPTION, DEFAULT_VALUE, COLUMN_CCSID, COLUMN_HEADING1, COLUMN_HEADING2, COLUMN_HEADING3, COLUMN_NUMBER)"),
+    "CREATE TABLE TGTIDX (OBJECTID, INDEX_NUMBER, INDEX_NAME, INDEX_TYPE, \"VALUES\")",
+    "CREATE TABLE IDXCOLS (OBJECTID, INDEX_NUMBER, COLUMN_NUMBER, SORT_ASCENDING, KEY_COLUMN_SEQ)",
 };
-const char* const kTableNames[] = {"OBINST", "OBORG", "OBATR", "JOBSCHED", "EVENTS", "ELRDEF"};
-const int kColumns[] = {8, 6, 4, 4, 3, 10};
+const char* const kTableNames[] = {"OBINST", "OBORG",   "OBATR",   "JOBSCHED", "EVENTS", "ELRDEF",
+                                   "DEFCTRL", "STMTDEF", "TGTCOLS", "TGTIDX",   "IDXCOLS"};
+const int kColumns[] = {8, 6, 4, 4, 3, 10, 21, 5, 15, 5, 5};
 
 struct Catalog {
   std::string folder;
@@ -167,6 +179,37 @@ void CheckPlanTexts(CEssbaseBuildPlan& plan, const CString& host, const Calendar
     CheckStatement(steps[i], i == 0 ? rxpsr::DeleteStatement : rxpsr::InsertStatement);
 }
 
+// A definition read whole keeps its statements within their limit; the
+// names, system names and defaults it read make DDL that is one statement
+// of its kind. Types come from stored numbers the host checks, so the
+// columns are given one plain type first; a nameless table, column or index
+// is the host's to refuse too.
+void CheckDefinition(CTransferDefinition& definition, BOOL loaded) {
+  if (loaded && definition.m_stmtMain.m_strSql.GetLength() > 25600) {
+    std::fprintf(stderr, "a loaded main statement past its limit\n");
+    std::abort();
+  }
+  CString message;
+  if (!definition.ValidateTargetNames(message) || definition.m_colsTarget.GetSize() == 0) return;
+  CTargetColumnArray columns = definition.m_colsTarget;
+  for (int i = 0; i < columns.GetSize(); ++i) {
+    if (columns[i]->m_strName.IsEmpty()) return;
+    columns[i]->m_nSqlType = kTypeVarChar;
+    columns[i]->m_nPrecision = 10;
+    columns[i]->m_nScale = 0;
+    columns[i]->m_nCcsid = 37;
+  }
+  const CString target = definition.TargetName();
+  const bool stamped = (definition.m_nDefFlags & CTransferDefinition::StampTargetRows) != 0;
+  CString create;
+  if (CreateTableText(columns, stamped, target, create)) CheckStatement(create, rxpsr::CreateTable);
+  for (int i = 0; i < definition.m_indexes.GetSize(); ++i) {
+    const CTargetIndex& index = *definition.m_indexes[i];
+    if (index.m_columns.GetSize() > 0 && !index.m_strName.IsEmpty())
+      CheckStatement(GetCreateIndex(index, target, definition.m_strTgtOwner), rxpsr::CreateIndex);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -190,5 +233,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plan.m_nEventId = input.ConsumeIntegralInRange(1, 3);
   plan.LoadBuildPlan(catalog->connection);
   CheckPlanTexts(plan, host, today);
+
+  CTransferDefinition definition;
+  definition.m_nObjectId = input.ConsumeIntegralInRange(1, 3);
+  definition.m_nFlags &= ~CCatalogObject::New;
+  CheckDefinition(definition, definition.LoadDefinition(catalog->connection));
   return 0;
 }

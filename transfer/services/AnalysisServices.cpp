@@ -16,7 +16,7 @@ constexpr std::array<const char*, 28> kEntryPoints = {
     "DoConfigServersDialog", "DoAutoMigrate", "RemoteScheduleManager", "DisconnectAll", "IsSilentMode",
     "SetSilentMode", "AddMessage", "GetFormattedMessages", "ClearMessages", "ParseParameters", "GetParameter",
     "FreeParser", "LookupRWFormat"};
-enum : size_t { kInitializeApp = 0, kShutdownApp = 1, kDisconnectAll = 18 };
+enum : size_t { kInitializeApp = 0, kShutdownApp = 1, kDoPromptFileName = 2, kOpenFromRemoteFile = 3, kDisconnectAll = 18 };
 
 extern "C" {
 typedef int (*InitializeAppFn)(const char* title, int applicationId);
@@ -73,6 +73,21 @@ bool UnbindAnalysisServices() {
 
 bool IsAnalysisServicesLoaded() { return g_library != nullptr; }
 
-const char* AnalysisServicesLibraryName() { return kLibraryName; }
+CString AnalysisServicesLibraryName() { return LibraryPath(); }
+
+int PromptRemoteFileName(int open, KvMdlrOpenFile* record, char* path, int option, unsigned helpId,
+                         const char* filter) {
+  if (g_library == nullptr) return 0;
+  // The entry point takes the help id and the filter before the path.
+  return reinterpret_cast<KvMdlrDoPromptFileName>(g_entries[kDoPromptFileName])(open, record, helpId, filter, path,
+                                                                                option);
+}
+
+int OpenRemoteFile(const char* remotePath, const char* localPath, const char* user, const char* password,
+                   char* entry, char* metadata) {
+  if (g_library == nullptr) return 0;
+  return reinterpret_cast<KvMdlrOpenFromRemoteFile>(g_entries[kOpenFromRemoteFile])(remotePath, localPath, user,
+                                                                                    password, entry, metadata);
+}
 
 void SetAnalysisServicesFolder(const char* folder) { g_folder = folder; }

@@ -108,7 +108,8 @@ BOOL CTransferApp::BindServices() {
   if (BindAnalysisServices(title, kApplicationNumber)) return TRUE;
   StartFailed();
   CString text;
-  text.Format(kUnableToInitialize, AnalysisServicesLibraryName());
+  const CString library = AnalysisServicesLibraryName();
+  text.Format(kUnableToInitialize, static_cast<const char*>(library));
   AfxMessageBox(text, MB_OK | MB_ICONSTOP);
   return FALSE;
 }

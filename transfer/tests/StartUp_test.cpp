@@ -108,7 +108,8 @@ TEST_F(StartUp, AFaultyServicesLibraryStopsTheStartWithItsName) {
   for (const Case& c : cases) {
     SetAnalysisServicesFolder(c.folder.c_str());
     EXPECT_FALSE(m_app->InitInstance()) << c.name;
-    EXPECT_EQ(TakeMessages(), std::vector<QString>{"Unable to initialize 'KVMDLR32.so'."}) << c.name;
+    const QString message = QString::fromStdString("Unable to initialize '" + c.folder + "/KVMDLR32.so'.");
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{message}) << c.name;
     EXPECT_EQ(IsAnalysisServicesLoaded(), c.loadedUntilExit) << c.name;
     EXPECT_EQ(m_app->ExitInstance(), 1) << c.name;
     EXPECT_FALSE(IsAnalysisServicesLoaded()) << c.name;
@@ -125,6 +126,44 @@ TEST_F(StartUp, TheServicesAreBoundOnceAndReleasedAtExit) {
   EXPECT_EQ(calls.Take(), "ShutdownApp\nDisconnectAll\n");
   EXPECT_TRUE(UnbindAnalysisServices());
   EXPECT_EQ(calls.Take(), "");
+}
+
+TEST_F(StartUp, ALibraryRefusingToInitialiseIsShutDownAndDisconnectedAtUnbind) {
+  StandInCalls calls(KV_MDLR_STANDIN_REFUSING);
+  calls.Take();
+  SetAnalysisServicesFolder(ServicesFolder(KV_MDLR_STANDIN_REFUSING).c_str());
+  EXPECT_FALSE(BindAnalysisServices("Ostrane", 66));
+  EXPECT_TRUE(IsAnalysisServicesLoaded());
+  EXPECT_EQ(calls.Take(), "InitializeApp Ostrane 66\n");
+  EXPECT_TRUE(UnbindAnalysisServices());
+  EXPECT_EQ(calls.Take(), "ShutdownApp\nDisconnectAll\n");
+}
+
+TEST_F(StartUp, TheFileDialogAndRemoteReadGetTheirArgumentsInTheEntryPointsOrder) {
+  char file[256] = "";
+  KvMdlrOpenFile record{};
+  record.structSize = sizeof record;
+  record.title = "Import";
+  record.file = file;
+  record.maxFile = sizeof file;
+  EXPECT_EQ(PromptRemoteFileName(1, &record, nullptr, 0, 1472, "Q|*.dbq||"), 0);  // not bound yet
+  StandInCalls calls(KV_MDLR_STANDIN);
+  ASSERT_TRUE(BindAnalysisServices("Ostrane", 66));
+  calls.Take();
+  EXPECT_EQ(PromptRemoteFileName(1, &record, nullptr, 0, 1472, "Q|*.dbq||"), 1);
+  EXPECT_STREQ(file, "Server1:/queries/sales.dbq");
+  char path[32] = "here";
+  EXPECT_EQ(PromptRemoteFileName(0, &record, path, 7, 0, nullptr), 0);
+  char entry[21] = "";
+  EXPECT_EQ(OpenRemoteFile(file, "/tmp/sales.dbq", nullptr, nullptr, entry, nullptr), 0);
+  EXPECT_EQ(OpenRemoteFile(file, "/tmp/sales.dbq", "U", "P", entry, entry), 1);
+  EXPECT_STREQ(entry, "ENTRY");
+  EXPECT_EQ(calls.Take(),
+            "DoPromptFileName 1 'Import' 1472 'Q|*.dbq||' (null) 0\n"
+            "DoPromptFileName 0 'Import' 0 (null) 'here' 7\n"
+            "OpenFromRemoteFile 'Server1:/queries/sales.dbq' '/tmp/sales.dbq' (null) (null) no metadata\n"
+            "OpenFromRemoteFile 'Server1:/queries/sales.dbq' '/tmp/sales.dbq' 'U' 'P' metadata\n");
+  EXPECT_TRUE(UnbindAnalysisServices());
 }
 
 TEST_F(StartUp, EmptySettingsGetTheirDefaultsAndAWrongNameTypeIsReset) {

@@ -4,6 +4,7 @@
 #include "EssRptDialogTexts.h"
 #include "EssbaseCalculation.h"
 #include "EssbaseResultSet.h"
+#include "TreeRows.h"
 
 #include <KvQtString.h>
 
@@ -51,7 +52,7 @@ bool CalculationsDialog::eventFilter(QObject* watched, QEvent* event)
         OnNew();
         return true;
     }
-    SelectRow(m_list->indexOfTopLevelItem(item));
+    SelectTopRow(m_list, m_list->indexOfTopLevelItem(item));
     OnEdit();
     return true;
 }
@@ -62,29 +63,16 @@ BOOL CalculationsDialog::OnInitDialog()
     m_dropTarget.RegisterTarget(this, m_list);
     for (int i = 0; i < m_calculations.GetSize(); ++i)
         m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{KvToQString(m_calculations[i].GetName())}));
-    SelectRow(0);
+    SelectTopRow(m_list, 0);
     UpdateButtons();
     return TRUE;
 }
 
-int CalculationsDialog::SelectedRow() const
-{
-    const QList<QTreeWidgetItem*> chosen = m_list->selectedItems();
-    return chosen.isEmpty() ? -1 : m_list->indexOfTopLevelItem(chosen.front());
-}
 
-void CalculationsDialog::SelectRow(int row)
-{
-    m_list->clearSelection();
-    if (QTreeWidgetItem* item = m_list->topLevelItem(row)) {
-        item->setSelected(true);
-        m_list->setCurrentItem(item);
-    }
-}
 
 void CalculationsDialog::UpdateButtons()
 {
-    const bool chosen = SelectedRow() >= 0;
+    const bool chosen = SelectedTopRow(m_list) >= 0;
     GetDlgItem(IDC_EDIT)->setEnabled(chosen);
     GetDlgItem(IDC_DELETE)->setEnabled(chosen);
 }
@@ -94,7 +82,7 @@ void CalculationsDialog::Insert(int index, const EssbaseCalculation& calculation
     const int at = index >= 0 && index < m_calculations.GetSize() ? index : m_calculations.GetSize();
     m_calculations.InsertAt(at, calculation);
     m_list->insertTopLevelItem(at, new QTreeWidgetItem(QStringList{KvToQString(calculation.GetName())}));
-    SelectRow(at);
+    SelectTopRow(m_list, at);
     UpdateButtons();
 }
 
@@ -130,7 +118,7 @@ void CalculationsDialog::OnNew()
 
 void CalculationsDialog::OnEdit()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_list);
     if (row < 0)
         return;
     CalcEditDialog dialog(m_result, m_calculations[row], this);
@@ -140,11 +128,11 @@ void CalculationsDialog::OnEdit()
 
 void CalculationsDialog::OnDelete()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_list);
     if (row < 0)
         return;
     Remove(row);
-    SelectRow(row < m_calculations.GetSize() ? row : row - 1);
+    SelectTopRow(m_list, row < m_calculations.GetSize() ? row : row - 1);
     UpdateButtons();
 }
 
@@ -170,12 +158,12 @@ int CalculationsDialog::AcceptDrop(QWidget*) { return 1; }
 // The dragged row is the selected one; it lands before the row under the cursor, or last.
 int CalculationsDialog::Drop(QWidget*, int listRow, const QModelIndex&)
 {
-    const int from = SelectedRow();
-    const int to = listRow < 0 ? m_calculations.GetSize() : listRow;
-    if (from < 0 || to == from || to == from + 1)
+    const int from = SelectedTopRow(m_list);
+    const int to = DropLandingRow(from, listRow, m_calculations.GetSize());
+    if (to < 0)
         return 1;
     const EssbaseCalculation moved = m_calculations[from];
     Remove(from);
-    Insert(to > from ? to - 1 : to, moved);
+    Insert(to, moved);
     return 1;
 }

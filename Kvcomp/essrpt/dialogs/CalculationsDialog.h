@@ -28,8 +28,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int SelectedRow() const;
-    void SelectRow(int row);
     void UpdateButtons();
     void Insert(int index, const EssbaseCalculation& calculation);
     void Remove(int row);

@@ -4,6 +4,7 @@
 #include "EssRptTexts.h"
 #include "EssbaseReport.h"
 #include "ReportSheet.h"
+#include "TreeRows.h"
 
 #include <DulWaitCursor.h>
 #include <KvQtString.h>
@@ -46,7 +47,7 @@ DatabasePage::DatabasePage(EssbaseReport& report)
     grid->setColumnStretch(1, 1);
     connect(m_databases, &QTreeWidget::itemSelectionChanged, this, [this] { OnRowChanged(); });
     connect(m_databases, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (Sheet() != nullptr && Sheet()->IsWizard() && SelectedRow() >= 0)
+        if (Sheet() != nullptr && Sheet()->IsWizard() && SelectedTopRow(m_databases) >= 0)
             Sheet()->PressNext();
     });
     m_aliasTables->beforePopup = [this] { OnAliasChosen(true); };
@@ -66,11 +67,6 @@ void DatabasePage::Warn(const CString& text)
         KvlMessageBox(this, text, EssRptModule::ApplicationName(), MB_OK | MB_ICONWARNING);
 }
 
-int DatabasePage::SelectedRow() const
-{
-    const QList<QTreeWidgetItem*> chosen = m_databases->selectedItems();
-    return chosen.isEmpty() ? -1 : m_databases->indexOfTopLevelItem(chosen.front());
-}
 
 void DatabasePage::ResetAliasTables()
 {
@@ -118,8 +114,8 @@ BOOL DatabasePage::OnSetActive()
         item->setSelected(KvToCString(item->text(0)).CompareNoCase(m_report.application) == 0 &&
                           KvToCString(item->text(1)).CompareNoCase(m_report.database) == 0);
     }
-    if (SelectedRow() >= 0 && !m_report.aliasTable.IsEmpty()) {
-        LoadAliasTables(SelectedRow());
+    if (SelectedTopRow(m_databases) >= 0 && !m_report.aliasTable.IsEmpty()) {
+        LoadAliasTables(SelectedTopRow(m_databases));
         const QSignalBlocker quiet(m_aliasTables);
         const int alias = m_aliasTables->findText(KvToQString(m_report.aliasTable), Qt::MatchExactly | Qt::MatchCaseSensitive);
         m_aliasTables->setCurrentIndex(alias >= 0 ? alias : 0);
@@ -131,7 +127,7 @@ BOOL DatabasePage::OnSetActive()
 
 void DatabasePage::OnRowChanged()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_databases);
     m_aliasTables->setEnabled(row >= 0);
     if (row != m_loaded)
         ResetAliasTables();
@@ -139,7 +135,7 @@ void DatabasePage::OnRowChanged()
 
 void DatabasePage::OnAliasChosen(bool dropDown)
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_databases);
     if (row < 0 || row == m_loaded)
         return;
     const QSignalBlocker quiet(m_aliasTables);
@@ -172,7 +168,7 @@ void DatabasePage::LoadAliasTables(int row)
 BOOL DatabasePage::OnKillActive()
 {
     DulWaitCursor wait;
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_databases);
     QTreeWidgetItem* item = row >= 0 ? m_databases->topLevelItem(row) : nullptr;
     const CString application = item != nullptr ? KvToCString(item->text(0)) : CString();
     const CString database = item != nullptr ? KvToCString(item->text(1)) : CString();

@@ -39,7 +39,6 @@ private:
     void LoadAliasTables(int row);
     void OnRowChanged();
     void OnAliasChosen(bool dropDown);
-    int SelectedRow() const;
     void Warn(const CString& text);
 
     EssbaseReport& m_report;

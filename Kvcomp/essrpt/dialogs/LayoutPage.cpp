@@ -6,6 +6,7 @@
 #include "EssbaseReport.h"
 #include "MemberSelectDialog.h"
 #include "ReportSheet.h"
+#include "TestSheet.h"
 
 #include <DulPromptListVariable.h>
 #include <KvQtString.h>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -57,6 +59,7 @@ LayoutPage::LayoutPage(EssbaseReport& report) : CPropertyPage(IDD), m_report(rep
         connect(list, &QTreeWidget::itemDoubleClicked, this,
                 [this, list](QTreeWidgetItem* item) { SelectMembers(list, list->indexOfTopLevelItem(item)); });
     }
+    grid->addWidget(KvControl<QPushButton>(this, IDC_TEST), 6, 1, Qt::AlignRight);
 }
 
 BOOL LayoutPage::OnInitDialog()
@@ -287,6 +290,10 @@ void LayoutPage::ShowContextMenu(QTreeWidget* list, const QPoint& at)
 BOOL LayoutPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const unsigned command = static_cast<unsigned>(wParam);
+    if (command == IDC_TEST) {
+        OnTest();
+        return TRUE;
+    }
     if (m_source == nullptr || m_sourceRow < 0 || m_sourceRow >= DimensionsOf(m_source).GetSize())
         return CPropertyPage::OnCommand(wParam, lParam);
     EssbaseDimension& dimension = DimensionsOf(m_source)[m_sourceRow];
@@ -299,6 +306,18 @@ BOOL LayoutPage::OnCommand(WPARAM wParam, LPARAM lParam)
     else
         return CPropertyPage::OnCommand(wParam, lParam);
     return TRUE;
+}
+
+// The test sheet runs on its own copy of the report, parented to no window.
+void LayoutPage::OnTest()
+{
+    if (m_report.rowDimensions.IsEmpty() || m_report.colDimensions.IsEmpty()) {
+        KvlMessageBox(this, EssRptTexts::Load(kEssRptNoRowsOrColumns), EssRptModule::ApplicationName(),
+                      MB_OK | MB_ICONWARNING);
+        return;
+    }
+    TestSheet sheet(m_report, nullptr);
+    sheet.DoModal();
 }
 
 bool LayoutPage::FilterMouse(QTreeWidget* list, QEvent* event)

@@ -2,7 +2,7 @@
 // dimensions on rows, columns and pages, or available. Dimensions are dragged
 // between the lists; a page dimension keeps one member; a double click opens
 // the member selection; the context menu (3134, 3139) sets the header sort
-// and the parent option.
+// and the parent option. Test opens the test sheet on the report.
 #pragma once
 
 #include <CPropertyPage.h>
@@ -27,6 +27,7 @@ public:
         IDC_COLUMNS_LABEL = 1233,
         IDC_PAGES_LABEL = 1234,
         IDC_AVAILABLE_LABEL = 1231,
+        IDC_TEST = 1027,
     };
     enum : unsigned { kAxisMenu = 3134, kPageMenu = 3139, kSelectMembers = 32785, kFirstSort = 7000, kFirstParent = 6030 };
 
@@ -61,6 +62,7 @@ private:
     void UpdateRunButton();
     bool FilterMouse(QTreeWidget* list, QEvent* event);
     void ShowContextMenu(QTreeWidget* list, const QPoint& at);
+    void OnTest();
 
     EssbaseReport& m_report;
     QTreeWidget* m_lists[4];

@@ -8,6 +8,7 @@
 #include "PromptVariableDialog.h"
 #include "SubstVarDialog.h"
 #include "TimeSeriesDialog.h"
+#include "TreeRows.h"
 
 #include <KvQtString.h>
 #include <KvResourceModule.h>
@@ -97,7 +98,7 @@ BOOL MemberSelectDialog::OnInitDialog()
             QStringList{KvToQString(selection.GetDisplayText(format)),
                         mode > 0 ? KvToQString(EssRptTexts::Load(kEssRptSelectionModeText + mode)) : QString()}));
     }
-    SelectRow(0);
+    SelectTopRow(m_list, 0);
     m_list->setFocus();
     InsertMember(EssbaseMember(m_dimension.GetName(), m_dimension.GetAlias(), 1), nullptr);
     return FALSE;
@@ -216,7 +217,7 @@ void MemberSelectDialog::InsertSelection(std::unique_ptr<EssbaseMemberSelection>
     const int place = at >= 0 && at < m_dimension.GetSelectionCount() ? at : m_dimension.GetSelectionCount();
     m_dimension.InsertSelection(place, std::move(selection));
     m_list->insertTopLevelItem(place, row);
-    SelectRow(place);
+    SelectTopRow(m_list, place);
     m_list->setFocus();
 }
 
@@ -235,28 +236,15 @@ void MemberSelectDialog::RemoveRow(int row)
         Mark(MemberOf(item).GetName(), false);
 }
 
-int MemberSelectDialog::SelectedRow() const
-{
-    const QList<QTreeWidgetItem*> chosen = m_list->selectedItems();
-    return chosen.isEmpty() ? -1 : m_list->indexOfTopLevelItem(chosen.front());
-}
 
-void MemberSelectDialog::SelectRow(int row)
-{
-    m_list->clearSelection();
-    if (QTreeWidgetItem* item = m_list->topLevelItem(row)) {
-        item->setSelected(true);
-        m_list->setCurrentItem(item);
-    }
-}
 
 void MemberSelectDialog::OnRemove()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_list);
     if (row < 0)
         return;
     RemoveRow(row);
-    SelectRow(row < m_list->topLevelItemCount() ? row : m_list->topLevelItemCount() - 1);
+    SelectTopRow(m_list, row < m_list->topLevelItemCount() ? row : m_list->topLevelItemCount() - 1);
     m_list->setFocus();
 }
 

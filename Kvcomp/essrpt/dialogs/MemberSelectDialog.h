@@ -75,8 +75,6 @@ private:
     bool FilterMouse(QWidget* view, QEvent* event);
     const EssbaseMember& MemberOf(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* ItemOfRow(int row) const;
-    int SelectedRow() const;
-    void SelectRow(int row);
 
     EssbaseReport& m_report;
     EssbaseDimension& m_dimension;

@@ -8,6 +8,7 @@
 #include "EssbaseRestriction.h"
 #include "RestrictionDialog.h"
 #include "ResultGridCtrl.h"
+#include "TreeRows.h"
 
 #include <KvQtString.h>
 #include <KvlMessageBox.h>
@@ -43,7 +44,7 @@ RestrictDialog::RestrictDialog(const EssbaseResultSet* result, EssbaseRestrictio
     layout->addLayout(body);
     layout->addLayout(KvButtonRow(this, {IDOK, IDCANCEL}));
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { SelectedRow() >= 0 ? OnEdit() : OnNew(); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { SelectedTopRow(m_list) >= 0 ? OnEdit() : OnNew(); });
 }
 
 CString RestrictDialog::ConditionText(const EssbaseRestriction& restriction, const EssbaseResultSet* result,
@@ -70,7 +71,7 @@ BOOL RestrictDialog::OnInitDialog()
     m_list->setHeaderLabels({LoadString(kEssRptOperatorHeading), LoadString(kEssRptConditionHeading)});
     GetDlgItem<QPushButton>(IDC_TOGGLE)->setText(LoadString(kEssRptAndCaption));
     FillList();
-    SelectRow(0);
+    SelectTopRow(m_list, 0);
     UpdateButtons();
     return TRUE;
 }
@@ -104,24 +105,11 @@ void RestrictDialog::FitColumns()
     m_list->resizeColumnToContents(1);
 }
 
-int RestrictDialog::SelectedRow() const
-{
-    const QList<QTreeWidgetItem*> chosen = m_list->selectedItems();
-    return chosen.isEmpty() ? -1 : m_list->indexOfTopLevelItem(chosen.front());
-}
 
-void RestrictDialog::SelectRow(int row)
-{
-    m_list->clearSelection();
-    if (QTreeWidgetItem* item = m_list->topLevelItem(row)) {
-        item->setSelected(true);
-        m_list->setCurrentItem(item);
-    }
-}
 
 void RestrictDialog::UpdateButtons()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_list);
     GetDlgItem(IDC_EDIT)->setEnabled(row >= 0);
     GetDlgItem(IDC_DELETE)->setEnabled(row >= 0);
     GetDlgItem(IDC_TOGGLE)->setEnabled(row > 0);
@@ -145,12 +133,12 @@ void RestrictDialog::OnNew()
     m_list->addTopLevelItem(new QTreeWidgetItem);
     ShowRow(m_restrictions.GetSize() - 1);
     FitColumns();
-    SelectRow(m_restrictions.GetSize() - 1);
+    SelectTopRow(m_list, m_restrictions.GetSize() - 1);
 }
 
 void RestrictDialog::OnEdit()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_list);
     if (row < 0)
         return;
     RestrictionDialog dialog(m_result, m_restrictions[row], this);
@@ -162,20 +150,20 @@ void RestrictDialog::OnEdit()
 
 void RestrictDialog::OnDelete()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_list);
     if (row < 0)
         return;
     m_restrictions.RemoveAt(row);
     delete m_list->takeTopLevelItem(row);
     if (row == 0 && m_restrictions.GetSize() > 0)
         ShowRow(0);
-    SelectRow(row < m_restrictions.GetSize() ? row : row - 1);
+    SelectTopRow(m_list, row < m_restrictions.GetSize() ? row : row - 1);
     UpdateButtons();
 }
 
 void RestrictDialog::OnToggle()
 {
-    const int row = SelectedRow();
+    const int row = SelectedTopRow(m_list);
     if (row <= 0)
         return;
     m_restrictions[row].logicalOperator = m_restrictions[row].logicalOperator == 0 ? 1 : 0;
@@ -209,16 +197,14 @@ int RestrictDialog::AcceptDrop(QWidget*) { return 1; }
 // it lands before the row under the cursor, or last.
 int RestrictDialog::Drop(QWidget*, int listRow, const QModelIndex&)
 {
-    const int from = SelectedRow();
-    int to = listRow < 0 ? m_restrictions.GetSize() : listRow;
-    if (from < 0 || to == from || to == from + 1)
+    const int from = SelectedTopRow(m_list);
+    const int to = DropLandingRow(from, listRow, m_restrictions.GetSize());
+    if (to < 0)
         return 1;
     EssbaseRestriction moved = m_restrictions[from];
     m_restrictions.RemoveAt(from);
-    if (to > from)
-        --to;
     m_restrictions.InsertAt(to, std::move(moved));
     FillList();
-    SelectRow(to);
+    SelectTopRow(m_list, to);
     return 1;
 }

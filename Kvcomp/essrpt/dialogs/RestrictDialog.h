@@ -43,8 +43,6 @@ private:
     void FillList();
     void ShowRow(int row);
     void UpdateButtons();
-    int SelectedRow() const;
-    void SelectRow(int row);
     void OnNew();
     void OnEdit();
     void OnDelete();

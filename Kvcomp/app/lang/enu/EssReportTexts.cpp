@@ -41,6 +41,7 @@ static const KvResString essReportStrings[] = {
     {3051, "Some sort columns no longer fit the columns of the report and were removed."},
     {3052, "Some calculations no longer fit the columns of the report."},
     {3053, "A calculated column can only be the one sort key."},
+    {3078, "#Missing"},
     {3079, "(Default)"},
     {3080, "R&un"},
     {3081, "Report Definition"},
@@ -50,6 +51,8 @@ static const KvResString essReportStrings[] = {
     {3085, "Selection"},
     {3086, "(No group)"},
     {3087, "C"},
+    {3088, "Only the first 1000 rows are shown."},
+    {3089, "Test Report"},
     {3090, "Top and bottom rows need a column, and a whole count of at least 1 for each side that is on."},
     {3091, "Choose a member for %1:"},
     {3092, "Give the prompt variable a name."},
@@ -290,6 +293,7 @@ static const KvResControlText layoutTexts[] = {
     {1232, "&Rows:"},
     {1233, "&Columns:"},
     {1234, "&Pages:"},
+    {1027, "&Test..."},
 };
 
 static const KvResDialog essReportDialogs[] = {
@@ -309,6 +313,8 @@ static const KvResDialog essReportDialogs[] = {
     {21514, "Time Series", timeSeriesTexts, static_cast<int>(std::size(timeSeriesTexts))},
     {21515, "Prompt Variable", promptVariableTexts, static_cast<int>(std::size(promptVariableTexts))},
     {21518, "Change Password", passwordTexts, static_cast<int>(std::size(passwordTexts))},
+    {21505, "Results", nullptr, 0},
+    {21517, "Script", nullptr, 0},
 };
 
 extern const KvResourcePart kvEssReportTexts = {essReportStrings, static_cast<int>(std::size(essReportStrings)),

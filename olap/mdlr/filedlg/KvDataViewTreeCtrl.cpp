@@ -1,0 +1,175 @@
+// The data-view tree's set-up, loading, column texts and walk.
+#include "KvDataViewTreeCtrl.h"
+
+#include "MdlrTexts.h"
+
+#include <KvQueryTreeCtrl.h>
+#include <KvQtString.h>
+#include <KvWindowMessage.h>
+#include <KvlPvxPaths.h>
+#include <KvlWinApp.h>
+
+#include <QHeaderView>
+
+namespace {
+
+const unsigned kTextName = 17032, kTextDescription = 16818, kTextModified = 17034;
+const unsigned kTextInitializing = 17036, kTextRoot = 11;
+
+// The wait cursor and no redrawing while a walk runs; both back on every road.
+class QuietWalk {
+public:
+    explicit QuietWalk(QWidget* tree) : m_tree(tree)
+    {
+        if (KvlWinApp* app = KvlWinApp::App())
+            app->BeginWaitCursor();
+        m_tree->setUpdatesEnabled(false);
+    }
+    ~QuietWalk()
+    {
+        m_tree->setUpdatesEnabled(true);
+        m_tree->update();
+        if (KvlWinApp* app = KvlWinApp::App())
+            app->EndWaitCursor();
+    }
+    QuietWalk(const QuietWalk&) = delete;
+    QuietWalk& operator=(const QuietWalk&) = delete;
+
+private:
+    QWidget* m_tree;
+};
+
+} // namespace
+
+const char* const KvDataViewTreeCtrl::kColumnWidthsEntry = "FileOpenDVColumns";
+const unsigned KvDataViewTreeCtrl::nInitializeMsg = KvRegisterWindowMessage("KestrovaInitializeKvDataViewTreeCtrl");
+
+KvDataViewTreeCtrl::KvDataViewTreeCtrl(QWidget* parent)
+    : KvlSECTreeCtrl(parent), m_root(mdlr::Text(kTextInitializing), "", true, kImageRootLoading)
+{
+    Model()->SetTextSource([this](KvlListItem* item, int column) { return ColumnText(item, column); });
+}
+
+KvDataViewTreeCtrl::~KvDataViewTreeCtrl()
+{
+    KvlSECTreeSaveColumnWidths(*this, kColumnWidthsEntry);
+    Model()->Clear();
+}
+
+void KvDataViewTreeCtrl::Initialize()
+{
+    Model()->SetColumnCount(3);
+    const unsigned headings[] = {kTextName, kTextDescription, kTextModified};
+    const int widths[] = {250, 150, 150};
+    header()->setDefaultAlignment(Qt::AlignLeft);
+    for (int column = 0; column < 3; ++column) {
+        Model()->SetHeader(column, KvToQString(mdlr::Text(headings[column])));
+        header()->resizeSection(column, widths[column]);
+    }
+    KvlWinApp* app = KvlWinApp::App();
+    if (app != nullptr && !app->GetProfileString("PreviousValues", kColumnWidthsEntry).IsEmpty())
+        KvlSECTreeRestoreColumnWidths(*this, kColumnWidthsEntry);
+    Model()->InsertItem(&m_root, 0);
+    KvPostMessage(this, nInitializeMsg);
+}
+
+bool KvDataViewTreeCtrl::event(QEvent* event)
+{
+    KvWindowMessage* message = KvWindowMessage::From(event);
+    if (message == nullptr || message->Message() != nInitializeMsg)
+        return KvlSECTreeCtrl::event(event);
+    KvlWinApp* app = KvlWinApp::App();
+    if (app != nullptr)
+        app->BeginWaitCursor();
+    setUpdatesEnabled(false);
+    LoadRoot();
+    setUpdatesEnabled(true);
+    if (app != nullptr)
+        app->EndWaitCursor();
+    message->SetResult(1);
+    return true;
+}
+
+// The root, named and pictured now, opened (which lists the data sources) and selected.
+void KvDataViewTreeCtrl::LoadRoot()
+{
+    Model()->Clear();
+    m_root.SetString(mdlr::Text(kTextRoot));
+    m_root.SetResource(kImageRoot);
+    const QModelIndex root = Model()->InsertItem(&m_root, 0);
+    expand(root);
+    Model()->SortByItems(0, Qt::AscendingOrder, root);
+    Select(root);
+}
+
+// Columns after the first are the item's fields under their headings, cut to
+// what the display buffer holds.
+QString KvDataViewTreeCtrl::ColumnText(KvlListItem* item, int column) const
+{
+    if (column == 0)
+        return KvToQString(item->GetString());
+    CString text;
+    item->GetField(KvToCString(Model()->headerData(column, Qt::Horizontal).toString()), text);
+    return KvToQString(KvCutToBuffer(text, KvQueryTreeCtrl::kTextBuffer));
+}
+
+QModelIndex KvDataViewTreeCtrl::SelectedIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+void KvDataViewTreeCtrl::Select(const QModelIndex& index)
+{
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+QModelIndex KvDataViewTreeCtrl::FindChild(const QModelIndex& parent, const CString& name) const
+{
+    for (int row = 0; row < Model()->rowCount(parent); ++row) {
+        const QModelIndex child = Model()->index(row, 0, parent);
+        if (Model()->Item(child)->GetString().CompareNoCase(name) == 0)
+            return child;
+    }
+    return QModelIndex();
+}
+
+bool KvDataViewTreeCtrl::WalkTree(const char* path, CString& rest)
+{
+    QuietWalk quiet(this);
+    const QModelIndex before = SelectedIndex();
+    CString source, collection, view;
+    KvlParseOdbcPath(path, source, collection, view);
+    // The collection and view alone: no scheme, no data source.
+    rest = collection.IsEmpty() ? CString() : "/" + collection + "/" + view;
+    const QModelIndex root = RootIndex();
+    Select(root);
+    expand(root);
+    const QModelIndex at = FindChild(root, source);
+    if (source.IsEmpty() || !at.isValid()) {
+        Select(before);
+        rest = path;
+        return false;
+    }
+    Select(at);
+    expand(at);
+    return WalkFolders(at, rest);
+}
+
+bool KvDataViewTreeCtrl::WalkFolders(QModelIndex at, CString& rest)
+{
+    CString left = rest, folder;
+    for (KvlGetNextFolder(left, folder); !folder.IsEmpty(); KvlGetNextFolder(left, folder)) {
+        const QModelIndex child = FindChild(at, folder);
+        if (!child.isValid()) {
+            rest = folder + left;
+            return false;
+        }
+        Select(child);
+        expand(child);
+        at = child;
+    }
+    rest.Empty();
+    return true;
+}
