@@ -56,6 +56,9 @@ BOOL KvlAutoMigrateLogDlg::OnInitDialog()
         widths.Add(kWidths[i]);
     }
     SetListHeading(*m_list, headings, kWidthsKey, widths, 0, 0, 0);
+    // Column k shows the row's text k.
+    for (int field = 0; field < static_cast<int>(std::size(kHeadings)); ++field)
+        m_list->AddColumnIndex(field);
     return TRUE;
 }
 

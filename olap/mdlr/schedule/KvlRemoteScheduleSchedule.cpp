@@ -26,7 +26,7 @@
 
 namespace {
 
-const unsigned kTextNoWeekday = 2456, kTextBadDate = 5151, kTextBadTime = 5152, kTextControlCharacter = 2498;
+const unsigned kTextNoWeekday = 2456, kTextBadDate = 5151, kTextBadTime = 5152;
 const unsigned kPageChanged = 0x7F1;
 const int kLabelName = 1154, kLabelPath = 1153, kLabelDateText = 1109, kLabelTimeText = 1136, kLabelDay = 1037,
           kGroupRun = 1091, kGroupDays = 1092, kGroupMonth = 1093;
@@ -303,7 +303,7 @@ bool KvlRemoteScheduleSchedule::ValidateName()
 {
     if (mdlr::IsMapText(m_timing.name))
         return true;
-    Refuse(IDC_NAME, mdlr::Text(kTextControlCharacter));
+    Refuse(IDC_NAME, mdlr::Text(mdlr::kTextControlCharacter));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "MdlrTexts.h"
 #include "ScheduleServer.h"
+#include "ScheduleTiming.h"
 
 #include <KvQtString.h>
 #include <KvlPVXControlServer.h>
@@ -18,9 +19,8 @@
 
 namespace {
 
-const unsigned kTextAllHosts = 2464, kTextAnyKind = 2490, kTextQueries = 2491, kTextReports = 2492,
-               kTextControlCharacter = 2498;
-const int kLabelHost = 682, kLabelKind = 683, kLabelPath = 684;
+const unsigned kTextAllHosts = 2464, kTextAnyKind = 2490, kTextQueries = 2491, kTextReports = 2492;
+const int kLabelHost = 682, kLabelKind = 683, kLabelFile = 684;
 
 } // namespace
 
@@ -35,7 +35,7 @@ KvlScheduleFilterDlg::KvlScheduleFilterDlg(QWidget* parent)
     grid->addWidget(m_hostBox, 0, 1, 1, 2);
     grid->addWidget(KvControl<QLabel>(this, kLabelKind), 1, 0);
     grid->addWidget(m_kindBox, 1, 1, 1, 2);
-    grid->addWidget(KvControl<QLabel>(this, kLabelPath), 2, 0);
+    grid->addWidget(KvControl<QLabel>(this, kLabelFile), 2, 0);
     grid->addWidget(KvControl<QLineEdit>(this, IDC_PATH), 2, 1);
     grid->addWidget(KvControl<QPushButton>(this, IDC_BROWSE), 2, 2);
     auto* layout = new QVBoxLayout(this);
@@ -63,10 +63,7 @@ void KvlScheduleFilterDlg::GetValues(CString& host, CString& kind, CString& path
 
 BOOL KvlScheduleFilterDlg::IsFilterText(const CString& text)
 {
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F)
-            return FALSE;
-    return TRUE;
+    return mdlr::IsMapText(text) ? TRUE : FALSE;
 }
 
 BOOL KvlScheduleFilterDlg::OnInitDialog()
@@ -121,7 +118,7 @@ void KvlScheduleFilterDlg::DoDataExchange(CDataExchange* pDX)
     for (const auto& [id, text] : {std::pair{IDC_HOST, &m_strHost}, std::pair{IDC_PATH, &m_strPath}})
         if (pDX->m_bSaveAndValidate && !IsFilterText(*text)) {
             pDX->PrepareEditCtrl(id);
-            pDX->Fail(kTextControlCharacter);
+            pDX->Fail(mdlr::kTextControlCharacter);
         }
 }
 

@@ -39,5 +39,7 @@ bool IsTimeText(const CString& text);
 // A typed text bound for the schedule map may hold no control character:
 // in the map's stream it would make pairs of its own.
 bool IsMapText(const CString& text);
+// The text refusing such a typed text.
+constexpr unsigned kTextControlCharacter = 2498;
 
 } // namespace mdlr

@@ -47,6 +47,10 @@ TEST_F(MigrationLog, RowsAreSavedAsOneRecordOfFiveFieldsEach)
     Fill(log);
     EXPECT_FALSE(log.GetDlgItem(IDOK)->isEnabled()) << "no closing while the run goes on";
     EXPECT_EQ(3, log.List()->GetItemCount());
+    const QAbstractItemModel& shown = *log.List()->model();
+    EXPECT_EQ("pvx://srv:/q/a.dbq", shown.index(1, 2).data().toString());
+    EXPECT_EQ("Migrated", shown.index(1, 3).data().toString());
+    EXPECT_EQ("done", shown.index(1, 4).data().toString());
     log.Finish();
     EXPECT_TRUE(log.GetDlgItem(IDOK)->isEnabled() && log.GetDlgItem(KvlAutoMigrateLogDlg::IDC_SAVE)->isEnabled());
     EXPECT_FALSE(log.GetDlgItem(KvlAutoMigrateLogDlg::IDC_STOP)->isEnabled());
