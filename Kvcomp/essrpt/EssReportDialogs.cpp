@@ -30,6 +30,7 @@ int EssbaseReport::ShowRestrict(QWidget* window)
     RestrictDialog dialog(m_lastResult, restrictions, window);
     if (dialog.DoModal() != IDOK)
         return 0;
+    WindowScope scope(*this, window);
     RebuildPromptVariables();
     return 1;
 }

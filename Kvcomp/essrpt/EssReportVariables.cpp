@@ -2,10 +2,15 @@
 // its restrictions, then renamed where a name is used twice.
 #include "EssbaseReport.h"
 
+#include "EssRptModule.h"
 #include "EssRptTexts.h"
 
 #include <DulPromptListVariable.h>
 #include <DulVariable.h>
+#include <KvlMessageBox.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,13 +36,19 @@ CString UniqueName(const ReportVariableList& variables, const CString& name)
     }
 }
 
-void MakeNamesUnique(ReportVariableList& variables)
+// The renames made, old and new name each.
+std::vector<std::pair<CString, CString>> MakeNamesUnique(ReportVariableList& variables)
 {
+    std::vector<std::pair<CString, CString>> renamed;
     for (int i = 0; i < variables.GetSize(); ++i) {
         const CString name = variables.GetAt(i)->StoredName();
-        for (int later = variables.Find(name, i + 1); later >= 0; later = variables.Find(name, later + 1))
-            variables.GetAt(later)->SetName(UniqueName(variables, name));
+        for (int later = variables.Find(name, i + 1); later >= 0; later = variables.Find(name, later + 1)) {
+            const CString unique = UniqueName(variables, name);
+            variables.GetAt(later)->SetName(unique);
+            renamed.emplace_back(name, unique);
+        }
     }
+    return renamed;
 }
 
 } // namespace
@@ -54,5 +65,9 @@ void EssbaseReport::RebuildPromptVariables()
             restriction.GetVariable() != nullptr)
             m_promptVariables.Add(restriction.GetVariable());
     }
-    MakeNamesUnique(m_promptVariables);
+    // Only a user at a window is told; a caller without one reads the new names.
+    for (const auto& [before, after] : MakeNamesUnique(m_promptVariables))
+        if (m_window != nullptr)
+            KvlMessageBox(m_window, EssRptTexts::Format(kEssRptVariableRenamed, {before, after}),
+                          EssRptModule::ApplicationName(), MB_OK | MB_ICONINFORMATION);
 }

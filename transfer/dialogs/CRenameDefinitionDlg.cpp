@@ -20,4 +20,6 @@ CRenameDefinitionDlg::CRenameDefinitionDlg(QWidget* parent) : CDialog(IDD, paren
 void CRenameDefinitionDlg::DoDataExchange(CDataExchange* pDX) {
   if (!pDX->m_bSaveAndValidate) SetDlgItemText(IDC_CURRENT, KvToQString(m_strCurrentName));
   DDX_Text(pDX, IDC_NEW, m_strNewName);
+  // As long a name as Save As takes; a longer one keeps the dialog open.
+  DDV_MaxChars(pDX, m_strNewName, kMaxName);
 }

@@ -7,6 +7,7 @@ class CRenameDefinitionDlg : public CDialog {
 public:
   enum : UINT { IDD = 143 };
   enum : int { IDC_CURRENT_LABEL = 1305, IDC_CURRENT = 1178, IDC_NEW_LABEL = 1306, IDC_NEW = 1179 };
+  static constexpr int kMaxName = 128;
 
   explicit CRenameDefinitionDlg(QWidget* parent);
 

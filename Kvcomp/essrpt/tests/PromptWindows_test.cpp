@@ -427,4 +427,20 @@ TEST_F(EssPromptWindowsTest, APageTakesOneMemberAndASubstitutionVariableIsChosen
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+TEST_F(EssPromptWindowsTest, APromptRenamedToKeepNamesUniqueIsToldOnlyAtAWindow)
+{
+    m_report.rowDimensions.Add(Dimension("Market"));
+    m_report.rowDimensions[0].AddSelection(Prompt("Region", "East"));
+    m_report.rowDimensions[0].AddSelection(Prompt("Region", "West"));
+    m_report.RebuildPromptVariables();
+    EXPECT_EQ(std::string(m_report.PromptVariables().GetAt(1)->StoredName()), "Region1") << "no window, no box";
+
+    m_report.rowDimensions[0].GetSelection(1).GetPromptVariable()->SetName("Region");
+    QWidget window;
+    const EssbaseReport::WindowScope scope(m_report, &window);
+    EssWindowScript script({Box("The prompt variable Region was renamed to Region1, so that every name is used once.")});
+    m_report.RebuildPromptVariables();
+    EXPECT_TRUE(script.Done());
+}
+
 } // namespace

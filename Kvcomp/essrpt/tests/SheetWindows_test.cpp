@@ -6,6 +6,7 @@
 #include "EssSessionFixture.h"
 #include "EssWindowScript.h"
 #include "EssbaseResultSet.h"
+#include "OutlineSums.h"
 #include "dialogs/DatabasePage.h"
 #include "dialogs/LayoutPage.h"
 #include "dialogs/LoginDialog.h"
@@ -133,6 +134,18 @@ TEST_F(EssSheetWindowsTest, AReportIsBuiltInTheWizardAsAUserBuildsIt)
     ASSERT_EQ(m_report.rowDimensions.GetSize(), 1);
     EXPECT_EQ(std::string(m_report.rowDimensions[0].GetName()), "Market");
     EXPECT_TRUE(m_report.CanRun());
+
+    // What the user built runs to the sums SQLite makes of the outline.
+    EssbaseResultSet* result = nullptr;
+    CString message;
+    ASSERT_EQ(m_report.Run(true, result, message), 1) << message;
+    ASSERT_EQ(result->GetRowCount(), 1);
+    EXPECT_EQ(std::string(result->CellText(0, 0)), "Market");
+    const OutlineSums sums(KV_ESSRPT_OUTLINE);
+    const std::string sum = sums.Cell({{"Market", "Market"}, {"Measures", "Measures"}});
+    EXPECT_NE(sum, "");
+    EXPECT_EQ(std::string(result->CellText(0, 1)), sum);
+    result->Release();
 }
 
 TEST_F(EssSheetWindowsTest, TheRunButtonEndsTheSheetAndAServerIsRemoved)

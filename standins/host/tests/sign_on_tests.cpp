@@ -395,6 +395,8 @@ TEST(LibraryListProcedures, FollowTheUsersLibraryList)
     EXPECT_EQ(firstHostMessageText(listed.exchange(request(12, 3, procedureCall(kvotext::ProcConnect, {{880, "kvdemo, nothere"}})))),
               "Library NOTHERE not found.");
     EXPECT_EQ(valueText(listed, 4, list).substr(0, 7), "KVDEMO ");
+    // The user's library list, also by the name the transfer editor asks.
+    EXPECT_EQ(valueText(listed, 4, "USRLIBL").substr(0, 7), "KVDEMO ");
     listed.exchange(request(18, 5, Body().text("CRTLIB SALES").bytes));
     std::vector<Item> changed = listed.exchange(request(24, 6, Body().u16(0).raw(procedureCall(kvotext::ProcConnect, {{880, "sales,kvdemo"}})).bytes));
     ASSERT_EQ(changed.size(), 1u);

@@ -69,10 +69,12 @@ CString DulResultColumn::SelectItemName() const
     return text;
 }
 
+int DulResultColumn::s_bUseAliasesInText = 1;
+
 // A simple column without an item name is named by its column: no alias.
 int DulResultColumn::NeedsAlias() const
 {
-    if (!m_useAliases)
+    if (!m_useAliases || !s_bUseAliasesInText)
         return 0;
     if (!IsSimpleColumn())
         return 1;
@@ -83,7 +85,7 @@ int DulResultColumn::NeedsAlias() const
 // The item's own name is compared before the column's name is read.
 int DulResultColumn::IsAliasedAs(const CString& name) const
 {
-    if (!m_useAliases)
+    if (!m_useAliases || !s_bUseAliasesInText)
         return 0;
     const CString& item = m_item->Name();
     if (!IsSimpleColumn())

@@ -100,6 +100,9 @@ public:
     int IsLiteral(DulAbstractSyntaxTree*& node) const;
     void UseAliasesInText(int use) { m_useAliases = use; }
     int UseAliasesInText() const { return m_useAliases; }
+    // Process-wide switch over every column's own: off, no text carries an
+    // AS name (a caller reading the bare expressions of a statement).
+    static int s_bUseAliasesInText;
     // Written with its AS name: only when aliases are used, for an
     // expression or a column whose name is not the item's.
     int NeedsAlias() const;

@@ -104,6 +104,13 @@ bool readServerValue(const Job& job, const std::string& name, ServerValue& value
         value = {ServerValue::Text, 0, *setting, 10};
         return true;
     }
+    // The job's CCSID and its user's library list, as the transfer editor asks.
+    if (name == "JOBCCSID") {
+        value = {ServerValue::Short, static_cast<int32_t>(job.text().ccsid()), {}, 2};
+        return true;
+    }
+    if (name == "USRLIBL")
+        return readServerValue(job, nameOf(kvotext::ValueLibraryList), value);
     auto it = job.values.find(key);
     if (it == job.values.end())
         return false;

@@ -18,7 +18,8 @@ void setUserValues(Job& job);
 void setLibraryListValue(Job& job, const std::string& libraries);
 
 // The value a get-value request names; false when the job has none. CURLIB
-// follows the default collection as the client last set it.
+// follows the default collection as the client last set it; JOBCCSID is the
+// job's CCSID, USRLIBL its library list.
 bool readServerValue(const Job& job, const std::string& name, ServerValue& value);
 
 // The default collection of the signed-on user: the current library of the
