@@ -203,20 +203,20 @@ TEST_F(Commands, LyingRepliesFailWithTheirOutputsUntouched)
 
 namespace {
 
-// Schedules and metadata belong to the analysis services, which the stand-in
-// does not run: their records are checked as sent, its refusal as shown.
+// Schedule and metadata records as sent; the stand-in refuses a schedule
+// without its keys (a warning) and keeps no metadata.
 TEST_F(Commands, ScheduleAndMetadataRecordsAreSentInTheServersLayout)
 {
     CMapStringToString schedule, variables;
     schedule.SetAt("FREQ", "*ONCE");
     variables.SetAt("REGION", "'N','S'");
     CString name = "unchanged";
-    EXPECT_EQ(2, server->AddScheduleInstance(name, schedule, variables, "<prop/>"));
+    EXPECT_EQ(30, server->AddScheduleInstance(name, schedule, variables, "<prop/>"));
     EXPECT_EQ(Frame91(CommandRecord(3100, 1, {{0, "1\x1D" "FREQ\x1D*ONCE\x1D" "1\x1DREGION\x1D'N','S'"}, {2, "<prop/>"}})),
               Last91());
     EXPECT_STREQ("unchanged", name);
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(unsigned(MB_ICONINFORMATION), boxes[0].type);
+    EXPECT_EQ(unsigned(MB_ICONWARNING), boxes[0].type);
 
     CStringArray names;
     names.Add("allgroups");

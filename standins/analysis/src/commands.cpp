@@ -9,12 +9,14 @@ namespace kvanalysis {
 
 namespace {
 
-// Schedules (3100 to 4000) belong to the analysis services, which this
-// server does not run: they are answered as unknown commands.
+// Any other code is answered as an unknown command.
 const std::map<uint32_t, CommandHandler> kCommands = {
-    {1000, listFolder},  {1100, createFolder}, {1200, renamePath}, {1300, deletePath}, {1400, setSecurity},
-    {1500, getSecurity}, {1600, pathExists},   {1700, environment}, {2100, openFile},  {2200, saveFile},
-    {4200, getMetadata}, {4300, updateMetadata},
+    {1000, listFolder},     {1100, createFolder},  {1200, renamePath},     {1300, deletePath},
+    {1400, setSecurity},    {1500, getSecurity},   {1600, pathExists},     {1700, environment},
+    {2100, openFile},       {2200, saveFile},      {3100, addSchedule},    {3200, updateSchedule},
+    {3300, removeSchedule}, {3400, scheduleInfo},  {3500, listSchedules},  {3600, listHosts},
+    {3700, runSchedule},    {3800, scheduleMessages}, {3900, scheduleTraces}, {4000, clearTraces},
+    {4200, getMetadata},    {4300, updateMetadata},
 };
 
 } // namespace

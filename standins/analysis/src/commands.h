@@ -1,5 +1,6 @@
 // Request "91": a binary command record (folder listing, folder and file
-// operations, security, environment values, open and save) answered with a
+// operations, security, environment values, open and save, schedules)
+// answered with a
 // reply record in the binary item of a list reply.
 #pragma once
 
@@ -26,6 +27,16 @@ std::string pathExists(Server&, Session&, const Command&);     // 1600
 std::string environment(Server&, Session&, const Command&);    // 1700
 std::string openFile(Server&, Session&, const Command&);       // 2100
 std::string saveFile(Server&, Session&, const Command&);       // 2200
+std::string addSchedule(Server&, Session&, const Command&);    // 3100
+std::string updateSchedule(Server&, Session&, const Command&); // 3200
+std::string removeSchedule(Server&, Session&, const Command&); // 3300
+std::string scheduleInfo(Server&, Session&, const Command&);   // 3400
+std::string listSchedules(Server&, Session&, const Command&);  // 3500
+std::string listHosts(Server&, Session&, const Command&);      // 3600
+std::string runSchedule(Server&, Session&, const Command&);    // 3700
+std::string scheduleMessages(Server&, Session&, const Command&); // 3800
+std::string scheduleTraces(Server&, Session&, const Command&); // 3900
+std::string clearTraces(Server&, Session&, const Command&);    // 4000
 
 // A status-100 error (severity 2) as a whole reply.
 std::string errorReply(const std::string& messageId, const std::string& text);

@@ -1,7 +1,7 @@
 // What every connection of the stand-in shares: the options, the group
 // catalogue of models and lookups, the data formats, the file store with its
-// rights, the users' stored objects, their connection counts and the request
-// record.
+// rights, the users' stored objects, the schedule instances, their connection
+// counts and the request record.
 #pragma once
 
 #include "blobs.h"
@@ -12,6 +12,7 @@
 #include "lists.h"
 #include "metadata.h"
 #include "options.h"
+#include "schedules.h"
 #include "security.h"
 #include "users.h"
 #include "views.h"
@@ -45,6 +46,7 @@ struct Server {
     UserStore userDetails;
     Databases databases;
     ListStore lists;
+    ScheduleStore schedules;
     std::map<std::string, int> userConnections;
     FILE* record = nullptr;
 };

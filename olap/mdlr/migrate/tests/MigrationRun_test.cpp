@@ -1,0 +1,179 @@
+// A migration run against kvanalysis: query files and report files with an
+// embedded query, a lying block, an unreadable file and a file on a server
+// that is not configured, handed to a callback that records its arguments;
+// a stop asked for during the run.
+#include "../../schedule/tests/ScheduleWindowsFixture.h"
+#include "KvlAutoMigrateLogDlg.h"
+#include "MigrationRun.h"
+#include "MigrationText.h"
+
+#include <DulDataSourceManager.h>
+#include <DulSelectStatement.h>
+#include <DulSqlObject.h>
+#include <DulSqlParser.h>
+#include <DulVariableManager.h>
+#include <KvlPVXControlServerMgr.h>
+#include <KvlSerializeSelect.h>
+
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using scheduletest::ScheduleWindows;
+
+// A query document as the query program saves it.
+class DocumentWriter : public KvlSerializeSelect {
+public:
+    std::string Write(DulSelectStatement& statement)
+    {
+        IDOMElement *root = nullptr, *queries = nullptr, *elements = nullptr, *dbms = nullptr, *types = nullptr,
+                    *section = nullptr, *query = nullptr;
+        CreateObject(DOMDocument(), root, kReport);
+        CreateCollection(root, queries, kQueries);
+        CreateCollection(root, elements, kElements);
+        CreateObject(elements, dbms, kDBMS);
+        CreateCollection(dbms, types, kTypes);
+        CreateObject(elements, section, kDetailSection);
+        SetTypeContainer(types);
+        SetObjectContainer(elements);
+        AddQuery(queries, query, section, statement, "", 20, 16);
+        return static_cast<const char*>(GetDocumentXml());
+    }
+};
+
+std::string Word(uint32_t value)
+{
+    return {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24 & 0xFF)};
+}
+
+std::string Embedded(const std::string& definition, uint32_t markerLength = 22)
+{
+    return "RPT" + Word(markerLength) + "Kestrova_ORVEL_DBQData" + Word(uint32_t(definition.size())) + definition + "END";
+}
+
+struct Call {
+    std::vector<std::string> texts;
+    int olap;
+};
+std::vector<Call> g_calls;
+KvlAutoMigrateLogDlg* g_stopAfterFirst = nullptr;
+
+int Recorder(const char* path, const char* second, const char* third, const char* user, const char* password,
+             const char* olapUser, const char* olapPassword, int olap)
+{
+    g_calls.push_back({{path, second, third, user, password, olapUser, olapPassword}, olap});
+    if (g_stopAfterFirst != nullptr)
+        g_stopAfterFirst->OnCommand(KvlAutoMigrateLogDlg::IDC_STOP, 0);
+    return 1;
+}
+
+class MigrationRun : public ScheduleWindows {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScheduleWindows::SetUpTestSuite();
+        const std::string folder = pvapitest::Server().Folder();
+        std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+        std::ofstream(folder + "/odbc.ini") << "[SalesData]\nDriver=SQLite3\nDatabase=" << folder << "/sales.db\n";
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        ASSERT_EQ(0, std::system(("python3 -c \"import sqlite3; sqlite3.connect('" + folder +
+                                  "/sales.db').execute('CREATE TABLE SALES (REGION TEXT)')\"").c_str()));
+        WriteFiles(folder + "/files/Migrate");
+    }
+    static void WriteFiles(const std::string& at)
+    {
+        DulDataSourceManager sources("ORVEL", "4.0", 0, "", 6000, 0, "", 0);
+        sources.SetDefaultDataSource(CString("SalesData"), 0);
+        DulVariableManager variables(&sources);
+        DulSqlParser parser(SqlDialect(3));
+        DulSqlObject::InitializeClassObjects(&parser, &sources, &variables);
+        DulSelectStatement statement(nullptr, &variables, &sources);
+        ASSERT_FALSE(statement.SetText("SELECT REGION FROM SALES")->HasError());
+        const std::string query = DocumentWriter().Write(statement);
+        DulSqlObject::InitializeClassObjects(nullptr, nullptr, nullptr);
+        std::filesystem::create_directories(at);
+        std::ofstream(at + "/a.dbq", std::ios::binary) << query;
+        std::ofstream(at + "/b.dbq", std::ios::binary) << "not a query document";
+        std::ofstream(at + "/good.rpt", std::ios::binary) << Embedded(query);
+        std::ofstream(at + "/lying.rpt", std::ios::binary) << Embedded(query, 21);
+    }
+    void SetUp() override
+    {
+        ScheduleWindows::SetUp();
+        g_calls.clear();
+        g_stopAfterFirst = nullptr;
+        sources = std::make_unique<DulDataSourceManager>("ORVEL", "4.0", 0, "", 6000, 0, "", 0);
+        settings.sources = sources.get();
+        settings.callback = Recorder;
+        settings.olapUser = "olapuser";
+        settings.olapPassword = "olappw";
+    }
+
+    std::unique_ptr<DulDataSourceManager> sources;
+    mdlr::MigrationSettings settings;
+};
+
+TEST_F(MigrationRun, QueryFilesAreHandedToTheCallbackOneByOne)
+{
+    KvlAutoMigrateLogDlg log(1, "pvx://Main:/Migrate/");
+    ASSERT_TRUE(log.Create());
+    settings.mode = 1;
+    mdlr::RunMigration(settings,
+                       mdlr::MigrationItems("pvx://Main:/Migrate/a.dbq\tpvx://Main:/Migrate/b.dbq\t"
+                                            "pvx://Main:/Migrate/none.dbq\tpvx://Nowhere:/a.dbq\tpvx://Main:/Migrate/a.dbq\t"),
+                       log);
+    ASSERT_EQ(2u, g_calls.size());
+    EXPECT_EQ("pvx://Main:/Migrate/a.dbq", g_calls[0].texts[0]);
+    EXPECT_EQ("olapuser", g_calls[0].texts[5]);
+    EXPECT_EQ("olappw", g_calls[0].texts[6]);
+    EXPECT_EQ(0, g_calls[0].olap);
+    EXPECT_EQ(static_cast<const char*>(KvlPVXControlServerMgr::Instance()->LastUser()), g_calls[0].texts[3]);
+
+    const std::vector<mdlr::LogRow>& rows = log.Rows();
+    ASSERT_EQ(6u, rows.size());
+    const char* const statuses[] = {"Migrated", "Not migrated", "Not migrated", "Not migrated", "Migrated", ""};
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_STREQ(statuses[i], rows[i][3]) << i;
+    EXPECT_STREQ("pvx://Main:/Migrate/b.dbq", rows[1][2]);
+    const QStringList shown = Shown();
+    ASSERT_EQ(2, shown.size());
+    EXPECT_EQ("The query definition in the file could not be read.", shown[0]);
+    EXPECT_TRUE(shown[1].contains("No file /Migrate/none.dbq")) << "the server's own message";
+    EXPECT_STREQ("The file pvx://Main:/Migrate/none.dbq could not be read from its server.", rows[2][4]);
+    EXPECT_STREQ("", rows[3][4]) << "a server that is not configured";
+    EXPECT_STREQ("Migration complete.", rows.back()[4]);
+    Picture(log, "migration-log-run");
+    log.EndDialog(IDOK);
+}
+
+TEST_F(MigrationRun, ReportFilesGiveTheirEmbeddedQueryAndAStopEndsTheRun)
+{
+    settings.mode = 2;
+    KvlAutoMigrateLogDlg log(2, "pvx://Main:/Migrate/");
+    ASSERT_TRUE(log.Create());
+    mdlr::RunMigration(settings, mdlr::MigrationItems("pvx://Main:/Migrate/lying.rpt\tpvx://Main:/Migrate/good.rpt\t"), log);
+    ASSERT_EQ(1u, g_calls.size()) << "the lying block is not migrated";
+    EXPECT_EQ("pvx://Main:/Migrate/good.rpt", g_calls[0].texts[0]);
+    EXPECT_STREQ("Not migrated", log.Rows()[0][3]);
+    log.EndDialog(IDOK);
+
+    KvlAutoMigrateLogDlg stopped(2, "pvx://Main:/Migrate/");
+    ASSERT_TRUE(stopped.Create());
+    g_stopAfterFirst = &stopped;
+    g_calls.clear();
+    mdlr::RunMigration(settings, mdlr::MigrationItems("pvx://Main:/Migrate/good.rpt\tpvx://Main:/Migrate/good.rpt\t"),
+                       stopped);
+    EXPECT_EQ(1u, g_calls.size());
+    EXPECT_STREQ("Migration stopped.", stopped.Rows().back()[4]);
+    EXPECT_EQ(QStringList{"Stop the migration after the current file?"}, Shown());
+    stopped.EndDialog(IDOK);
+}
+
+} // namespace
