@@ -20,16 +20,16 @@ CString ChooseRemoteFile() {
   char file[256] = "";
   char fileTitle[257] = "";
   const CString title = TransferString(kServerDialogTitle);
-  KvMdlrOpenFile record{};
-  record.structSize = sizeof record;
-  record.filter = kFilter;
-  record.filterIndex = 1;
-  record.file = file;
-  record.maxFile = sizeof file;
-  record.fileTitle = fileTitle;
-  record.maxFileTitle = sizeof fileTitle;
-  record.title = title;
-  record.flags = kFileMustExist | kPathMustExist;
+  // The filter goes as the call's text, so the record carries none.
+  OPENFILENAME record{};
+  record.lStructSize = sizeof record;
+  record.nFilterIndex = 1;
+  record.lpstrFile = file;
+  record.nMaxFile = sizeof file;
+  record.lpstrFileTitle = fileTitle;
+  record.nMaxFileTitle = sizeof fileTitle;
+  record.lpstrTitle = title;
+  record.Flags = kFileMustExist | kPathMustExist;
   if (PromptRemoteFileName(1, &record, nullptr, 0, kDialogHelp, kFilter) == 0) return CString();
   file[sizeof file - 1] = '\0';
   return CString(file);

@@ -112,17 +112,7 @@ bool TargetIndexes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 BOOL TargetIndexes::RunDialog(CTargetIndex& index, bool isNew) {
-  std::vector<IndexColumnChoice> columns;
-  for (int i = 0; i < m_pWorking->GetSize(); ++i) {
-    const CTargetColumn& column = *m_pWorking->GetAt(i);
-    columns.push_back({column.m_strName, column.m_nColumnId, GetTypeText(column)});
-  }
-  IndexValues values{index.m_strName, index.m_nIndexType, index.m_nDistinctValues, {}};
-  for (int i = 0; i < index.m_columns.GetSize(); ++i) {
-    const CIndexColumn& key = *index.m_columns[i];
-    values.m_keys.push_back({key.m_strColumnName, key.m_nSort, key.m_nColumnId});
-  }
-  CIndexDefinitionDlg dialog(columns, &values, this);
+  CIndexDefinitionDlg dialog(*m_pWorking, &index, this);
   dialog.m_bEncodedVectorAllowed = (m_pDefinition->m_nDefFlags & CTransferDefinition::Version403) != 0;
   const CString& table = m_pDefinition->m_strTgtTable;
   dialog.m_bQuotedTableName = isNew && table.GetLength() >= 2 && table[0] == '"' && table.Right(1) == "\"";
@@ -130,9 +120,7 @@ BOOL TargetIndexes::RunDialog(CTargetIndex& index, bool isNew) {
   index.m_strName = dialog.m_strName;
   index.m_nIndexType = static_cast<short>(dialog.m_nType);
   index.m_nDistinctValues = TargetRules::ReadDistinctValues(dialog.m_strDistinctValues);
-  index.m_columns.RemoveAll();
-  for (const IndexKey& key : dialog.m_keys)
-    index.m_columns.Add(new CIndexColumn(key.m_strColumnName, key.m_nSort, key.m_nColumnId));
+  index.m_columns = dialog.m_keys;
   return TRUE;
 }
 

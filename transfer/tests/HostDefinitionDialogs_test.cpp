@@ -24,12 +24,6 @@ QStringList DefinitionRowTexts(const KvlListCtrl& list) {
   return rows;
 }
 
-QStringList Entries(const QComboBox& box) {
-  QStringList entries;
-  for (int i = 0; i < box.count(); ++i) entries << box.itemText(i);
-  return entries;
-}
-
 class HostDefinitionDialogs : public HostContainers {};
 
 TEST_F(HostDefinitionDialogs, TheOpenDialogPreselectsASetByItsWholeTextInAnyCase) {

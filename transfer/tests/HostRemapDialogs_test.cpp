@@ -27,12 +27,6 @@ QStringList RowTexts(const KvlListCtrl& list) {
   return rows;
 }
 
-QStringList Entries(const QComboBox& box) {
-  QStringList entries;
-  for (int i = 0; i < box.count(); ++i) entries << box.itemText(i);
-  return entries;
-}
-
 bool Enabled(const QWidget& window, int id) { return window.findChild<QPushButton*>(QString::number(id))->isEnabled(); }
 
 class HostRemapDialogs : public HostRemap {

@@ -16,12 +16,6 @@
 
 namespace {
 
-QStringList Entries(const QComboBox& box) {
-  QStringList entries;
-  for (int i = 0; i < box.count(); ++i) entries << box.itemText(i);
-  return entries;
-}
-
 // End, status, elapsed, fetched, inserted and note, joined by "|".
 QString Values(CExecutionStatisticsDlg& dialog) {
   QStringList values;

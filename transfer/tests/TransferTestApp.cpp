@@ -6,6 +6,7 @@
 #include <mfc/KvHooks.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -55,6 +56,12 @@ CTransferApp* TransferTestAppWithTexts() {
   app->SetRegistryKey("Kestrova");
   app->SetProfileName("Ferrant");
   return app;
+}
+
+QStringList Entries(const QComboBox& box) {
+  QStringList entries;
+  for (int i = 0; i < box.count(); ++i) entries << box.itemText(i);
+  return entries;
 }
 
 void SaveWindowPicture(QWidget* window, const char* name) {

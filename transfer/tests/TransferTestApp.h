@@ -6,11 +6,14 @@
 #include <CTransferApp.h>
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+class QComboBox;
 
 // Test failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -32,6 +35,9 @@ void WhenModal(QWidget* over, std::function<void(QWidget* window)> action);
 
 // Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
 void SaveWindowPicture(QWidget* window, const char* name);
+
+// The entries of a combo box, in order.
+QStringList Entries(const QComboBox& box);
 
 // Message boxes shown since the last call (text only).
 std::vector<QString> TakeMessages();
