@@ -18,7 +18,7 @@ namespace {
 constexpr UINT kDeleteCaption = 319;
 constexpr UINT kAreYouSure = 215;
 constexpr UINT kInSeveralSets = 61483;
-constexpr UINT kNotDeleted = 16933;
+constexpr UINT kNotDeleted = 16935;
 
 CString JoinNames(const std::vector<const DefinitionItem*>& items) {
   CString names;

@@ -26,7 +26,7 @@
 
 namespace {
 
-enum : UINT { IDS_NOT_DESCRIBABLE = 16970 };
+enum : UINT { IDS_NOT_DESCRIBABLE = 16938 };
 constexpr long kMaxNameBytes = 129;
 
 template <class Call>

@@ -23,7 +23,7 @@ namespace {
 
 constexpr UINT kRetrievingSample = 289;
 constexpr UINT kRetrievingSampleAndCount = 290;
-constexpr UINT kNotOneSelect = 16934;
+constexpr UINT kNotOneSelect = 16937;
 constexpr unsigned short kAccessMode = 101;
 constexpr unsigned long kReadOnly = 1;
 

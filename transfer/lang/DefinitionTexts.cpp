@@ -52,7 +52,7 @@ static const KvResString definitionStrings[] = {
           "errors later.\r\nSelect CANCEL to stop the save process."},
     {319, "Delete Definition"},
     {501, "Unable to process Guided Initial Dialog."},
-    {16933, "The definition %s (%ld) could not be deleted; it stays listed."},
+    {16935, "The definition %s (%ld) could not be deleted; it stays listed."},
     {61483, "Of the above definitions, the following are contained in multiple sets.  If you choose to delete them, "
             "all occurrences of the definition(s) will also be deleted."},
     {61489, "Default index name not generated.\r\nTable name %s would cause a syntax error\r\nwhen used as part of the "

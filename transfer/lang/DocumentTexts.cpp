@@ -71,7 +71,7 @@ static const KvResString documentStrings[] = {
     {317, "Attempt to save definition failed."},
     {318, "The source statement contained in this definition cannot be validated.  When you wish to modify the "
           "statement use the SQL Editor from the source menu."},
-    {16970, "The source statement cannot be described without running it, and only a SELECT statement is run to "
+    {16938, "The source statement cannot be described without running it, and only a SELECT statement is run to "
             "describe it."},
     {61469, "\r\n\r\nDo you want to ignore these errors and save the definition?\r\n\r\nNOTE: If you do save the "
             "definition it will be disabled until it is saved again without errors."},

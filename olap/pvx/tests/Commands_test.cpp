@@ -204,7 +204,7 @@ TEST_F(Commands, LyingRepliesFailWithTheirOutputsUntouched)
 namespace {
 
 // Schedule and metadata records as sent; the stand-in refuses a schedule
-// without its keys (a warning) and keeps no metadata.
+// without its keys (a warning) and answers the root's metadata.
 TEST_F(Commands, ScheduleAndMetadataRecordsAreSentInTheServersLayout)
 {
     CMapStringToString schedule, variables;
@@ -225,7 +225,7 @@ TEST_F(Commands, ScheduleAndMetadataRecordsAreSentInTheServersLayout)
     server->GetMetadata("/Reports", text, names);
     EXPECT_EQ(Frame91(CommandRecord(4200, 1, {{0, "/Reports\x1D" "allgroups\x1Dgetworldgroup"}})), Last91());
     CString root;
-    EXPECT_FALSE(server->GetRootMetadata(root, nullptr));
+    EXPECT_TRUE(server->GetRootMetadata(root, nullptr));
     EXPECT_EQ(Frame91(CommandRecord(4200, 1, {{0, "/\x1Dgettemplatelist\x1D" "allgroups\x1Dgetsystemkeywords\x1D"
                                                   "defaultlanguage\x1Dgetworldgroup"}})),
               Last91());

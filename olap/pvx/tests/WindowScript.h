@@ -3,7 +3,6 @@
 // message boxes answered from a queue with their texts recorded.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -29,7 +28,6 @@ private:
     void Next();
     std::vector<Step> m_steps;
     size_t m_at = 0;
-    QPointer<QWidget> m_seen;
     QTimer m_timer;
 };
 
