@@ -34,6 +34,7 @@ std::string ItemsSql() {
 class GridView : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    TransferTestAppWithTexts();  // the view is a widget: the application comes first
     s_folder = MakeTestFolder("kvrx32-grid");
     UsePrivateOdbcFolder(s_folder);
     SqliteSource(s_folder, "Sample", "sample.db", ItemsSql());
