@@ -46,6 +46,9 @@ public:
     CString ErrorState() const;
 
 private:
+    // The statement polls (asynchronous) only while a status window can cancel it.
+    void PollOnlyUnder(const DulStatusDialog* status);
+
     DulDataSource* m_pDataSource;
     DulConnection* m_pConnection = nullptr;
     DulStatement* m_pStatement = nullptr;
