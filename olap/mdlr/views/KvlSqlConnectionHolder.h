@@ -1,7 +1,7 @@
 // One data source's own connection and statement for changes to the host's
 // catalog: a transaction with the driver options a change needs, restored
-// afterwards, and statements run asynchronously so that a status window can
-// cancel them.
+// afterwards, and statements run asynchronously under a status window, so
+// that it can cancel them.
 #pragma once
 
 #include <DataEngineReturnStatus.h>
