@@ -1,7 +1,7 @@
 // Reports run in their two passes on the stand-in: every cell and heading
 // against the sums SQLite computes from the outline text, handles across
 // re-runs, rules that no longer fit, ranking by the server and by the
-// engine, prompt answers in the script, and failed runs.
+// engine, prompt answers in the script, and failed runs (a lost login too).
 #include "EssReportMaker.h"
 #include "EssSessionFixture.h"
 #include "EssbaseResultSet.h"
@@ -194,6 +194,25 @@ TEST_F(EssReportRunTest, AFailedRunKeepsThePreviousLayout)
     EXPECT_EQ(Handles(failed), before);
     EXPECT_EQ(failed.GetRowCount(), 0);
     EXPECT_EQ(m_report.GetLastResult(), &failed);
+}
+
+TEST_F(EssReportRunTest, ALostLoginWithoutAWindowEndsTheRunWithTheServersMessage)
+{
+    const std::vector<int> before = Handles(Run());
+    Folder().AddLines("localhost", "drop\tEssReport\n");
+    Folder().ClearCalls();
+    EssbaseResultSet& failed = Run(0);
+    EXPECT_EQ(m_message, "Essbase: The login to the server was lost");
+    EXPECT_EQ(Handles(failed), before);
+    EXPECT_EQ(failed.GetRowCount(), 0);
+    // No window to ask for the login again: one script sent, no new login.
+    std::vector<std::string> reports;
+    for (const std::string& call : Folder().Calls())
+        if (call.rfind("EssLogin", 0) == 0 || call.rfind("EssReport", 0) == 0)
+            reports.push_back(call.substr(0, call.find('\t')));
+    EXPECT_EQ(reports, std::vector<std::string>{"EssReport"});
+    Run(0);
+    EXPECT_EQ(m_message, "Essbase: The login to the server was lost") << "the login stays lost";
 }
 
 TEST_F(EssReportRunTest, ARunWithoutDataGivesTheLayoutOnly)
