@@ -30,7 +30,9 @@ double CellValue(int market, int product) { return (market * 7 + product * 3) % 
 
 std::string Outline()
 {
-    std::string text = "server\t-\tdefault\nuser\tadmin\tSecret1\ndatabase\tBig\tCube\t3\n"
+    // The server hands its output out in blocks of 64 KB, not the stand-in's
+    // 8 bytes that test how lines are joined across blocks.
+    std::string text = "server\t-\tdefault\nblock\t65536\nuser\tadmin\tSecret1\ndatabase\tBig\tCube\t3\n"
                        "member\tBig\tCube\t-\tMeasures\nmember\tBig\tCube\tMeasures\tSales\n"
                        "member\tBig\tCube\t-\tMarket\nmember\tBig\tCube\t-\tProduct\n";
     for (int m = 0; m < kMarkets; ++m)

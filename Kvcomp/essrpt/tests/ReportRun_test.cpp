@@ -99,6 +99,25 @@ TEST_F(EssReportRunTest, EveryCellIsTheOutlineSum)
         }
 }
 
+TEST_F(EssReportRunTest, AServerWrittenAgainAnswersWithItsNewCells)
+{
+    // The stand-in keeps a cube between runs, as a server does, until its fixture changes.
+    EssbaseResultSet& before = Run();
+    double boston = 0;
+    ASSERT_TRUE(before.CellNumber(1, 1, boston));
+    Folder().AddLines("localhost", "member\tSample\tBasic\tEast\tAlbany\n"
+                                   "cell\tSample\tBasic\t7\tSales\tJan\tAlbany\tActual\n"
+                                   "cell\tSample\tBasic\t0.5\tSales\tFeb\tBoston\tActual\n");
+    EssbaseResultSet& after = Run();
+    EXPECT_EQ(RowNames(after), (std::vector<std::string>{"New York", "Boston", "Albany", "<CHILD", "!", kEighty}));
+    double value = 0;
+    EXPECT_TRUE(after.CellNumber(1, 1, value));
+    EXPECT_EQ(value, boston + 0.5);
+    EXPECT_TRUE(after.CellNumber(2, 1, value));
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(after.CellNumber(2, 2, value)) << "Albany has no COGS";
+}
+
 TEST_F(EssReportRunTest, HandlesFollowTheColumnsAcrossRuns)
 {
     const std::vector<int> first = Handles(Run());
