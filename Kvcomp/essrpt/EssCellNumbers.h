@@ -29,6 +29,8 @@ public:
     }
 
 private:
+    void ReadLine(const EssbaseLineTable& rows, int line);
+
     int m_lines = 0;
     int m_firstField = 0;
     int m_columns = 0;

@@ -261,9 +261,14 @@ public:
 
     void PrintRatios() const
     {
-        const auto ratio = [this](const char* ours, const char* reference) {
-            const auto a = m_times.find(ours);
-            const auto b = m_times.find(reference);
+        // The median of repetitions when there are some, else the one run.
+        const auto time = [this](const std::string& name) {
+            const auto median = m_times.find(name + "_median");
+            return median != m_times.end() ? median : m_times.find(name);
+        };
+        const auto ratio = [this, &time](const char* ours, const char* reference) {
+            const auto a = time(ours);
+            const auto b = time(reference);
             return a == m_times.end() || b == m_times.end() || b->second == 0 ? 0.0 : a->second / b->second;
         };
         std::printf("end to end: time %.2f of SQLite's GROUP BY (target at most 2)\n",
