@@ -12,6 +12,7 @@ static const KvResString scheduleStrings[] = {
     {17, "Running"},
     {23, "Unknown"},
     {24, "Any"},
+    {25, "Save and cop&y"},
     {2426, "Instance"},
     {2427, "File"},
     {2428, "Execution host"},
@@ -26,12 +27,19 @@ static const KvResString scheduleStrings[] = {
     {2437, "No"},
     {2438, "Status"},
     {2439, "Output file"},
+    {2448, "All Files (*.*)|*.*|Query Files (*.dbq)|*.dbq|Report Files (*.rpt)|*.rpt||"},
+    {2452, "The schedule instance belongs to the server %1. Save it on the server %2 instead?"},
     {2454, "The file %1 could not be read from its server."},
     {2456, "Choose at least one day of the week."},
     {2460, "The definition has prompt variables. Migrate it all the same?"},
     {2464, "(All hosts)"},
+    {2465, "There are no schedule instances to show."},
+    {2466, "Copy of "},
+    {2467, "Delete the selected schedule instances?"},
+    {2468, "Delete Schedule Instances"},
     {2469, "The file must be on the server of this list. It is on the server "},
     {2471, "The query definition in the file could not be read."},
+    {2472, "Files of this kind cannot be scheduled."},
     {2483, "There are no messages for this schedule instance."},
     {2484, "This schedule instance has not run yet."},
     {2485, "Running"},
@@ -50,6 +58,7 @@ static const KvResString scheduleStrings[] = {
     {2498, "This text must not hold control characters such as tabs or line breaks."},
     {5151, "'%1' is not a date of the form yyyy-mm-dd."},
     {5152, "'%1' is not a time of the form hh.mm.ss before 24.00.00."},
+    {5153, "Schedule Instance"},
     {5162, "Date"},
     {5163, "Time"},
     {5164, "File"},
@@ -87,6 +96,12 @@ static const KvResControlText traceTexts[] = {
     {1023, "Re&fresh"},       {1022, "&Clear runs"}, {57670, "&Help"},
 };
 
+static const KvResControlText managerTexts[] = {
+    {IDOK, "Close"},      {57670, "&Help"},    {673, "&Server:"},  {518, "F&ilter..."},
+    {517, "&New..."},     {259, "&Edit..."},   {1001, "&Copy..."}, {110, "&Delete"},
+    {133, "&Run now"},    {689, "Re&fresh"},   {1002, "&Messages..."},
+};
+
 static const KvResControlText migrationLogTexts[] = {
     {IDOK, "Close"},
     {806, "S&top"},
@@ -101,6 +116,7 @@ static const KvResControlText messagesTexts[] = {
 
 static const KvResDialog scheduleDialogs[] = {
     {277, "Schedule", scheduleTexts, static_cast<int>(std::size(scheduleTexts))},
+    {280, "Schedule Manager", managerTexts, static_cast<int>(std::size(managerTexts))},
     {281, "Schedule Filter", filterTexts, static_cast<int>(std::size(filterTexts))},
     {285, "Schedule Runs", traceTexts, static_cast<int>(std::size(traceTexts))},
     {286, "Schedule Messages", messagesTexts, static_cast<int>(std::size(messagesTexts))},
