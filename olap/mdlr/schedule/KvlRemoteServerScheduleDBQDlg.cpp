@@ -1,0 +1,140 @@
+#include "KvlRemoteServerScheduleDBQDlg.h"
+
+#include "DefinitionSources.h"
+#include "EmbeddedDefinition.h"
+#include "KvlMdlrApp.h"
+#include "MdlrMessages.h"
+#include "MdlrTexts.h"
+
+#include <DulDataSource.h>
+#include <DulSelectStatement.h>
+#include <KvlPVXControlServer.h>
+#include <KvlPVXControlServerMgr.h>
+#include <KvlPvxPaths.h>
+#include <PVAPIKeys.h>
+
+#include <memory>
+
+namespace {
+
+const unsigned kTextUnreadableFile = 2454;
+
+} // namespace
+
+KvlRemoteServerScheduleDBQDlg::KvlRemoteServerScheduleDBQDlg(QWidget* parent)
+    : KvlRemoteServerScheduleDBQDlg(parent, PVAPIKeyValues::DBQ_TYPE)
+{
+}
+
+KvlRemoteServerScheduleDBQDlg::KvlRemoteServerScheduleDBQDlg(QWidget* parent, const char* instanceType)
+    : KvlRemoteServerScheduleDlg(parent), m_instanceType(instanceType)
+{
+}
+
+BOOL KvlRemoteServerScheduleDBQDlg::ReadFile(QWidget*, BYTE*& data, long& length, bool sayWhy)
+{
+    data = nullptr;
+    length = 0;
+    KvlPVXControlServer* server = KvlPVXControlServerMgr::Instance()->ServerAt(m_strServer);
+    if (server == nullptr || server->Login(nullptr, nullptr) != 0)
+        return FALSE;
+    CString check;
+    if (server->OpenFile(m_strPath, check, &data, length) == 0)
+        return TRUE;
+    if (sayWhy) {
+        char dir[kKvlPartSize] = {}, name[kKvlPartSize] = {}, ext[kKvlPartSize] = {}, full[kKvlPathSize] = {};
+        KvlSplitPath(m_strPath, nullptr, dir, name, ext, nullptr);
+        KvlMakePath(full, m_strServer, dir, name, ext, "pvx://");
+        mdlr::MessageBox(mdlr::FormatText(kTextUnreadableFile, full), MB_OK);
+    }
+    return FALSE;
+}
+
+BOOL KvlRemoteServerScheduleDBQDlg::SetNewInstance(QWidget* parent, const CString& server, const CString& path,
+                                                   CString reportType, CMapStringToString* schedule,
+                                                   CMapStringToString* variables)
+{
+    BYTE* data = nullptr;
+    long length = 0;
+    if (!KvlRemoteServerScheduleDlg::SetNewInstance(parent, server, path, reportType, schedule, variables) ||
+        !ReadFile(parent, data, length, true))
+        return FALSE;
+    std::unique_ptr<BYTE[]> file(data);
+    return LoadDefinition(parent, file.get(), length);
+}
+
+BOOL KvlRemoteServerScheduleDBQDlg::SetExistingInstance(QWidget* parent, CMapStringToString* schedule,
+                                                        CMapStringToString* variables, CString metadata)
+{
+    return KvlRemoteServerScheduleDlg::SetExistingInstance(parent, schedule, variables, metadata) &&
+           ApplyVariableValues(parent);
+}
+
+BOOL KvlRemoteServerScheduleDBQDlg::LoadDefinition(QWidget* parent, const BYTE* data, long length)
+{
+    return m_definition.Load(parent, data, length) ? TRUE : FALSE;
+}
+
+BOOL KvlRemoteServerScheduleDBQDlg::ApplyVariableValues(QWidget*)
+{
+    if (m_pVariables != nullptr)
+        m_definition.ApplyVariableValues(*m_pVariables);
+    return TRUE;
+}
+
+// The execution-server, variables and result-options pages are not part of
+// this sheet yet: it edits the schedule page alone.
+void KvlRemoteServerScheduleDBQDlg::AddOtherPages() {}
+
+void KvlRemoteServerScheduleDBQDlg::SaveOtherPages() {}
+
+void KvlRemoteServerScheduleDBQDlg::SaveInstanceKeys()
+{
+    CMapStringToString& map = *m_pSchedule;
+    map.SetAt(PVAPIKeys::INST_TYPE, m_instanceType);
+    map.SetAt(PVAPIKeys::REFOBJ_NAME, m_strPath);
+    map.SetAt(PVAPIKeys::PVX_SERVER, m_strServer);
+    map.SetAt(PVAPIKeys::REPORT_TYPE, m_strReportType);
+    if (KvlPVXControlServer* server = KvlPVXControlServerMgr::Instance()->ServerAt(m_strServer)) {
+        map.SetAt(PVAPIKeys::PVX_SERVER_ADDR, server->IpAddress());
+        map.SetAt(PVAPIKeys::PVX_SERVER_PORT, server->Port());
+        map.SetAt(PVAPIKeys::PVX_SERVER_PACKETSIZE, server->PacketSize());
+        map.SetAt(PVAPIKeys::PVX_SERVER_TIMEOUT, server->Timeout());
+    }
+    DulSelectStatement* statement = m_definition.Statement();
+    if (m_definition.Report() != nullptr || statement == nullptr)
+        return;
+    const mdlr::SqlObjects objects{nullptr, KvlMdlrApp::Instance().DataSources(), nullptr};
+    DulDataSource* source = objects.sources != nullptr ? mdlr::StatementDataSource(*statement, objects) : nullptr;
+    if (source == nullptr)
+        return;
+    CString database;
+    if (source->IsKestrovaOdbcDataSource() && source->CurrentDatabaseName(database) == Success)
+        map.SetAt(PVAPIKeys::ODBC_RDB_NAME, database);
+    map.SetAt(PVAPIKeys::LOAD_SRC_DSN, source->DataSourceName());
+}
+
+KvlRemoteServerScheduleRPTDlg::KvlRemoteServerScheduleRPTDlg(QWidget* parent)
+    : KvlRemoteServerScheduleDBQDlg(parent, PVAPIKeyValues::RPT_TYPE)
+{
+}
+
+// The definition stands after its marker in the report file; a file without
+// one fails quietly.
+BOOL KvlRemoteServerScheduleRPTDlg::SetNewInstance(QWidget* parent, const CString& server, const CString& path,
+                                                   CString reportType, CMapStringToString* schedule,
+                                                   CMapStringToString* variables)
+{
+    BYTE* data = nullptr;
+    long length = 0;
+    if (!KvlRemoteServerScheduleDlg::SetNewInstance(parent, server, path, reportType, schedule, variables) ||
+        !ReadFile(parent, data, length, false))
+        return FALSE;
+    std::unique_ptr<BYTE[]> file(data);
+    BYTE* found = nullptr;
+    long foundLength = 0;
+    if (!KvlFindEmbeddedDefinition(file.get(), length, found, foundLength))
+        return FALSE;
+    std::unique_ptr<BYTE[]> definition(found);
+    return LoadDefinition(parent, definition.get(), foundLength);
+}

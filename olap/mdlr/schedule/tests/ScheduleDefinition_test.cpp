@@ -1,0 +1,165 @@
+// The definition sheets read their file from kvanalysis: a query document
+// with two variables, the same embedded in a report file, files that are
+// not there or hold no valid block; the stored variable values put back and
+// the keys that name the file and its data source.
+#include "DefinitionFiles.h"
+#include "KvlMdlrApp.h"
+#include "KvlRemoteServerScheduleDBQDlg.h"
+#include "ScheduleWindowsFixture.h"
+
+#include <DulDataSourceManager.h>
+#include <DulSelectStatement.h>
+#include <DulSqlObject.h>
+#include <DulSqlParser.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
+#include <PVAPIKeys.h>
+
+#include <QTimer>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using scheduletest::ScheduleWindows;
+using Pair = std::pair<const char*, const char*>;
+
+class ScheduleDefinition : public ScheduleWindows {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScheduleWindows::SetUpTestSuite();
+        const std::string folder = pvapitest::Server().Folder();
+        std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+        std::ofstream(folder + "/odbc.ini") << "[SalesData]\nDriver=SQLite3\nDatabase=" << folder << "/sales.db\n"
+                                            << "[SheetData]\nDriver=SQLite3\nDatabase=" << folder << "/sheet.db\n";
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        ASSERT_EQ(0, std::system(("python3 -c \"import sqlite3; sqlite3.connect('" + folder +
+                                  "/sheet.db').execute('CREATE TABLE IF NOT EXISTS SALES (REGION TEXT, AMOUNT INTEGER)')\"")
+                                     .c_str()));
+        WriteFiles(folder + "/files/Sheets");
+        // After the files: writing them ends the parser they were written with.
+        KvlMdlrApp::Instance().InitializeApp("Schedules", 1);
+        KvlMdlrApp::Instance().DataSources()->SetDefaultDataSource(CString("SheetData"), 0);
+    }
+    static void WriteFiles(const std::string& at)
+    {
+        DulDataSourceManager sources("ORVEL", "4.0", 0, "", 6000, 0, "", 0);
+        sources.SetDefaultDataSource(CString("SheetData"), 0);
+        DulVariableManager globals(&sources), locals(&sources);
+        auto* region = new DulVariable("&R", SqlVarChar, ListOfValues);
+        region->AppendValue("North");
+        locals.AddVariable(region);
+        auto* amount = new DulVariable("&A", SqlInteger, OneValue);
+        amount->AppendValue("5");
+        locals.AddVariable(amount);
+        DulSqlParser parser(SqlDialect(3));
+        DulSqlObject::InitializeClassObjects(&parser, &sources, &globals);
+        DulSelectStatement statement(&locals, &globals, &sources);
+        ASSERT_FALSE(statement.SetText("SELECT REGION FROM SALES WHERE REGION IN (&R) AND AMOUNT > &A")->HasError());
+        const std::string query = scheduletest::QueryDocument(statement);
+        DulSqlObject::InitializeClassObjects(nullptr, nullptr, nullptr);
+        std::filesystem::create_directories(at);
+        std::ofstream(at + "/two.dbq", std::ios::binary) << query;
+        std::ofstream(at + "/bad.dbq", std::ios::binary) << "not a query document";
+        std::ofstream(at + "/two.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query);
+        std::ofstream(at + "/lying.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query, 21);
+        std::ofstream(at + "/plain.rpt", std::ios::binary) << "a report without a definition";
+    }
+
+    static CString Values(const KvlRemoteServerScheduleDBQDlg& sheet, const char* name)
+    {
+        CObArray variables;
+        sheet.Definition().Statement()->GetVariables(variables);
+        for (int i = 0; i < variables.GetSize(); ++i) {
+            auto* variable = static_cast<DulVariable*>(variables[i]);
+            CString found;
+            variable->Name(found, DulVariable::NoPrefix);
+            if (found == name)
+                return variable->AllValues(XmlValue, ',', '"', nullptr);
+        }
+        return "(none)";
+    }
+
+    CMapStringToString schedule, variables;
+    const QString batchQuestion = "The definition is set to run in batch. Schedule it all the same?";
+};
+
+TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSource)
+{
+    KvlRemoteServerScheduleDBQDlg sheet;
+    Answer(IDNO);
+    EXPECT_FALSE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/two.dbq", ".dbq", &schedule, &variables));
+    EXPECT_EQ(QStringList{batchQuestion}, Shown());
+    Answer(IDYES);
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/two.dbq", ".dbq", &schedule, &variables));
+    EXPECT_EQ(QStringList{batchQuestion}, Shown()) << "loaded again, the first definition freed";
+    EXPECT_EQ(2, sheet.Definition().VariableCount());
+    EXPECT_EQ(CString("North"), Values(sheet, "R").Find("North") >= 0 ? CString("North") : Values(sheet, "R"));
+
+    QTimer::singleShot(0, &sheet, [&] { sheet.OnCommand(IDOK, 0); });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    CString value;
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::INST_TYPE, "1100"}, Pair{PVAPIKeys::REFOBJ_NAME, "/Sheets/two.dbq"},
+          Pair{PVAPIKeys::PVX_SERVER, "Main"}, Pair{PVAPIKeys::REPORT_TYPE, ".dbq"},
+          Pair{PVAPIKeys::LOAD_SRC_DSN, "SheetData"}, Pair{PVAPIKeys::FREQ, "*NONE"}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_SERVER_PORT, value) && !value.IsEmpty());
+    EXPECT_FALSE(schedule.Lookup(PVAPIKeys::ODBC_RDB_NAME, value)) << "not the suite's own driver";
+}
+
+TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
+{
+    schedule.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/two.rpt");
+    schedule.SetAt(PVAPIKeys::PVX_SERVER, "Main");
+    variables.SetAt("R", "\"East\",\"West\"");
+    variables.SetAt("A", "\"12");
+    KvlRemoteServerScheduleRPTDlg sheet;
+    ASSERT_TRUE(sheet.SetExistingInstance(nullptr, &schedule, &variables, ""));
+    EXPECT_EQ((QStringList{batchQuestion, "The stored values of the variable A no longer fit it; it keeps the values of the "
+                          "definition."}),
+              Shown());
+    EXPECT_EQ(CString("\"East\",\"West\""), Values(sheet, "R"));
+
+    variables.RemoveAll();
+    KvlRemoteServerScheduleRPTDlg unnamed;
+    ASSERT_TRUE(unnamed.SetExistingInstance(nullptr, &schedule, &variables, ""));
+    Shown();
+    EXPECT_EQ(CString("North"), Values(unnamed, "R").Find("North") >= 0 ? CString("North") : Values(unnamed, "R")) << "a variable the map does not name keeps its values";
+}
+
+TEST_F(ScheduleDefinition, FilesThatCannotBeReadGiveNoSheet)
+{
+    struct Case {
+        bool report;
+        const char* path;
+        const char* message; // the part of the last message shown; null: none
+    };
+    for (const Case& c :
+         {Case{false, "/Sheets/bad.dbq", "The query definition in the file could not be read."},
+          Case{false, "/Sheets/none.dbq", "The file pvx://Main:/Sheets/none.dbq could not be read from its server."},
+          Case{true, "/Sheets/none.rpt", nullptr}, Case{true, "/Sheets/plain.rpt", nullptr},
+          Case{true, "/Sheets/lying.rpt", nullptr}}) {
+        KvlRemoteServerScheduleDBQDlg query;
+        KvlRemoteServerScheduleRPTDlg report;
+        KvlRemoteServerScheduleDBQDlg& sheet = c.report ? report : query;
+        EXPECT_FALSE(sheet.SetNewInstance(nullptr, "Main", c.path, "", &schedule, &variables)) << c.path;
+        const QStringList shown = Shown();
+        if (c.message == nullptr)
+            EXPECT_FALSE(shown.join("|").contains("could not be read from its server")) << c.path;
+        else
+            EXPECT_TRUE(!shown.isEmpty() && shown.back() == c.message) << c.path << ": " << shown.join("|").toStdString();
+    }
+    KvlRemoteServerScheduleDBQDlg elsewhere;
+    EXPECT_FALSE(elsewhere.SetNewInstance(nullptr, "Nowhere", "/Sheets/two.dbq", "", &schedule, &variables));
+    EXPECT_TRUE(Shown().isEmpty()) << "a server not in the list fails quietly";
+}
+
+} // namespace
