@@ -82,11 +82,37 @@ BOOL KvlRemoteServerScheduleDBQDlg::ApplyVariableValues(QWidget*)
     return TRUE;
 }
 
-// The execution-server, variables and result-options pages are not part of
-// this sheet yet: it edits the schedule page alone.
-void KvlRemoteServerScheduleDBQDlg::AddOtherPages() {}
+// The execution-server and result-options pages are not part of this sheet
+// yet: it edits the schedule and the variables.
+void KvlRemoteServerScheduleDBQDlg::AddOtherPages()
+{
+    AddVariablesPage();
+}
 
-void KvlRemoteServerScheduleDBQDlg::SaveOtherPages() {}
+void KvlRemoteServerScheduleDBQDlg::SaveOtherPages()
+{
+    SaveVariablesPage();
+}
+
+void KvlRemoteServerScheduleDBQDlg::AddVariablesPage()
+{
+    m_variablesPage.SetDefinition(m_definition.Statement(), m_definition.Report());
+    if (m_definition.VariableCount() > 0)
+        AddPage(&m_variablesPage);
+}
+
+void KvlRemoteServerScheduleDBQDlg::SaveVariablesPage()
+{
+    if (GetPageIndex(&m_variablesPage) >= 0)
+        m_variablesPage.SaveToMap(m_pVariables);
+}
+
+void KvlRemoteServerScheduleDBQDlg::SavePage(CMapStringToString* map, UINT page)
+{
+    KvlRemoteServerScheduleDlg::SavePage(map, page);
+    if (map != nullptr && (page == 0 || page == kVariablesPage) && GetPageIndex(&m_variablesPage) >= 0)
+        m_variablesPage.SaveToMap(map);
+}
 
 void KvlRemoteServerScheduleDBQDlg::SaveInstanceKeys()
 {

@@ -4,6 +4,7 @@
 // put back, and the keys that name the file, its server and its data source.
 #pragma once
 
+#include "KvlRemoteScheduleVariables.h"
 #include "KvlRemoteServerScheduleDlg.h"
 #include "ScheduleDefinition.h"
 
@@ -22,18 +23,25 @@ public:
     void FreeDefinition() { m_definition.Free(); }
     BOOL ApplyVariableValues(QWidget* parent);
     const mdlr::ScheduleDefinition& Definition() const { return m_definition; }
+    // Page 279 here; the others as the common part writes them.
+    void SavePage(CMapStringToString* map, UINT page) override;
+    KvlRemoteScheduleVariables& VariablesPage() { return m_variablesPage; }
 
 protected:
     KvlRemoteServerScheduleDBQDlg(QWidget* parent, const char* instanceType);
     void AddOtherPages() override;
     void SaveOtherPages() override;
     void SaveInstanceKeys() override;
+    // Only a definition with variables has the page.
+    virtual void AddVariablesPage();
+    virtual void SaveVariablesPage();
     // The file's bytes from its logged-in server (the caller's, delete[]).
     BOOL ReadFile(QWidget* parent, BYTE*& data, long& length, bool sayWhy);
 
 private:
     const char* m_instanceType;
     mdlr::ScheduleDefinition m_definition;
+    KvlRemoteScheduleVariables m_variablesPage;
 };
 
 class KvlRemoteServerScheduleRPTDlg : public KvlRemoteServerScheduleDBQDlg {

@@ -34,9 +34,9 @@ intptr_t Into(CString& text)
     return reinterpret_cast<intptr_t>(&text);
 }
 
-// Runs each variable's name and index through visit, in the definition's order.
-void EachVariable(const DulSelectStatement* statement, EssRptReport* report,
-                  const std::function<void(const CString&, int, DulVariable*)>& visit)
+} // namespace
+
+void EachVariable(const DulSelectStatement* statement, EssRptReport* report, const VariableVisit& visit)
 {
     if (report != nullptr) {
         EssRptVariableList* list = EssRpt_ReportVariables(report);
@@ -59,7 +59,16 @@ void EachVariable(const DulSelectStatement* statement, EssRptReport* report,
     }
 }
 
-} // namespace
+CString VariableValues(EssRptReport* report, int index, DulVariable* variable, bool stored, char separator)
+{
+    if (variable != nullptr)
+        return stored ? variable->AllValues(XmlValue, ',', '"', nullptr)
+                      : variable->AllValues(DisplayValue, separator, ' ', nullptr);
+    CString values;
+    EssRpt_AllVariableValues(EssRpt_ReportVariables(report), index, stored ? 1 : 0, stored ? ',' : separator,
+                             stored ? '"' : ' ', Into(values));
+    return values;
+}
 
 ScheduleDefinition::ScheduleDefinition() = default;
 

@@ -7,15 +7,25 @@
 #include <mfc/Maps.h>
 #include <mfc/types.h>
 
+#include <functional>
 #include <memory>
 
 class DulSelectStatement;
+class DulVariable;
 class DulVariableManager;
 class QWidget;
 struct EssRptContext;
 struct EssRptReport;
 
 namespace mdlr {
+
+// Each variable's name (without prefix) and index in the definition's order;
+// the variable is null for those of an OLAP report.
+using VariableVisit = std::function<void(const CString& name, int index, DulVariable* variable)>;
+void EachVariable(const DulSelectStatement* statement, EssRptReport* report, const VariableVisit& visit);
+// A variable's values in one text: as stored (',' between them, text values
+// in double quotes) or as shown (the separator given, no quotes).
+CString VariableValues(EssRptReport* report, int index, DulVariable* variable, bool stored, char separator);
 
 class ScheduleDefinition {
 public:

@@ -13,6 +13,8 @@ static const KvResString scheduleStrings[] = {
     {23, "Unknown"},
     {24, "Any"},
     {25, "Save and cop&y"},
+    {2424, "Variable"},
+    {2425, "Values"},
     {2426, "Instance"},
     {2427, "File"},
     {2428, "Execution host"},
@@ -105,6 +107,10 @@ static const KvResControlText managerTexts[] = {
     {133, "&Run now"},    {689, "Re&fresh"},   {1002, "&Messages..."},
 };
 
+static const KvResControlText variablesTexts[] = {
+    {669, "&Set values..."},
+};
+
 static const KvResControlText migrationLogTexts[] = {
     {IDOK, "Close"},
     {806, "S&top"},
@@ -119,6 +125,7 @@ static const KvResControlText messagesTexts[] = {
 
 static const KvResDialog scheduleDialogs[] = {
     {277, "Schedule", scheduleTexts, static_cast<int>(std::size(scheduleTexts))},
+    {279, "Prompt Variables", variablesTexts, static_cast<int>(std::size(variablesTexts))},
     {280, "Schedule Manager", managerTexts, static_cast<int>(std::size(managerTexts))},
     {281, "Schedule Filter", filterTexts, static_cast<int>(std::size(filterTexts))},
     {285, "Schedule Runs", traceTexts, static_cast<int>(std::size(traceTexts))},

@@ -16,6 +16,7 @@
 #include <PVAPIKeys.h>
 
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +63,9 @@ protected:
         DulSelectStatement statement(&locals, &globals, &sources);
         ASSERT_FALSE(statement.SetText("SELECT REGION FROM SALES WHERE REGION IN (&R) AND AMOUNT > &A")->HasError());
         const std::string query = scheduletest::QueryDocument(statement);
+        ASSERT_FALSE(statement.SetText("SELECT REGION FROM SALES")->HasError());
+        std::filesystem::create_directories(at);
+        std::ofstream(at + "/plain.dbq", std::ios::binary) << scheduletest::QueryDocument(statement);
         DulSqlObject::InitializeClassObjects(nullptr, nullptr, nullptr);
         std::filesystem::create_directories(at);
         std::ofstream(at + "/two.dbq", std::ios::binary) << query;
@@ -101,8 +105,21 @@ TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSou
     EXPECT_EQ(2, sheet.Definition().VariableCount());
     EXPECT_EQ(CString("North"), Values(sheet, "R").Find("North") >= 0 ? CString("North") : Values(sheet, "R"));
 
-    QTimer::singleShot(0, &sheet, [&] { sheet.OnCommand(IDOK, 0); });
+    QStringList shownVariables;
+    QTimer::singleShot(0, &sheet, [&] {
+        ASSERT_EQ(2, sheet.GetPageCount());
+        sheet.SetActivePage(1);
+        QTreeWidget* list = sheet.VariablesPage().List();
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shownVariables << list->topLevelItem(row)->text(0) + "=" + list->topLevelItem(row)->text(1);
+        Picture(sheet, "schedule-sheet-variables");
+        sheet.OnCommand(IDOK, 0);
+    });
     ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ((QStringList{"R='North'", "A=5"}), shownVariables) << "the display form of the query components";
+    EXPECT_EQ(2, variables.GetCount());
+    CString stored;
+    EXPECT_TRUE(variables.Lookup("R", stored) && stored == "\"North\"") << stored;
     CString value;
     for (const auto& [key, expected] :
          {Pair{PVAPIKeys::INST_TYPE, "1100"}, Pair{PVAPIKeys::REFOBJ_NAME, "/Sheets/two.dbq"},
@@ -113,6 +130,16 @@ TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSou
     }
     EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_SERVER_PORT, value) && !value.IsEmpty());
     EXPECT_FALSE(schedule.Lookup(PVAPIKeys::ODBC_RDB_NAME, value)) << "not the suite's own driver";
+
+    KvlRemoteServerScheduleDBQDlg plain;
+    ASSERT_TRUE(plain.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    QTimer::singleShot(0, &plain, [&] {
+        EXPECT_EQ(1, plain.GetPageCount()) << "no variables, no page";
+        plain.OnCommand(IDOK, 0);
+    });
+    ASSERT_EQ(IDOK, plain.DoModal());
+    EXPECT_EQ(0, variables.GetCount());
 }
 
 TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
