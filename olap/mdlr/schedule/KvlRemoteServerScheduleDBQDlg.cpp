@@ -82,16 +82,29 @@ BOOL KvlRemoteServerScheduleDBQDlg::ApplyVariableValues(QWidget*)
     return TRUE;
 }
 
-// The execution-server and result-options pages are not part of this sheet
-// yet: it edits the schedule and the variables.
+// The result-options page is not part of this sheet yet: it edits the
+// schedule, the execution server and the variables.
 void KvlRemoteServerScheduleDBQDlg::AddOtherPages()
 {
+    AddServerPage();
     AddVariablesPage();
 }
 
 void KvlRemoteServerScheduleDBQDlg::SaveOtherPages()
 {
+    SaveServerPage();
     SaveVariablesPage();
+}
+
+void KvlRemoteServerScheduleDBQDlg::AddServerPage()
+{
+    m_serverPage.LoadFromMap(m_pSchedule, m_strServer, m_definition.Statement(), m_definition.Report());
+    AddPage(&m_serverPage);
+}
+
+void KvlRemoteServerScheduleDBQDlg::SaveServerPage()
+{
+    m_serverPage.SaveToMap(m_pSchedule, m_definition.Report() != nullptr);
 }
 
 void KvlRemoteServerScheduleDBQDlg::AddVariablesPage()
@@ -110,6 +123,8 @@ void KvlRemoteServerScheduleDBQDlg::SaveVariablesPage()
 void KvlRemoteServerScheduleDBQDlg::SavePage(CMapStringToString* map, UINT page)
 {
     KvlRemoteServerScheduleDlg::SavePage(map, page);
+    if (map != nullptr && (page == 0 || page == kServerPage))
+        m_serverPage.SaveToMap(map, m_definition.Report() != nullptr);
     if (map != nullptr && (page == 0 || page == kVariablesPage) && GetPageIndex(&m_variablesPage) >= 0)
         m_variablesPage.SaveToMap(map);
 }

@@ -4,6 +4,7 @@
 // put back, and the keys that name the file, its server and its data source.
 #pragma once
 
+#include "KvlRemoteScheduleServer.h"
 #include "KvlRemoteScheduleVariables.h"
 #include "KvlRemoteServerScheduleDlg.h"
 #include "ScheduleDefinition.h"
@@ -23,8 +24,9 @@ public:
     void FreeDefinition() { m_definition.Free(); }
     BOOL ApplyVariableValues(QWidget* parent);
     const mdlr::ScheduleDefinition& Definition() const { return m_definition; }
-    // Page 279 here; the others as the common part writes them.
+    // Pages 278 and 279 here; the schedule page as the common part writes it.
     void SavePage(CMapStringToString* map, UINT page) override;
+    KvlRemoteScheduleServer& ServerPage() { return m_serverPage; }
     KvlRemoteScheduleVariables& VariablesPage() { return m_variablesPage; }
 
 protected:
@@ -32,8 +34,10 @@ protected:
     void AddOtherPages() override;
     void SaveOtherPages() override;
     void SaveInstanceKeys() override;
+    virtual void AddServerPage();
     // Only a definition with variables has the page.
     virtual void AddVariablesPage();
+    virtual void SaveServerPage();
     virtual void SaveVariablesPage();
     // The file's bytes from its logged-in server (the caller's, delete[]).
     BOOL ReadFile(QWidget* parent, BYTE*& data, long& length, bool sayWhy);
@@ -41,6 +45,7 @@ protected:
 private:
     const char* m_instanceType;
     mdlr::ScheduleDefinition m_definition;
+    KvlRemoteScheduleServer m_serverPage;
     KvlRemoteScheduleVariables m_variablesPage;
 };
 

@@ -36,6 +36,7 @@ static const KvResString scheduleStrings[] = {
     {2460, "The definition has prompt variables, or its data source connection was changed while it was read. "
            "Go on with it all the same?"},
     {2461, "The definition is set to run in batch. Schedule it all the same?"},
+    {2463, "(Any host)"},
     {2464, "(All hosts)"},
     {2465, "There are no schedule instances to show."},
     {2466, "Copy of "},
@@ -45,6 +46,10 @@ static const KvResString scheduleStrings[] = {
     {2470, "The stored values of the variable %1 no longer fit it; it keeps the values of the definition."},
     {2471, "The query definition in the file could not be read."},
     {2472, "Files of this kind cannot be scheduled."},
+    {2476, "Enter a user and a password."},
+    {2477, "Choose an execution host."},
+    {2479, "Analysis server %1"},
+    {2480, "Data source %1"},
     {2483, "There are no messages for this schedule instance."},
     {2484, "This schedule instance has not run yet."},
     {2485, "Running"},
@@ -107,6 +112,11 @@ static const KvResControlText managerTexts[] = {
     {133, "&Run now"},    {689, "Re&fresh"},   {1002, "&Messages..."},
 };
 
+static const KvResControlText serverPageTexts[] = {
+    {674, "Execution &host:"}, {675, "&User:"}, {676, "&Password:"}, {677, "Data source u&ser:"},
+    {678, "Data source p&assword:"},
+};
+
 static const KvResControlText variablesTexts[] = {
     {669, "&Set values..."},
 };
@@ -125,6 +135,7 @@ static const KvResControlText messagesTexts[] = {
 
 static const KvResDialog scheduleDialogs[] = {
     {277, "Schedule", scheduleTexts, static_cast<int>(std::size(scheduleTexts))},
+    {278, "Execution Server", serverPageTexts, static_cast<int>(std::size(serverPageTexts))},
     {279, "Prompt Variables", variablesTexts, static_cast<int>(std::size(variablesTexts))},
     {280, "Schedule Manager", managerTexts, static_cast<int>(std::size(managerTexts))},
     {281, "Schedule Filter", filterTexts, static_cast<int>(std::size(filterTexts))},

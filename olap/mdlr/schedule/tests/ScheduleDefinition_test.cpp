@@ -15,6 +15,8 @@
 #include <DulVariableManager.h>
 #include <PVAPIKeys.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -107,8 +110,8 @@ TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSou
 
     QStringList shownVariables;
     QTimer::singleShot(0, &sheet, [&] {
-        ASSERT_EQ(2, sheet.GetPageCount());
-        sheet.SetActivePage(1);
+        ASSERT_EQ(3, sheet.GetPageCount());
+        sheet.SetActivePage(2);
         QTreeWidget* list = sheet.VariablesPage().List();
         for (int row = 0; row < list->topLevelItemCount(); ++row)
             shownVariables << list->topLevelItem(row)->text(0) + "=" + list->topLevelItem(row)->text(1);
@@ -129,17 +132,68 @@ TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSou
         EXPECT_STREQ(expected, value) << key;
     }
     EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_SERVER_PORT, value) && !value.IsEmpty());
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_USER, value) && value == "DEMO") << "the log-in's user";
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_PWD, value) && !value.IsEmpty() && value != "demo1") << "enciphered";
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::HOST_NAME, value) && value.IsEmpty()) << "any host";
     EXPECT_FALSE(schedule.Lookup(PVAPIKeys::ODBC_RDB_NAME, value)) << "not the suite's own driver";
 
     KvlRemoteServerScheduleDBQDlg plain;
     ASSERT_TRUE(plain.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
     Shown();
     QTimer::singleShot(0, &plain, [&] {
-        EXPECT_EQ(1, plain.GetPageCount()) << "no variables, no page";
+        EXPECT_EQ(2, plain.GetPageCount()) << "no variables, no page";
         plain.OnCommand(IDOK, 0);
     });
     ASSERT_EQ(IDOK, plain.DoModal());
     EXPECT_EQ(0, variables.GetCount());
+}
+
+// The execution-server page: its hosts, its refusals and a test connection
+// that leaves the data source's last library list as it was.
+TEST_F(ScheduleDefinition, TheServerPageOffersRunningHostsAndTestsTheConnection)
+{
+    const std::string ini = pvapitest::Server().Folder() + "/odbc.ini";
+    const auto setDatabase = [&](const std::string& database) {
+        std::ofstream(ini) << "[SheetData]\nDriver=SQLite3\nDatabase=" << database << "\nLASTLIBRARYLIST=LIBA\n";
+    };
+    setDatabase(pvapitest::Server().Folder() + "/missing/none.db");
+    schedule.SetAt(PVAPIKeys::HOST_NAME, "WEB");
+    KvlRemoteServerScheduleDBQDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    QStringList hosts, refusals;
+    bool stayed = false;
+    QTimer::singleShot(0, &sheet, [&] {
+        sheet.SetActivePage(1);
+        auto* box = sheet.ServerPage().GetDlgItem<QComboBox>(KvlRemoteScheduleServer::IDC_HOST);
+        for (int i = 0; i < box->count(); ++i)
+            hosts << box->itemText(i);
+        Picture(sheet, "schedule-sheet-server");
+        auto* user = sheet.ServerPage().GetDlgItem<QLineEdit>(KvlRemoteScheduleServer::IDC_PVX_USER);
+        user->clear();
+        sheet.SetActivePage(0);
+        refusals << Shown();
+        user->setText("DEMO");
+        sheet.SetActivePage(0);
+        refusals << Shown();
+        stayed = sheet.GetActiveIndex() == 1;
+        setDatabase(pvapitest::Server().Folder() + "/sheet.db");
+        sheet.SetActivePage(0);
+        refusals << Shown();
+        sheet.OnCommand(IDOK, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ((QStringList{"(Any host)", "HOSTA"}), hosts) << "no web-reporting host";
+    ASSERT_EQ(2, refusals.size()) << refusals.join("|").toStdString();
+    EXPECT_EQ("Enter a user and a password.", refusals[0]);
+    EXPECT_TRUE(stayed) << "a failed test connection keeps the page";
+    std::ifstream read(ini);
+    const std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("LASTLIBRARYLIST=LIBA")) << text;
+    CString value;
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::HOST_NAME, value) && value.IsEmpty()) << "the web host is not offered";
 }
 
 TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
