@@ -32,27 +32,27 @@
 namespace {
 
 const unsigned kServerPageChanged = 0x7F1;
-const unsigned kTextAnyHost = 2463, kTextNoCredentials = 2476, kTextNoHost = 2477, kTextServerLabel = 2479,
-               kTextSourceLabel = 2480;
+const unsigned kServerAnyHost = 2463, kServerNoCredentials = 2476, kServerNoHost = 2477, kServerServerLabel = 2479,
+               kServerSourceLabel = 2480;
 const int kLabelHost = 674, kLabelPvxUser = 675, kLabelPvxPassword = 676, kLabelOdbcUser = 677,
           kLabelOdbcPassword = 678;
 const char* const kLastHostSection = "PreviousValues";
 const char* const kLastHostEntry = "RSMLastExecutionServer";
 
-CString MapValue(const CMapStringToString& map, const char* key, bool& found)
+CString ServerMapValue(const CMapStringToString& map, const char* key, bool& found)
 {
     CString value;
     found = map.Lookup(key, value) != FALSE;
     return value;
 }
 
-CString Deciphered(CString text)
+CString ServerDeciphered(CString text)
 {
     KvlPwdDecrypt(text);
     return text;
 }
 
-CString Enciphered(CString text)
+CString ServerEnciphered(CString text)
 {
     KvlPwdEncrypt(text);
     return text;
@@ -102,12 +102,12 @@ void KvlRemoteScheduleServer::LoadFromMap(CMapStringToString* map, const CString
                                           DulSelectStatement* statement, EssRptReport* report)
 {
     bool found = false;
-    m_strHost = MapValue(*map, PVAPIKeys::HOST_NAME, found);
+    m_strHost = ServerMapValue(*map, PVAPIKeys::HOST_NAME, found);
     KvlWinApp* app = KvlWinApp::App();
     if (!found && app != nullptr)
         m_strHost = app->GetProfileString(kLastHostSection, kLastHostEntry);
     if (m_strHost.IsEmpty())
-        m_strHost = mdlr::Text(kTextAnyHost);
+        m_strHost = mdlr::Text(kServerAnyHost);
     KvlPVXControlServer* connection = KvlPVXControlServerMgr::Instance()->ServerAt(server);
     if (!map->Lookup(PVAPIKeys::PVX_USER, m_strPvxUser) && connection != nullptr &&
         connection->Login(nullptr, nullptr) == 0) {
@@ -132,12 +132,12 @@ void KvlRemoteScheduleServer::LoadFromMap(CMapStringToString* map, const CString
 void KvlRemoteScheduleServer::LoadQueryCredentials(CMapStringToString* map)
 {
     bool found = false;
-    m_strSource = MapValue(*map, PVAPIKeys::LOAD_SRC_DSN, found);
+    m_strSource = ServerMapValue(*map, PVAPIKeys::LOAD_SRC_DSN, found);
     if (DulOdbcDataSource* source = found ? nullptr : QuerySource(m_statement))
         m_strSource = source->DataSourceName();
     if (map->Lookup(PVAPIKeys::ODBC_USER, m_strOdbcUser)) {
-        m_strOdbcPassword = Deciphered(MapValue(*map, PVAPIKeys::ODBC_PWD, found));
-        m_strLibraryList = MapValue(*map, PVAPIKeys::JDE_LIBRARYLIST, found);
+        m_strOdbcPassword = ServerDeciphered(ServerMapValue(*map, PVAPIKeys::ODBC_PWD, found));
+        m_strLibraryList = ServerMapValue(*map, PVAPIKeys::JDE_LIBRARYLIST, found);
         m_libraryListStale = !found;
     }
     m_odbcForm = 1;
@@ -146,14 +146,14 @@ void KvlRemoteScheduleServer::LoadQueryCredentials(CMapStringToString* map)
 void KvlRemoteScheduleServer::LoadReportCredentials(CMapStringToString* map)
 {
     bool found = false;
-    m_strSource = MapValue(*map, PVAPIKeys::LOAD_OLAP_SERVER, found);
+    m_strSource = ServerMapValue(*map, PVAPIKeys::LOAD_OLAP_SERVER, found);
     if (!found)
         m_strSource = ReportText(EssRpt_Server, m_report);
-    m_strOdbcUser = MapValue(*map, PVAPIKeys::LOAD_OLAP_UID, found);
+    m_strOdbcUser = ServerMapValue(*map, PVAPIKeys::LOAD_OLAP_UID, found);
     if (!found)
         m_strOdbcUser = ReportText(EssRpt_User, m_report);
-    m_strOdbcPassword = MapValue(*map, PVAPIKeys::LOAD_OLAP_PWD, found);
-    m_strOdbcPassword = found ? Deciphered(m_strOdbcPassword) : ReportText(EssRpt_Password, m_report);
+    m_strOdbcPassword = ServerMapValue(*map, PVAPIKeys::LOAD_OLAP_PWD, found);
+    m_strOdbcPassword = found ? ServerDeciphered(m_strOdbcPassword) : ReportText(EssRpt_Password, m_report);
     m_odbcForm = 0;
     m_libraryListStale = false;
 }
@@ -162,16 +162,16 @@ void KvlRemoteScheduleServer::SaveToMap(CMapStringToString* map, BOOL olap)
 {
     if (olap) {
         map->SetAt(PVAPIKeys::LOAD_OLAP_UID, m_strOdbcUser);
-        map->SetAt(PVAPIKeys::LOAD_OLAP_PWD, Enciphered(m_strOdbcPassword));
+        map->SetAt(PVAPIKeys::LOAD_OLAP_PWD, ServerEnciphered(m_strOdbcPassword));
         map->SetAt(PVAPIKeys::LOAD_OLAP_SERVER, m_strSource);
     } else {
         map->SetAt(PVAPIKeys::ODBC_USER, m_strOdbcUser);
-        map->SetAt(PVAPIKeys::ODBC_PWD, Enciphered(m_strOdbcPassword));
+        map->SetAt(PVAPIKeys::ODBC_PWD, ServerEnciphered(m_strOdbcPassword));
         map->SetAt(PVAPIKeys::JDE_LIBRARYLIST, m_strLibraryList);
     }
     map->SetAt(PVAPIKeys::PVX_USER, m_strPvxUser);
-    map->SetAt(PVAPIKeys::PVX_PWD, Enciphered(m_strPvxPassword));
-    const bool anyHost = m_strHost == mdlr::Text(kTextAnyHost);
+    map->SetAt(PVAPIKeys::PVX_PWD, ServerEnciphered(m_strPvxPassword));
+    const bool anyHost = m_strHost == mdlr::Text(kServerAnyHost);
     map->SetAt(PVAPIKeys::HOST_NAME, anyHost ? CString() : m_strHost);
     if (KvlWinApp* app = KvlWinApp::App())
         app->WriteProfileString(kLastHostSection, kLastHostEntry, m_strHost);
@@ -183,13 +183,13 @@ BOOL KvlRemoteScheduleServer::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     m_hostBox->clear();
-    m_hostBox->addItem(KvToQString(mdlr::Text(kTextAnyHost)));
+    m_hostBox->addItem(KvToQString(mdlr::Text(kServerAnyHost)));
     KvlPVXControlServer* server = mdlr::LoggedInServer(m_strServer);
     if (server == nullptr)
         return TRUE;
     FillHosts();
-    m_strServerLabel = mdlr::FormatText(kTextServerLabel, m_strServer);
-    m_strSourceLabel = mdlr::FormatText(kTextSourceLabel, m_strSource);
+    m_strServerLabel = mdlr::FormatText(kServerServerLabel, m_strServer);
+    m_strSourceLabel = mdlr::FormatText(kServerSourceLabel, m_strSource);
     UpdateData(FALSE);
     return TRUE;
 }
@@ -248,8 +248,8 @@ BOOL KvlRemoteScheduleServer::OnKillActive()
         m_skipValidation = false;
         return CPropertyPage::OnKillActive();
     }
-    const unsigned missing = m_strHost.IsEmpty()                                       ? kTextNoHost
-                             : m_strPvxUser.IsEmpty() || m_strPvxPassword.IsEmpty() ? kTextNoCredentials
+    const unsigned missing = m_strHost.IsEmpty()                                       ? kServerNoHost
+                             : m_strPvxUser.IsEmpty() || m_strPvxPassword.IsEmpty() ? kServerNoCredentials
                                                                                       : 0;
     if (missing != 0) {
         mdlr::MessageBox(mdlr::Text(missing), MB_OK | MB_ICONEXCLAMATION);

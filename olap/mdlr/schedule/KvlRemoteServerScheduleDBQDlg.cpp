@@ -82,18 +82,32 @@ BOOL KvlRemoteServerScheduleDBQDlg::ApplyVariableValues(QWidget*)
     return TRUE;
 }
 
-// The result-options page is not part of this sheet yet: it edits the
-// schedule, the execution server and the variables.
 void KvlRemoteServerScheduleDBQDlg::AddOtherPages()
 {
     AddServerPage();
     AddVariablesPage();
+    AddResultOptionsPage();
 }
 
 void KvlRemoteServerScheduleDBQDlg::SaveOtherPages()
 {
     SaveServerPage();
     SaveVariablesPage();
+    SaveResultOptionsPage();
+}
+
+void KvlRemoteServerScheduleDBQDlg::AddResultOptionsPage()
+{
+    m_pSchedule->SetAt("Metadata", m_strMetadata);
+    m_resultPage.LoadFromMap(m_pSchedule, m_instanceType == PVAPIKeyValues::DBQ_TYPE);
+    AddPage(&m_resultPage);
+}
+
+void KvlRemoteServerScheduleDBQDlg::SaveResultOptionsPage()
+{
+    m_resultPage.SaveToMap(m_pSchedule);
+    if (m_pSchedule->Lookup("Metadata", m_strMetadata))
+        m_pSchedule->RemoveKey("Metadata");
 }
 
 void KvlRemoteServerScheduleDBQDlg::AddServerPage()
@@ -127,6 +141,8 @@ void KvlRemoteServerScheduleDBQDlg::SavePage(CMapStringToString* map, UINT page)
         m_serverPage.SaveToMap(map, m_definition.Report() != nullptr);
     if (map != nullptr && (page == 0 || page == kVariablesPage) && GetPageIndex(&m_variablesPage) >= 0)
         m_variablesPage.SaveToMap(map);
+    if (map != nullptr && (page == 0 || page == kResultPage))
+        m_resultPage.SaveToMap(map);
 }
 
 void KvlRemoteServerScheduleDBQDlg::SaveInstanceKeys()
@@ -179,3 +195,31 @@ BOOL KvlRemoteServerScheduleRPTDlg::SetNewInstance(QWidget* parent, const CStrin
     std::unique_ptr<BYTE[]> definition(found);
     return LoadDefinition(parent, definition.get(), foundLength);
 }
+
+namespace {
+
+template <class Sheet>
+class SheetKind : public KvlScheduleSheetKind {
+public:
+    using KvlScheduleSheetKind::KvlScheduleSheetKind;
+    BOOL Create(KvlRemoteServerScheduleDlg** sheet) override
+    {
+        *sheet = new Sheet;
+        return TRUE;
+    }
+};
+
+SheetKind<KvlRemoteServerScheduleDBQDlg> g_queryKind(".dbq", 1);
+SheetKind<KvlRemoteServerScheduleRPTDlg> g_reportKind(".rpt", 2);
+
+} // namespace
+
+namespace mdlr {
+
+SheetKinds& ScheduleSheetKinds()
+{
+    static SheetKinds kinds{&g_queryKind, &g_reportKind, nullptr};
+    return kinds;
+}
+
+} // namespace mdlr

@@ -4,6 +4,7 @@
 // put back, and the keys that name the file, its server and its data source.
 #pragma once
 
+#include "KvlRemoteScheduleResultOptionsDlg.h"
 #include "KvlRemoteScheduleServer.h"
 #include "KvlRemoteScheduleVariables.h"
 #include "KvlRemoteServerScheduleDlg.h"
@@ -24,10 +25,11 @@ public:
     void FreeDefinition() { m_definition.Free(); }
     BOOL ApplyVariableValues(QWidget* parent);
     const mdlr::ScheduleDefinition& Definition() const { return m_definition; }
-    // Pages 278 and 279 here; the schedule page as the common part writes it.
+    // Pages 278, 279 and 1566 here; the schedule page as the common part writes it.
     void SavePage(CMapStringToString* map, UINT page) override;
     KvlRemoteScheduleServer& ServerPage() { return m_serverPage; }
     KvlRemoteScheduleVariables& VariablesPage() { return m_variablesPage; }
+    KvlRemoteScheduleResultOptionsDlg& ResultOptionsPage() { return m_resultPage; }
 
 protected:
     KvlRemoteServerScheduleDBQDlg(QWidget* parent, const char* instanceType);
@@ -37,8 +39,13 @@ protected:
     virtual void AddServerPage();
     // Only a definition with variables has the page.
     virtual void AddVariablesPage();
+    // The metadata travels to the page and back under the key "Metadata".
+    virtual void AddResultOptionsPage();
     virtual void SaveServerPage();
     virtual void SaveVariablesPage();
+    virtual void SaveResultOptionsPage();
+    BOOL LastPageComplete() override { return m_resultPage.IsComplete(); }
+    BOOL ValidateLastPage() override { return m_resultPage.Validate(); }
     // The file's bytes from its logged-in server (the caller's, delete[]).
     BOOL ReadFile(QWidget* parent, BYTE*& data, long& length, bool sayWhy);
 
@@ -47,6 +54,7 @@ private:
     mdlr::ScheduleDefinition m_definition;
     KvlRemoteScheduleServer m_serverPage;
     KvlRemoteScheduleVariables m_variablesPage;
+    KvlRemoteScheduleResultOptionsDlg m_resultPage;
 };
 
 class KvlRemoteServerScheduleRPTDlg : public KvlRemoteServerScheduleDBQDlg {

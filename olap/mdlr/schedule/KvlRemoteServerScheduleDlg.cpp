@@ -168,13 +168,3 @@ BOOL KvlScheduleSheetKind::Matches(const CString&, const CString&, const CString
 {
     return extension.CompareNoCase(m_extension) == 0 ? TRUE : FALSE;
 }
-
-namespace mdlr {
-
-SheetKinds& ScheduleSheetKinds()
-{
-    static SheetKinds kinds{};
-    return kinds;
-}
-
-} // namespace mdlr

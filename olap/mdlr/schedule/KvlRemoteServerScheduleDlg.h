@@ -89,7 +89,8 @@ private:
 
 namespace mdlr {
 
-// The kinds the manager searches in order; null entries are skipped.
+// The kinds the manager searches in order (query files, report files);
+// null entries are skipped.
 using SheetKinds = std::array<KvlScheduleSheetKind*, 3>;
 SheetKinds& ScheduleSheetKinds();
 

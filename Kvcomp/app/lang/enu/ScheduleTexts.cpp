@@ -33,6 +33,8 @@ static const KvResString scheduleStrings[] = {
     {2452, "The schedule instance belongs to the server %1. Save it on the server %2 instead?"},
     {2454, "The file %1 could not be read from its server."},
     {2456, "Choose at least one day of the week."},
+    {2458, "Another schedule instance writes the same output file. Use it all the same?"},
+    {2459, "The destination server is not in the list of analysis servers."},
     {2460, "The definition has prompt variables, or its data source connection was changed while it was read. "
            "Go on with it all the same?"},
     {2461, "The definition is set to run in batch. Schedule it all the same?"},
@@ -48,6 +50,7 @@ static const KvResString scheduleStrings[] = {
     {2472, "Files of this kind cannot be scheduled."},
     {2476, "Enter a user and a password."},
     {2477, "Choose an execution host."},
+    {2478, "Enter an output file."},
     {2479, "Analysis server %1"},
     {2480, "Data source %1"},
     {2483, "There are no messages for this schedule instance."},
@@ -117,6 +120,12 @@ static const KvResControlText serverPageTexts[] = {
     {678, "Data source p&assword:"},
 };
 
+static const KvResControlText resultTexts[] = {
+    {489, "&Output file:"},  {189, "..."},          {488, "&Format:"},         {1010, "Save &headings"},
+    {1011, "Apply edit &masks"}, {1012, "&Details only"}, {1003, "Include summary te&xt"},
+    {455, "&Print on the default printer"}, {682, "&User:"}, {681, "Pass&word:"},
+};
+
 static const KvResControlText variablesTexts[] = {
     {669, "&Set values..."},
 };
@@ -137,6 +146,7 @@ static const KvResDialog scheduleDialogs[] = {
     {277, "Schedule", scheduleTexts, static_cast<int>(std::size(scheduleTexts))},
     {278, "Execution Server", serverPageTexts, static_cast<int>(std::size(serverPageTexts))},
     {279, "Prompt Variables", variablesTexts, static_cast<int>(std::size(variablesTexts))},
+    {1566, "Result Options", resultTexts, static_cast<int>(std::size(resultTexts))},
     {280, "Schedule Manager", managerTexts, static_cast<int>(std::size(managerTexts))},
     {281, "Schedule Filter", filterTexts, static_cast<int>(std::size(filterTexts))},
     {285, "Schedule Runs", traceTexts, static_cast<int>(std::size(traceTexts))},

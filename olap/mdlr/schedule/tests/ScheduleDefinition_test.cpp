@@ -5,6 +5,7 @@
 #include "DefinitionFiles.h"
 #include "KvlMdlrApp.h"
 #include "KvlRemoteServerScheduleDBQDlg.h"
+#include "KvlRemoteScheduleSchedule.h"
 #include "ScheduleWindowsFixture.h"
 
 #include <DulDataSourceManager.h>
@@ -110,7 +111,7 @@ TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSou
 
     QStringList shownVariables;
     QTimer::singleShot(0, &sheet, [&] {
-        ASSERT_EQ(3, sheet.GetPageCount());
+        ASSERT_EQ(4, sheet.GetPageCount());
         sheet.SetActivePage(2);
         QTreeWidget* list = sheet.VariablesPage().List();
         for (int row = 0; row < list->topLevelItemCount(); ++row)
@@ -141,7 +142,7 @@ TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSou
     ASSERT_TRUE(plain.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
     Shown();
     QTimer::singleShot(0, &plain, [&] {
-        EXPECT_EQ(2, plain.GetPageCount()) << "no variables, no page";
+        EXPECT_EQ(3, plain.GetPageCount()) << "no variables, no page";
         plain.OnCommand(IDOK, 0);
     });
     ASSERT_EQ(IDOK, plain.DoModal());
@@ -194,6 +195,56 @@ TEST_F(ScheduleDefinition, TheServerPageOffersRunningHostsAndTestsTheConnection)
     EXPECT_NE(std::string::npos, text.find("LASTLIBRARYLIST=LIBA")) << text;
     CString value;
     EXPECT_TRUE(schedule.Lookup(PVAPIKeys::HOST_NAME, value) && value.IsEmpty()) << "the web host is not offered";
+}
+
+// The result-options page proposes the output from the instance name, keeps
+// 633 for its last page and asks before writing another instance's file.
+TEST_F(ScheduleDefinition, TheOutputIsProposedFromTheNameAndAnotherInstancesFileAsked)
+{
+    AddInstance("Other"); // writes /Out/x.pdf
+    KvlRemoteServerScheduleDBQDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    sheet.m_psh.dwFlags |= PSH_WIZARD;
+    QString proposed;
+    bool copyOnFirst = true, copyOnLast = false;
+    QStringList asked;
+    QTimer::singleShot(0, &sheet, [&] {
+        copyOnFirst = sheet.GetDlgItem(KvlRemoteServerScheduleDlg::IDC_SAVE_AND_COPY)->isVisible();
+        sheet.SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Q*1/x:");
+        sheet.SetActivePage(2);
+        KvlRemoteScheduleResultOptionsDlg& page = sheet.ResultOptionsPage();
+        proposed = page.GetDlgItemText(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT);
+        copyOnLast = sheet.GetDlgItem(KvlRemoteServerScheduleDlg::IDC_SAVE_AND_COPY)->isVisible();
+        Picture(sheet, "schedule-sheet-result");
+        auto* output = page.GetDlgItem<QLineEdit>(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT);
+        output->setText("pvx://Main:/Out/x");
+        auto* format = page.GetDlgItem<QComboBox>(KvlRemoteScheduleResultOptionsDlg::IDC_FORMAT);
+        format->setCurrentIndex(format->findText("Adobe Acrobat (pdf)"));
+        format->activated(format->currentIndex());
+        Answer(IDNO);
+        EXPECT_FALSE(page.Validate());
+        asked << Shown();
+        output->setText("pvx://Main:/Out/mine");
+        emit output->textEdited(output->text());
+        sheet.OnCommand(ID_WIZFINISH, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_FALSE(copyOnFirst);
+    EXPECT_TRUE(copyOnLast) << "633 on the last page";
+    EXPECT_EQ("pvx://Main:/Sheets/Q1x", proposed) << "the name without the characters a file cannot hold";
+    EXPECT_EQ(QStringList{"Another schedule instance writes the same output file. Use it all the same?"}, asked);
+    CString value;
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::OUTPUT_FILE, "/Out/mine.pdf"}, Pair{PVAPIKeys::OUTPUT_FORMAT, "PDF"},
+          Pair{PVAPIKeys::PVX_SERVER_DST, "Main"}, Pair{PVAPIKeys::PVX_USER_DST, "DEMO"},
+          Pair{PVAPIKeys::OUTPUT_PRINTER, ""}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_FALSE(schedule.Lookup("Metadata", value));
 }
 
 TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)

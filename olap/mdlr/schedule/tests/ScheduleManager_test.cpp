@@ -67,6 +67,7 @@ protected:
     void SetUp() override
     {
         ScheduleWindows::SetUp();
+        kinds = mdlr::ScheduleSheetKinds();
         mdlr::ScheduleSheetKinds() = {&kind, nullptr, nullptr};
         mdlr::ManagerState().server = "Main";
         mdlr::ManagerState().filter.RemoveAll();
@@ -74,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        mdlr::ScheduleSheetKinds() = {};
+        mdlr::ScheduleSheetKinds() = kinds;
         ScheduleWindows::TearDown();
     }
 
@@ -133,6 +134,7 @@ protected:
     }
 
     PageOnlyKind kind;
+    mdlr::SheetKinds kinds;
 };
 
 TEST_F(ScheduleManager, RowsSortByClickedColumnsAndRunNowNamesTheRefusedOnes)
