@@ -4,7 +4,9 @@
 // the keys that name the file and its data source.
 #include "DefinitionFiles.h"
 #include "KvlMdlrApp.h"
+#include "KvlRemoteScheduleManagerDlg.h"
 #include "KvlRemoteServerScheduleDBQDlg.h"
+#include "ScheduleManagerState.h"
 #include "KvlRemoteScheduleSchedule.h"
 #include "ScheduleWindowsFixture.h"
 
@@ -16,7 +18,10 @@
 #include <DulVariableManager.h>
 #include <PVAPIKeys.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -245,6 +250,66 @@ TEST_F(ScheduleDefinition, TheOutputIsProposedFromTheNameAndAnotherInstancesFile
         EXPECT_STREQ(expected, value) << key;
     }
     EXPECT_FALSE(schedule.Lookup("Metadata", value));
+}
+
+// A new instance of a query with two variables through the manager opened
+// for its file, every page in turn; read back key by key.
+TEST_F(ScheduleDefinition, ANewInstanceThroughTheManagerIsStoredAsTheSheetWroteIt)
+{
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE);
+    mdlr::ManagerState().server = "Main";
+    mdlr::ManagerState().filter.RemoveAll();
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/two.dbq");
+    auto* timer = new QTimer(&window);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* sheet = dynamic_cast<KvlRemoteServerScheduleDBQDlg*>(QApplication::activeModalWidget());
+        if (sheet == nullptr || !sheet->isVisible())
+            return;
+        timer->stop();
+        sheet->SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Weekly sales");
+        sheet->SchedulePage().GetDlgItem<QRadioButton>(KvlRemoteScheduleSchedule::IDC_WEEKLY)->click();
+        sheet->SchedulePage().GetDlgItem<QCheckBox>(KvlRemoteScheduleSchedule::kWeekdayIds[0])->setChecked(true);
+        sheet->SchedulePage().GetDlgItem<QCheckBox>(KvlRemoteScheduleSchedule::kWeekdayIds[4])->setChecked(true);
+        for (int page = 0; page < 3; ++page)
+            sheet->OnCommand(ID_WIZNEXT, 0);
+        Picture(*sheet, "schedule-sheet-wizard-last");
+        sheet->OnCommand(ID_WIZFINISH, 0);
+        if (sheet->isVisible())
+            sheet->done(IDCANCEL);
+    });
+    timer->start(5);
+    ASSERT_TRUE(window.Create());
+    Shown();
+    Instances instances;
+    CString id;
+    for (POSITION at = instances.list.GetHeadPosition(); at != nullptr;) {
+        auto* record = static_cast<KvlRemoteRecord*>(instances.list.GetNext(at));
+        CString name;
+        if (record->Values.Lookup(PVAPIKeys::INST_NAME, name) && name == "Weekly sales")
+            id = record->Name;
+    }
+    ASSERT_FALSE(id.IsEmpty()) << "saved";
+    made.push_back(id);
+    CString metadata, value;
+    ASSERT_EQ(0, Main().GetInstanceInfo(id, schedule, variables, metadata));
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::INST_TYPE, "1100"}, Pair{PVAPIKeys::REFOBJ_NAME, "/Sheets/two.dbq"},
+          Pair{PVAPIKeys::FREQ, "*WEEKLY"}, Pair{PVAPIKeys::DAY_OF_WEEK, "*MON      *FRI      "},
+          Pair{PVAPIKeys::LOAD_SRC_DSN, "SheetData"}, Pair{PVAPIKeys::PVX_USER, "DEMO"},
+          Pair{PVAPIKeys::HOST_NAME, ""}, Pair{PVAPIKeys::OUTPUT_FORMAT, "HTML"},
+          Pair{PVAPIKeys::OUTPUT_FILE, "/Sheets/Weekly sales.htm"}, Pair{PVAPIKeys::PVX_SERVER_DST, "Main"}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    for (const char* password : {PVAPIKeys::PVX_PWD, PVAPIKeys::PVX_PWD_DST})
+        EXPECT_TRUE(schedule.Lookup(password, value) && value != "demo1" && !value.IsEmpty()) << password;
+    for (const char* kept : {"instID", "Metadata"})
+        EXPECT_FALSE(schedule.Lookup(kept, value)) << kept << " is never sent";
+    EXPECT_EQ(2, variables.GetCount());
+    ASSERT_EQ(1, window.List()->selectedItems().size());
+    EXPECT_EQ("Weekly sales", window.List()->selectedItems().front()->text(0));
+    window.EndDialog(IDOK);
 }
 
 TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
