@@ -49,6 +49,7 @@ public:
     SqliteOdbcFolder(const SqliteOdbcFolder&) = delete;
     SqliteOdbcFolder& operator=(const SqliteOdbcFolder&) = delete;
     const std::string& Failure() const { return m_failure; }
+    const std::string& Path() const { return m_folder; }
 
 private:
     std::string m_folder;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <KvQueryTreeCtrl.h>
+#include <KvWinTypes.h>
 #include <KvWindowMessage.h>
 
 #include <QMenu>

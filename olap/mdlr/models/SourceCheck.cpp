@@ -100,7 +100,10 @@ bool ChangeDataSource(DulSelectStatement& statement)
         .ApplyParam(reinterpret_cast<unsigned long>(&attributes));
     DulSelectStatement copy(statement);
     KvlDataSourcePage page(attributes, copy, nullptr);
+    // The page's template and texts are in the library's language module, not the host's.
+    page.SetTextSource(&TextSource());
     KvlPropertySheet sheet(Text(kTextChangeCaption), nullptr);
+    sheet.SetTextSource(&TextSource());
     sheet.AddPage(&page);
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     if (sheet.DoModal() != IDOK)

@@ -170,9 +170,9 @@ TEST_F(DataViewCatalog, ARefusedRowDeleteFailsTheDrop)
     EXPECT_FALSE(KvlDataViewCatalog::Instance().DropView(*m_source, "OLIB", "OV", nullptr));
     EXPECT_EQ(Messages().substr(0, 65), "The view odbc://KVMDLRVIEWS:/OLIB/OV could not be removed from th");
     EXPECT_NE(Messages().find("Not authorized to object KVSQLVIEWS"), std::string::npos) << Messages();
-    // Whether the view comes back is the host's: the stand-in does not always
-    // take back a DROP when the product library is first attached inside the change.
     EXPECT_EQ(CatalogRows("OV"), 1);
+    // The DROP went in the same change and was taken back with it.
+    EXPECT_TRUE(StillThere("OLIB", "OV", "OTHER", "SECRET2"));
 }
 
 TEST_F(DataViewCatalog, ACancelledDropChangesNothing)

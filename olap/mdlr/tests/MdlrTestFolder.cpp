@@ -20,7 +20,7 @@ struct FolderHolder {
         std::ofstream(path + "/odbcinst.ini") << "[SQLite3]\nDescription=SQLite3\nDriver=" << kSqliteDriver << "\n";
         std::ofstream(path + "/odbc.ini") << "[ModelData]\nDriver=SQLite3\nDatabase=" << path
                                           << "/model.db\n\n[OtherData]\nDriver=SQLite3\nDatabase=" << path
-                                          << "/model.db\n";
+                                          << "/other.db\n";
         setenv("ODBCSYSINI", path.c_str(), 1);
         setenv("ODBCINI", (path + "/odbc.ini").c_str(), 1);
         setenv("XDG_CONFIG_HOME", path.c_str(), 1);

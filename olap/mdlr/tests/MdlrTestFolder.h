@@ -1,5 +1,6 @@
 // A private folder for one test program: its ODBC lists (two SQLite data
-// sources over one database file) and its settings, set up before any test.
+// sources, ModelData over model.db and OtherData over other.db) and its
+// settings, set up before any test.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@ namespace mdlrtest {
 // The folder, made (with ODBCSYSINI, ODBCINI and XDG_CONFIG_HOME pointing
 // into it) on first use and removed at exit.
 const std::string& Folder();
-// The SQLite database both data sources open.
+// The SQLite database ModelData opens.
 std::string DatabasePath();
 
 } // namespace mdlrtest

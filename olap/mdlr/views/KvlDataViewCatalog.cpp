@@ -16,6 +16,8 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -83,6 +85,25 @@ void FillRecord(DulResultSet& set, long row, KvlOdbcObjectInfo& record)
     if (ReadCell(set, row, 4, text))
         record.changed = mdlr::ShownTime(text);
     ReadCell(set, row, 5, record.text);
+}
+
+std::string UpperName(CString name)
+{
+    name.MakeUpper();
+    return static_cast<const char*>(name);
+}
+
+// The first row of each view name (in upper case) of the details: a
+// collection of thousands of views is matched in one pass, not one a view.
+std::unordered_map<std::string, long> RowsByName(DulResultSet& set)
+{
+    std::unordered_map<std::string, long> rows;
+    for (long row = 0; row < set.TotalNumberOfRows(); ++row) {
+        CString name;
+        if (ReadCell(set, row, 0, name))
+            rows.emplace(UpperName(name), row);
+    }
+    return rows;
 }
 
 CString ViewPath(DulDataSource& dataSource, const char* collection, const char* view)
@@ -159,15 +180,12 @@ void KvlDataViewCatalog::MergeDetails(DulDataSource& dataSource, const char* col
         return;
     set->RowExists(DulResultSet::kLastRow, 0);
     set->LockResultSet();
+    const std::unordered_map<std::string, long> rows = RowsByName(*set);
     for (int i = 0; i < records.GetSize(); ++i) {
         auto* record = static_cast<KvlOdbcObjectInfo*>(records[i]);
-        for (long row = 0; row < set->TotalNumberOfRows(); ++row) {
-            CString name;
-            if (ReadCell(*set, row, 0, name) && name.CompareNoCase(record->name) == 0) {
-                FillRecord(*set, row, *record);
-                break;
-            }
-        }
+        const auto found = rows.find(UpperName(record->name));
+        if (found != rows.end())
+            FillRecord(*set, found->second, *record);
     }
     set->UnlockResultSet();
     dataSource.DeleteDulResultSet(set);

@@ -68,9 +68,16 @@ bool KvlSqlConnectionHolder::Commit()
     return done;
 }
 
+// unixODBC refuses to end the transaction of a connection that holds a
+// statement whose asynchronous fetch ended without a row (it keeps that one
+// executing for good). The driver takes the ROLLBACK statement as its own
+// request, so the change is still taken back, never committed when
+// autocommit is switched on again.
 bool KvlSqlConnectionHolder::Rollback()
 {
-    const bool done = DulSucceeded(m_pConnection->Rollback());
+    bool done = DulSucceeded(m_pConnection->Rollback());
+    if (!done && m_pStatement != nullptr)
+        done = DulSucceeded(m_pStatement->ExecuteDirect("ROLLBACK", 0));
     RestoreOptions();
     return done;
 }
@@ -89,10 +96,19 @@ void KvlSqlConnectionHolder::SetSecurityBypass(bool on)
     m_pConnection->SetConnectOption(kSecurityBypass, on ? 1 : 0);
 }
 
+// Polling lets a status window's Cancel be seen; without a window it only
+// spins beside the host, and unixODBC strands a statement whose polled fetch
+// ends without a row.
+void KvlSqlConnectionHolder::PollOnlyUnder(const DulStatusDialog* status)
+{
+    m_pStatement->SetAsynchronousAttribute(status != nullptr ? 1 : 0);
+}
+
 // Polled asynchronously with the message pump between calls, so that the
 // status window's Cancel is seen; a cancelled run is collected once more.
 DataEngineReturnStatus KvlSqlConnectionHolder::Execute(const CString& sql, DulStatusDialog* status, bool bypass)
 {
+    PollOnlyUnder(status);
     m_cancel = 0;
     if (status != nullptr)
         status->SetCancel(&m_cancel);
@@ -122,6 +138,7 @@ DataEngineReturnStatus KvlSqlConnectionHolder::ResultSet(const CString& sql, Dul
 {
     if (bypass)
         SetSecurityBypass(true);
+    PollOnlyUnder(status);
     const DataEngineReturnStatus outcome =
         m_pDataSource->ResultSet(sql, "", "", result, 0, -1, 50, 0, 1, status, m_pStatement);
     if (bypass)

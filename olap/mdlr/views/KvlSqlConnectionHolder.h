@@ -1,7 +1,7 @@
 // One data source's own connection and statement for changes to the host's
 // catalog: a transaction with the driver options a change needs, restored
-// afterwards, and statements run asynchronously so that a status window can
-// cancel them.
+// afterwards, and statements run asynchronously under a status window, so
+// that it can cancel them.
 #pragma once
 
 #include <DataEngineReturnStatus.h>
@@ -46,6 +46,9 @@ public:
     CString ErrorState() const;
 
 private:
+    // The statement polls (asynchronous) only while a status window can cancel it.
+    void PollOnlyUnder(const DulStatusDialog* status);
+
     DulDataSource* m_pDataSource;
     DulConnection* m_pConnection = nullptr;
     DulStatement* m_pStatement = nullptr;
