@@ -9,7 +9,9 @@
 #include "TargetRemap.h"
 
 #include <KvlListCtrl.h>
+#include <KvlShowCommonHelp.h>
 
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -136,4 +138,11 @@ void CManageConnectionsDlg::OnOK() {
   if (!m_map.IsSource() && m_bReapplyTargets) ReapplyTargets(m_pConnection, written);
   TransferApp()->EndWaitCursor();
   EndDialog(IDOK);
+}
+
+void CManageConnectionsDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1)
+    KvlShowCommonHelp(this, m_nHelpContext);
+  else
+    CDialog::keyPressEvent(event);
 }

@@ -25,6 +25,7 @@ public:
                         QWidget* parent);
 
   std::vector<long> m_definitionIds;  // the chosen definitions; filled by the caller
+  DWORD m_nHelpContext = IDD;        // the topic F1 opens; callers may set another
   const ConnectionMap& Connections() const { return m_map; }
   KvlListCtrl* List() const { return m_list; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -33,6 +34,7 @@ protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void LoadConnections();

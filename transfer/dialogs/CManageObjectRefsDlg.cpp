@@ -9,7 +9,9 @@
 #include "ServerStatements.h"
 
 #include <KvlListCtrl.h>
+#include <KvlShowCommonHelp.h>
 
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -126,4 +128,11 @@ void CManageObjectRefsDlg::OnOK() {
     m_references.ApplyTargets(m_pConnection, m_bValidate != FALSE);
   TransferApp()->EndWaitCursor();
   EndDialog(IDOK);
+}
+
+void CManageObjectRefsDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1)
+    KvlShowCommonHelp(this, m_nHelpContext);
+  else
+    CDialog::keyPressEvent(event);
 }

@@ -23,6 +23,7 @@ public:
   CManageObjectRefsDlg(DulConnection* connection, BOOL isTable, BOOL isSource, BOOL validate, QWidget* parent);
 
   std::vector<long> m_definitionIds;  // the chosen definitions; filled by the caller
+  DWORD m_nHelpContext = IDD;        // the topic F1 opens; callers may set another
   const ObjectReferences& References() const { return m_references; }
   KvlListCtrl* List() const { return m_list; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -31,6 +32,7 @@ protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void LoadReferences();

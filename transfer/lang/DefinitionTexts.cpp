@@ -1,7 +1,7 @@
 // The texts of the definition dialogs: open, save as, rename, delete, the
-// start-up assistant, the set's membership, the validation summary, the
-// index definition, the remapping of references and connections, and the
-// lists they show.
+// definition properties, the start-up assistant, the set's membership, the
+// validation summary, the index definition, the remapping of references and
+// connections, and the lists they show.
 #include "KvResourceTable.h"
 
 #include <iterator>
@@ -51,6 +51,7 @@ static const KvResString definitionStrings[] = {
     {316, "Select NO to save the definition as DISABLED.  The definition will not execute, allowing you to resolve "
           "errors later.\r\nSelect CANCEL to stop the save process."},
     {319, "Delete Definition"},
+    {320, "Definition Properties"},
     {501, "Unable to process Guided Initial Dialog."},
     {16935, "The definition %s (%ld) could not be deleted; it stays listed."},
     {61483, "Of the above definitions, the following are contained in multiple sets.  If you choose to delete them, "
@@ -79,6 +80,11 @@ static const KvResControlText changeReferenceTexts[] = {
 
 static const KvResControlText deleteTexts[] = {
     {1, "Close"}, {1302, "Distribution &set:"}, {1303, "Definitio&ns:"}, {57671, "Select &All"}, {1286, "&Delete"}};
+// "Target Tabl&es..." keeps L for "Source &Libraries...".
+static const KvResControlText propertiesTexts[] = {
+    {1, "Close"}, {1315, "Sets:"}, {1316, "Definitions in Set"}, {57671, "Select &All"}, {57670, "&Help"},
+    {1193, "&Source Connections..."}, {1195, "Source &Libraries..."}, {1197, "Source Ta&bles..."},
+    {1194, "&Target Connections..."}, {1196, "Target L&ibraries..."}, {1006, "Target Tabl&es..."}};
 static const KvResControlText assistantTexts[] = {
     {1232, "Create a new definition."},
     {1242, "Create a new definition from SQL"},
@@ -96,6 +102,7 @@ static const KvResDialog definitionDialogs[] = {
     {112, "Delete Definitions", deleteTexts, KV_COUNT(deleteTexts)},
     {113, "Save As", saveAsTexts, KV_COUNT(saveAsTexts)},
     {125, "Add Definitions to Set", addToSetTexts, KV_COUNT(addToSetTexts)},
+    {131, "Definition Properties", propertiesTexts, KV_COUNT(propertiesTexts)},
     {143, "Rename", renameTexts, KV_COUNT(renameTexts)},
     {144, "Manage Connections", remapTexts, KV_COUNT(remapTexts)},
     {145, "Manage Object References", remapTexts, KV_COUNT(remapTexts)},

@@ -163,6 +163,7 @@ BOOL CTransferApp::OnCommand(UINT id) {
   switch (id) {
     case ID_CONTROL_SERVER: OnControlServer(); return TRUE;
     case ID_FILE_DELETE: OnFileDelete(); return TRUE;
+    case ID_DEFINITION_PROPERTIES: OnDefinitionProperties(); return TRUE;
     case ID_OPTIONS: ShowPreferences(); return TRUE;
     case ID_APP_ABOUT: OnAppAbout(); return TRUE;
     case ID_APP_EXIT: m_pMainWnd->close(); return TRUE;
@@ -176,6 +177,7 @@ int CTransferApp::OnUpdateCommand(UINT id) {
     // The control server changes only while no definition is open.
     case ID_CONTROL_SERVER: return m_pDocTemplate == nullptr || m_pDocTemplate->GetDocuments().empty() ? 1 : 0;
     case ID_FILE_DELETE:
+    case ID_DEFINITION_PROPERTIES:
     case ID_OPTIONS:
     case ID_APP_ABOUT:
     case ID_APP_EXIT:

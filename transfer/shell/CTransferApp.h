@@ -20,7 +20,8 @@ class CTransferApp : public KvlWinApp {
 
 public:
   // Commands routed to the application.
-  enum : UINT { ID_CONTROL_SERVER = 32775, ID_FILE_DELETE = 32778, ID_OPTIONS = 32817, ID_APP_ABOUT = 57664,
+  enum : UINT { ID_CONTROL_SERVER = 32775, ID_FILE_DELETE = 32778, ID_DEFINITION_PROPERTIES = 32815,
+                ID_OPTIONS = 32817, ID_APP_ABOUT = 57664,
                 ID_APP_EXIT = 57665,
                 ID_HELP_FINDER = 57667 };
   // The data-distribution application, as the analysis services know it.
@@ -49,6 +50,9 @@ public:
   // The delete dialog on the control server and the last set; the last set
   // becomes the one it ended on.
   void OnFileDelete();
+  // The definitions of the control server picked for the bulk editors of
+  // their connections and references.
+  void OnDefinitionProperties();
   // Every open document of the definition is taken as never stored: a new
   // object in no set, its views refreshed.
   void ResetDefinitionDocuments(long definitionId);

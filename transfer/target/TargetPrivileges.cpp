@@ -57,11 +57,14 @@ BOOL TargetPrivileges::OnSetActive() {
   return CPropertyPage::OnSetActive();
 }
 
+// A privilege granted or taken away marks the privileges to be written, so
+// that the save revokes an unchecked one on the host as well.
 BOOL TargetPrivileges::OnApply() {
   CTransferDefinition& d = *m_pDefinition;
   const bool tracking = !(d.m_nDefFlags & CTransferDefinition::Loading);
   for (int i = 0; i < 7; ++i)
-    if (m_checks[i] && !(d.m_nPublicPrivs & kPrivileges[i].bit)) d.m_nDefFlags |= CTransferDefinition::PrivilegesChanged;
+    if ((m_checks[i] != 0) != ((d.m_nPublicPrivs & kPrivileges[i].bit) != 0))
+      d.m_nDefFlags |= CTransferDefinition::PrivilegesChanged;
   for (int i = 0; i < 7; ++i) {
     const short bit = static_cast<short>(kPrivileges[i].bit);
     const short next = m_checks[i] ? (d.m_nPublicPrivs | bit) : (d.m_nPublicPrivs & ~bit);

@@ -133,13 +133,13 @@ std::string Literal(const std::string& text) {
   return quoted + "'";
 }
 
-bool HostTransfer::RunOnHost(const std::string& sql) {
+bool HostTransfer::RunOnHost(const std::string& sql, const char* user, const char* password) {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   SQLHSTMT stmt = SQL_NULL_HSTMT;
   SQLAllocEnv(&env);
   SQLAllocConnect(env, &dbc);
-  const std::string connect = "DSN=Transfer Source;UID=ADMIN;PWD=SECRET1";
+  const std::string connect = "DSN=Transfer Source;UID=" + std::string(user) + ";PWD=" + password;
   bool done = SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connect.c_str(), SQL_NTS, nullptr, 0, nullptr,
                                              SQL_DRIVER_NOPROMPT)) &&
               SQL_SUCCEEDED(SQLAllocStmt(dbc, &stmt)) &&

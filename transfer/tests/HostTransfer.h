@@ -59,8 +59,9 @@ protected:
   bool StartConnected(const char* controlServer = "Transfer Control", const char* user = "ADMIN",
                       const char* password = "SECRET1");
   void Exit();
-  // Runs statements as ADMIN on the stand-in; false when one failed.
-  static bool RunOnHost(const std::string& sql);
+  // Runs statements as ADMIN (or the user given) on the stand-in; false
+  // when one failed.
+  static bool RunOnHost(const std::string& sql, const char* user = "ADMIN", const char* password = "SECRET1");
   // The rows of a query run as ADMIN on a connection of its own, each row's
   // values joined by "|" (NULL for a null value).
   static std::vector<std::string> HostRows(const std::string& sql);

@@ -38,7 +38,8 @@ CTargetColumn Column(const char* name, short type, short precision, short scale,
 
 class HostTargetSheet : public HostTransfer {
 protected:
-  static void SetUpTestSuite() { StartStandIn({"--for-tests"}); }
+  // PLAIN reads and writes the targets as PUBLIC's privileges allow.
+  static void SetUpTestSuite() { StartStandIn({"--for-tests", "--user", "PLAIN:SECRET2"}); }
   void SetUp() override {
     HostTransfer::SetUp();
     if (IsSkipped()) return;
@@ -105,6 +106,51 @@ TEST_F(HostTargetSheet, TheWizardMakesANewTargetWithItsCollectionColumnsAndPrivi
   EXPECT_EQ(HostRows("SELECT COUNT(*) FROM NEWLIB.ORDERS"), std::vector<std::string>{"0"});
   EXPECT_TRUE(RunOnHost("INSERT INTO NEWLIB.ORDERS (KV_TRANSFER_TIME, CODE, AMOUNT, COUNTED) VALUES "
                         "(CURRENT TIMESTAMP, 'A', 1.25, 12345678901234567890)"));
+}
+
+// Another user may do on the target what PUBLIC's privileges allow, after
+// each save of the privileges page's changes.
+TEST_F(HostTargetSheet, PrivilegesTakenAwayOnThePageAreRevokedOnTheHostBySave) {
+  const auto plainMay = [](const char* sql) { return RunOnHost(sql, "PLAIN", "SECRET2"); };
+  const char* read = "SELECT COUNT(*) FROM TGTLIB.ORDERS";
+  const char* write = "INSERT INTO TGTLIB.ORDERS (KV_TRANSFER_TIME, CODE) VALUES (CURRENT TIMESTAMP, 'P')";
+  Def definition;
+  Fill(definition);
+  definition.m_strTgtOwner = "TGTLIB";
+  definition.m_strTgtTable = "ORDERS";
+  definition.m_nPublicPrivs = 0x7F;
+  CTargetColumnArray columns = definition.m_colsSource;
+  definition.SetTargetColumns(columns);
+  definition.m_nDefFlags |= Def::RecreateTarget;
+  ASSERT_TRUE(definition.SaveTarget(m_connection));
+  ASSERT_TRUE(plainMay(read));
+  ASSERT_TRUE(plainMay(write));
+  const struct {
+    int control;  // the check box or button pressed; 0 none
+    int privileges;
+    bool written, reads, writes;
+  } steps[] = {
+      {0, 0x7F, false, true, true},
+      {1095, 0x5F, true, false, true},  // SELECT unchecked
+      {1095, 0x7F, true, true, true},
+      {1050, 0x00, true, false, false},  // Exclude All
+  };
+  for (const auto& step : steps) {
+    TargetDetails sheet(m_target, definition, nullptr);
+    WhenModal([&](QWidget*) {
+      sheet.SetActivePage(3);
+      if (step.control != 0) sheet.findChild<QAbstractButton*>(QString::number(step.control))->click();
+      sheet.PressOK();
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(definition.m_nPublicPrivs, step.privileges) << step.control;
+    EXPECT_EQ((definition.m_nDefFlags & Def::PrivilegesChanged) != 0, step.written) << step.control;
+    EXPECT_FALSE(definition.m_nDefFlags & Def::RecreateTarget);  // the table and its grants stay
+    ASSERT_TRUE(definition.SaveTarget(m_connection));
+    EXPECT_EQ(plainMay(read), step.reads) << step.control;
+    EXPECT_EQ(plainMay(write), step.writes) << step.control;
+  }
+  TakeMessages();
 }
 
 TEST_F(HostTargetSheet, AnExistingTableIsKeptReplacedOrLeftAsTheUserAnswers) {
