@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-IMPLEMENT_DYNAMIC(CGridView, CFormView)
+IMPLEMENT_DYNCREATE(CGridView, CFormView)
 
 namespace {
 

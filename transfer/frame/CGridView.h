@@ -13,7 +13,7 @@ class DulDataSource;
 class QLineEdit;
 
 class CGridView : public CFormView {
-  DECLARE_DYNAMIC(CGridView)
+  DECLARE_DYNCREATE(CGridView)
 
 public:
   enum : UINT { IDD = 101 };

@@ -122,6 +122,59 @@ static const KvResMenuItem frameMenu[] = {
     {1, 57664, "&About Ostrane..."},
 };
 
+// Menu 502: the main frame's menu while a definition is open (no access key
+// serves two items of one menu).
+static const KvResMenuItem definitionMenu[] = {
+    {0, 0, "&File"},
+    {1, 57600, "&New\tCtrl+N"},
+    {1, 32825, "Definition &From SQL..."},
+    {1, 57601, "&Open...\tCtrl+O"},
+    {1, 57603, "&Save\tCtrl+S"},
+    {1, 57604, "Save &As..."},
+    {1, 32802, "R&ename..."},
+    {1, 32778, "&Delete...\tCtrl+D"},
+    {1, 0, nullptr},
+    {1, 57607, "&Print...\tCtrl+P"},
+    {1, 0, nullptr},
+    {1, 57665, "E&xit"},
+    {0, 0, "&Source"},
+    {1, 32779, "Source Ser&ver..."},
+    {1, 0, nullptr},
+    {1, 32790, "&Tables..."},
+    {1, 32780, "&Columns..."},
+    {1, 32781, "&Row Conditions..."},
+    {1, 32782, "&Sorting..."},
+    {1, 32796, "Query &Editor..."},
+    {1, 0, nullptr},
+    {1, 32783, "Refresh Sample &Data"},
+    {0, 0, "&Target"},
+    {1, 32795, "Target Ser&ver..."},
+    {1, 0, nullptr},
+    {1, 32792, "&Table..."},
+    {1, 32793, "&Columns..."},
+    {1, 32786, "Inde&xes..."},
+    {1, 32788, "Public &Privileges..."},
+    {1, 0, nullptr},
+    {1, 32784, "P&re-Transfer SQL..."},
+    {1, 32785, "P&ost-Transfer SQL..."},
+    {0, 0, "&View"},
+    {1, 32787, "&Execution Statistics..."},
+    {0, 0, "T&ools"},
+    {1, 32789, "&Work with Ostrane Sets..."},
+    {1, 32815, "&Definition Properties..."},
+    {1, 0, nullptr},
+    {1, 32819, "Import &Query Object..."},
+    {1, 32822, "I&mport From Query..."},
+    {1, 32826, "Import Query &From Kestrova Server..."},
+    {1, 0, nullptr},
+    {1, 32820, "&Options..."},
+    {0, 0, "&Help"},
+    {1, 57667, "&Help Topics"},
+    {1, 32823, "&Need Assistance..."},
+    {1, 0, nullptr},
+    {1, 57664, "&About Ostrane..."},
+};
+
 // Tool bar 105; its pictures are bitmap 105, one per button in this order.
 static const KvResMenuItem frameToolBar[] = {
     {0, 57600, "New"},          {0, 57601, "Open"},      {0, 57603, "Save"},          {0, 57607, "Print"},
@@ -133,6 +186,7 @@ static const KvResMenuItem frameToolBar[] = {
 
 static const KvResMenu transferMenus[] = {
     {105, nullptr, frameMenu, KV_COUNT(frameMenu)},
+    {502, nullptr, definitionMenu, KV_COUNT(definitionMenu)},
     {0, "Toolbar105", frameToolBar, KV_COUNT(frameToolBar)},
 };
 

@@ -4,6 +4,9 @@
 #include "AnalysisServices.h"
 #include "CDPrefPropSheet.h"
 #include "CMainFrame.h"
+#include "CTransDefView.h"
+#include "CTransferDoc.h"
+#include "CTransferFrame.h"
 #include "DataSourceSettings.h"
 #include "RunLog.h"
 #include "TransferObjects.h"
@@ -54,7 +57,9 @@ BOOL CTransferApp::InitInstance() {
   GetAppPath(helpFile);
   SetHelpFileName(helpFile + "KVRX.HLP>bigwin", TRUE);
   ReadSettings();
-  if (!CreateSqlObjects() || !CreateMainFrame() || !BindServices()) return StartFailed();
+  if (!CreateSqlObjects()) return StartFailed();
+  CreateDocTemplate();
+  if (!CreateMainFrame() || !BindServices()) return StartFailed();
   KvlSplashWindow::OemHideSplashWindow();
   if (m_nCmdShow != SW_HIDE) m_pMainWnd->show();
   LoadDataSourceTable(*this);
@@ -91,6 +96,13 @@ BOOL CTransferApp::CreateSqlObjects() {
   return TRUE;
 }
 
+// One template: an open definition's document, frame and text view.
+void CTransferApp::CreateDocTemplate() {
+  if (m_pDocTemplate == nullptr)
+    m_pDocTemplate = new CMultiDocTemplate(kDefinitionTemplate, RUNTIME_CLASS(CTransferDoc),
+                                           RUNTIME_CLASS(CTransferFrame), RUNTIME_CLASS(CTransDefView));
+}
+
 BOOL CTransferApp::CreateMainFrame() {
   auto* frame = new CMainFrame;
   if (!frame->LoadFrame(CMainFrame::IDR_MAINFRAME)) {
@@ -115,6 +127,9 @@ BOOL CTransferApp::BindServices() {
 }
 
 int CTransferApp::ExitInstance() {
+  // The documents go before the frame that shows them.
+  delete m_pDocTemplate;
+  m_pDocTemplate = nullptr;
   delete m_pMainWnd.data();
   m_pMainWnd = nullptr;
   DisconnectControlServer();

@@ -26,6 +26,8 @@ public:
                 ID_HELP_FINDER = 57667 };
   // The data-distribution application, as the analysis services know it.
   enum : int { kApplicationNumber = 66 };
+  // The definition's document template: its frame's menu.
+  enum : UINT { kDefinitionTemplate = 502 };
 
   CTransferApp(int& argc, char** argv);
   ~CTransferApp() override;
@@ -97,6 +99,7 @@ private:
   void StartRunLog();
   void WriteDefaultSettings();
   BOOL CreateSqlObjects();
+  void CreateDocTemplate();
   BOOL CreateMainFrame();
   BOOL BindServices();
   // Steps 4 to 8 of connecting, once the connection is made.

@@ -6,6 +6,7 @@
 #include "TargetText.h"
 #include "TransferTexts.h"
 
+#include <CPropertySheet.h>
 #include <KvQtString.h>
 #include <KvResourceModule.h>
 #include <mfc/KvHooks.h>

@@ -8,6 +8,7 @@
 #include "TargetText.h"
 #include "TransferTexts.h"
 
+#include <CPropertySheet.h>
 #include <KvQtString.h>
 #include <mfc/KvHooks.h>
 

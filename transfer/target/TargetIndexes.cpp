@@ -5,6 +5,7 @@
 #include "TargetText.h"
 #include "TransferTexts.h"
 
+#include <CPropertySheet.h>
 #include <KvQtString.h>
 #include <KvResourceModule.h>
 

@@ -2,6 +2,7 @@
 
 #include "TargetRules.h"
 
+#include <CPropertySheet.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>

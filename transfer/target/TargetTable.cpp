@@ -5,6 +5,7 @@
 #include "TargetText.h"
 #include "TransferSettings.h"
 
+#include <CPropertySheet.h>
 #include <KvQtString.h>
 #include <mfc/KvHooks.h>
 

@@ -8,6 +8,7 @@
 #include "TargetStatements.h"
 #include "TargetText.h"
 
+#include <KvQtString.h>
 #include <DulConnection.h>
 #include <DulDataSource.h>
 #include <DulStatement.h>

@@ -1,9 +1,11 @@
 #include "SqliteSource.h"
+#include "TransferTestApp.h"
 
 #include <odbcinst.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -12,11 +14,27 @@ const char kSqliteDriver[] = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 }  // namespace
 
+// unixODBC reads ODBCSYSINI once, at its first look at the drivers, and keeps
+// that folder for the life of the process: every suite's driver goes into one
+// folder that lives as long as the test program, while each suite's data
+// sources (ODBCINI, read at every look) stay in its own folder.
+const std::string& DriverFolder() {
+  static const struct Folder {
+    std::string path = MakeTestFolder("kvrx32-drivers");
+    ~Folder() { std::filesystem::remove_all(path); }
+  } folder;
+  return folder.path;
+}
+
 void UsePrivateOdbcFolder(const std::string& folder) {
-  setenv("ODBCSYSINI", folder.c_str(), 1);
+  static const bool registered = [] {
+    setenv("ODBCSYSINI", DriverFolder().c_str(), 1);
+    RegisterSqliteDriver();
+    return true;
+  }();
+  (void)registered;
   setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
   std::ofstream(folder + "/odbc.ini", std::ios::app).flush();
-  RegisterSqliteDriver();
 }
 
 void RegisterSqliteDriver() {

@@ -15,7 +15,8 @@ private:
   std::string m_database;
 };
 
-// Registers SQLite's driver in folder (ODBCSYSINI) and points ODBCINI there.
+// Points ODBCINI at folder; SQLite's driver is registered once for the
+// whole program in a folder of its own (ODBCSYSINI).
 void UsePrivateOdbcFolder(const std::string& folder);
 // Adds SQLite's driver to the drivers of ODBCSYSINI.
 void RegisterSqliteDriver();
