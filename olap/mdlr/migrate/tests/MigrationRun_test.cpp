@@ -1,7 +1,9 @@
 // A migration run against kvanalysis: query files and report files with an
 // embedded query, a lying block, an unreadable file and a file on a server
 // that is not configured, handed to a callback that records its arguments;
-// a stop asked for during the run.
+// a stop asked for during the run; the migration dialog around it, also
+// through the library's entry point.
+#include "KvlAutoMigrateDlg.h"
 #include "../../schedule/tests/ScheduleWindowsFixture.h"
 #include "KvlAutoMigrateLogDlg.h"
 #include "MigrationRun.h"
@@ -15,13 +17,26 @@
 #include <KvlPVXControlServerMgr.h>
 #include <KvlSerializeSelect.h>
 
+#include <DulDataSource.h>
+#include <DulOdbcDataSource.h>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+
+extern "C" void DoAutoMigrate(int mode, mdlr::AutoMigrateCallback callback);
 
 namespace {
 
@@ -174,6 +189,82 @@ TEST_F(MigrationRun, ReportFilesGiveTheirEmbeddedQueryAndAStopEndsTheRun)
     EXPECT_STREQ("Migration stopped.", stopped.Rows().back()[4]);
     EXPECT_EQ(QStringList{"Stop the migration after the current file?"}, Shown());
     stopped.EndDialog(IDOK);
+}
+
+// Runs a modal window while script acts on it, then presses its Close.
+void WhileOpen(const std::function<INT_PTR()>& run, const std::function<void(QWidget*)>& script)
+{
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(nullptr, window);
+        script(window);
+        window->findChild<QPushButton*>(QString::number(IDOK))->click();
+    });
+    run();
+}
+
+QWidget* Control(QWidget* window, int id)
+{
+    return window->findChild<QWidget*>(QString::number(id));
+}
+
+TEST_F(MigrationRun, TheDialogConnectsTheDataSourceAndRunsTheChosenFiles)
+{
+    KvlAutoMigrateDlg dialog(1, Recorder, *sources);
+    WhileOpen([&] { return dialog.DoModal(); }, [&](QWidget* window) {
+        EXPECT_TRUE(static_cast<QCheckBox*>(Control(window, KvlAutoMigrateDlg::IDC_COLLAPSE))->isChecked());
+        for (int id : {KvlAutoMigrateDlg::IDC_START, KvlAutoMigrateDlg::IDC_CONNECT, KvlAutoMigrateDlg::IDC_OLAP_LOGIN})
+            EXPECT_FALSE(Control(window, id)->isEnabled()) << id;
+        EXPECT_EQ("1. Choose the folder whose query files are to be migrated.",
+                  static_cast<QLabel*>(Control(window, KvlAutoMigrateDlg::IDC_STEP_FILES))->text());
+        auto* choices = static_cast<QComboBox*>(Control(window, KvlAutoMigrateDlg::IDC_SOURCES));
+        ASSERT_EQ(0, choices->findText("SalesData"));
+        EXPECT_EQ(0, choices->currentIndex());
+
+        dialog.TakeChosenFiles("pvx://Main:/Migrate/", "pvx://Main:/Migrate/a.dbq\tpvx://Main:/Migrate/b.dbq\t");
+        EXPECT_EQ("pvx://Main:/Migrate/", static_cast<QLineEdit*>(Control(window, KvlAutoMigrateDlg::IDC_FOLDER))->text());
+        static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_CONNECT))->click();
+        auto* connected = static_cast<QListWidget*>(Control(window, KvlAutoMigrateDlg::IDC_CONNECTED));
+        ASSERT_EQ(1, connected->count());
+        EXPECT_EQ("SalesData", connected->item(0)->text());
+        EXPECT_EQ(-1, choices->findText("SalesData"));
+        Picture(*window, "migration-dialog");
+        static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_START))->click();
+        EXPECT_TRUE(Control(window, KvlAutoMigrateDlg::IDC_CHOOSE)->isEnabled()) << "enabled again after the run";
+    });
+    EXPECT_EQ(QStringList{"The query definition in the file could not be read."}, Shown());
+    ASSERT_EQ(1u, g_calls.size());
+    DulDataSource* source = nullptr;
+    ASSERT_TRUE(DulSucceeded(sources->DataSource(CString("SalesData"), source)));
+    const mdlr::ConnectionValues values =
+        mdlr::SplitConnectionValues(dynamic_cast<DulOdbcDataSource&>(*source).GetConnectionString());
+    EXPECT_FALSE(values.second.IsEmpty());
+    EXPECT_EQ(std::string(values.second), g_calls[0].texts[1]);
+    EXPECT_EQ(std::string(values.third), g_calls[0].texts[2]);
+
+    ASSERT_NE(nullptr, dialog.Log());
+    const std::vector<mdlr::LogRow>& rows = dialog.Log()->Rows();
+    ASSERT_EQ(4u, rows.size());
+    EXPECT_STREQ("Migration started", rows[0][4]);
+    EXPECT_STREQ("Migrated", rows[1][3]);
+    EXPECT_STREQ("Not migrated", rows[2][3]);
+    EXPECT_STREQ("Migration complete.", rows[3][4]);
+    EXPECT_EQ("pvx://Main:/Migrate/", dialog.Log()->windowTitle());
+    Picture(*dialog.Log(), "migration-dialog-log");
+}
+
+TEST_F(MigrationRun, ReportModeKeepsItsOwnStepsAndTheEntryPointEndsWithItsDialog)
+{
+    KvlAutoMigrateDlg dialog(2, Recorder, *sources);
+    WhileOpen([&] { return dialog.DoModal(); }, [&](QWidget* window) {
+        EXPECT_EQ("1. Choose the folder whose report files are to be migrated.",
+                  static_cast<QLabel*>(Control(window, KvlAutoMigrateDlg::IDC_STEP_FILES))->text());
+    });
+    bool shown = false;
+    WhileOpen([] { DoAutoMigrate(1, Recorder); return INT_PTR(0); },
+              [&](QWidget* window) { shown = dynamic_cast<KvlAutoMigrateDlg*>(window) != nullptr; });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(g_calls.empty());
 }
 
 } // namespace
