@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -67,9 +68,29 @@ std::string Word(uint32_t value)
     return {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24 & 0xFF)};
 }
 
-std::string Embedded(const std::string& definition, uint32_t markerLength = 22)
+std::string Embedded(const std::string& definition, uint32_t markerLength = 22,
+                     const std::string& marker = "Kestrova_ORVEL_DBQData")
 {
-    return "RPT" + Word(markerLength) + "Kestrova_ORVEL_DBQData" + Word(uint32_t(definition.size())) + definition + "END";
+    return "RPT" + Word(markerLength) + marker + Word(uint32_t(definition.size())) + definition + "END";
+}
+
+std::string Olap(const std::string& definition)
+{
+    const std::string marker = "KV_ESSBASE_REPORT_DEFINITION";
+    return Embedded(definition, uint32_t(marker.size()), marker);
+}
+
+// The OLAP client stand-in in a folder of the program's own, over a fresh
+// copy of the cube written at build time.
+void UseOlapStandIn(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(folder + "/bin");
+    fs::create_symlink(KV_OLAP_STANDIN, folder + "/bin/essapin.so");
+    fs::create_symlink(KV_OLAP_OUTLINE, folder + "/bin/essotln.so");
+    fs::copy(KV_MDLR_CUBES, folder + "/servers", fs::copy_options::recursive);
+    setenv("ARBORPATH", folder.c_str(), 1);
+    setenv("KV_OLAP_ROOT", (folder + "/servers").c_str(), 1);
 }
 
 struct Call {
@@ -101,6 +122,7 @@ protected:
         ASSERT_EQ(0, std::system(("python3 -c \"import sqlite3; sqlite3.connect('" + folder +
                                   "/sales.db').execute('CREATE TABLE SALES (REGION TEXT)')\"").c_str()));
         WriteFiles(folder + "/files/Migrate");
+        UseOlapStandIn(folder + "/olap");
     }
     static void WriteFiles(const std::string& at)
     {
@@ -118,6 +140,11 @@ protected:
         std::ofstream(at + "/b.dbq", std::ios::binary) << "not a query document";
         std::ofstream(at + "/good.rpt", std::ios::binary) << Embedded(query);
         std::ofstream(at + "/lying.rpt", std::ios::binary) << Embedded(query, 21);
+        std::ifstream report(KV_OLAP_REPORT, std::ios::binary);
+        const std::string olap((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+        std::ofstream(at + "/olap.rpt", std::ios::binary) << Olap(olap);
+        std::ofstream(at + "/olapbad.rpt", std::ios::binary) << Olap("<Report><Queries><EssQuery><Server>nowhere</Server>"
+                                                                    "</EssQuery></Queries></Report>");
     }
     void SetUp() override
     {
@@ -206,6 +233,34 @@ void WhileOpen(const std::function<INT_PTR()>& run, const std::function<void(QWi
 QWidget* Control(QWidget* window, int id)
 {
     return window->findChild<QWidget*>(QString::number(id));
+}
+
+TEST_F(MigrationRun, AnOlapReportIsCheckedByTheReportEngineAndGetsNoConnectionValues)
+{
+    settings.mode = 2;
+    settings.olapUser = "admin";
+    settings.olapPassword = "Secret1";
+    KvlAutoMigrateLogDlg log(2, "pvx://Main:/Migrate/");
+    ASSERT_TRUE(log.Create());
+    mdlr::RunMigration(settings,
+                       mdlr::MigrationItems("pvx://Main:/Migrate/good.rpt\tpvx://Main:/Migrate/olap.rpt\t"
+                                            "pvx://Main:/Migrate/olapbad.rpt\t"),
+                       log);
+    ASSERT_EQ(2u, g_calls.size());
+    EXPECT_FALSE(g_calls[0].texts[1].empty()) << "the query's data source";
+    EXPECT_EQ(0, g_calls[0].olap);
+    EXPECT_EQ((std::vector<std::string>{"pvx://Main:/Migrate/olap.rpt", "", "", g_calls[0].texts[3],
+                                        g_calls[0].texts[4], "admin", "Secret1"}),
+              g_calls[1].texts);
+    EXPECT_EQ(1, g_calls[1].olap);
+    const std::vector<mdlr::LogRow>& rows = log.Rows();
+    ASSERT_EQ(4u, rows.size());
+    EXPECT_STREQ("Migrated", rows[1][3]);
+    EXPECT_STREQ("Not migrated", rows[2][3]) << "a report the engine refuses";
+    // The engine's warning about a report file edited by hand is shown and the check goes on.
+    const QString edited = "The report was changed outside the program after it was saved.";
+    EXPECT_EQ((QStringList{edited, edited, "Essbase: Cannot connect to server [nowhere]"}), Shown());
+    log.EndDialog(IDOK);
 }
 
 TEST_F(MigrationRun, TheDialogConnectsTheDataSourceAndRunsTheChosenFiles)
