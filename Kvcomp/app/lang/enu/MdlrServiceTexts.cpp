@@ -11,7 +11,6 @@ static const KvResString serviceStrings[] = {
     {2118, "The file %1 could not be written."},
     {2119, "The text is longer than the %1 bytes the program provided for it, so it was not handed over."},
     {2123, "Choose a file name and try again."},
-    {2448, "Kestrova Query Files (*.dbq)|*.dbq|Kestrova Report Files (*.rpt)|*.rpt|All Files (*.*)|*.*||"},
     {2462, "Schedule instances on the server use this file. Save it all the same?"},
     {17962, "1. Choose the folder whose query files are to be migrated."},
     {17963, "2. Connect each data source the query files use."},
