@@ -1,11 +1,14 @@
 // The entry points that open the library's windows for other programs: the
 // remote file dialog (open, or the save sheet), the published-properties
-// sheet, the server list and the migration. A host without windows gets 0.
+// sheet, the server list, the migration and the schedule manager. A host
+// without windows gets 0.
 #include "CallerBuffers.h"
 #include "ExportGuard.h"
 #include "KvMetadataFileSheet.h"
 #include "KvQueryFileDialog.h"
 #include "KvlAutoMigrateDlg.h"
+#include "KvlRemoteScheduleManagerDlg.h"
+#include "ScheduleManagerState.h"
 #include "MdlrExport.h"
 #include "MdlrMessages.h"
 
@@ -48,6 +51,16 @@ void GiveRecord(const OPENFILENAME& mine, OPENFILENAME& caller)
     std::memcpy(&caller, &mine, size);
     caller.lStructSize = static_cast<uint32_t>(size);
     caller.lpstrFilter = filter;
+}
+
+void CopyMap(const CMapStringToString& from, CMapStringToString& to)
+{
+    to.RemoveAll();
+    CString key, value;
+    for (POSITION at = from.GetStartPosition(); at != nullptr;) {
+        from.GetNextAssoc(at, key, value);
+        to.SetAt(key, value);
+    }
 }
 
 int RunPromptFileName(int open, OPENFILENAME& record, unsigned helpId, const char* filter, char* metadata,
@@ -121,5 +134,24 @@ KV_MDLR_EXPORT void DoAutoMigrate(int mode, mdlr::AutoMigrateCallback callback)
         DulDataSourceManager sources("ORVEL", "4.0", 0, "", 6000, 0, "", 0);
         KvlAutoMigrateDlg dialog(mode, callback, sources);
         dialog.DoModal();
+    });
+}
+
+// The caller's server, host, kind and file filter the manager for this
+// showing only; the user's own filter comes back afterwards.
+KV_MDLR_EXPORT void RemoteScheduleManager(const char* server, const char* hostName, const char* instanceType,
+                                         const char* filePath)
+{
+    mdlr::Guarded([&] {
+        if (!mdlr::HostHasWindows())
+            return;
+        const bool given = server != nullptr || hostName != nullptr || instanceType != nullptr || filePath != nullptr;
+        CMapStringToString& filter = mdlr::ManagerState().filter;
+        CMapStringToString users;
+        if (given)
+            CopyMap(filter, users);
+        KvlRemoteScheduleManagerDlg::Run(server, hostName, instanceType, filePath);
+        if (given)
+            CopyMap(users, filter);
     });
 }

@@ -4,12 +4,18 @@
 // files, the caller's buffers, and the output-name services.
 #include "../../schedule/tests/ScheduleWindowsFixture.h"
 #include "CallerBuffers.h"
+#include "KvlRemoteScheduleManagerDlg.h"
+#include "ScheduleManagerState.h"
 
 #include <AnalysisEnvironment.h>
+#include <PVAPIKeys.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <string>
@@ -26,6 +32,7 @@ int SaveToPCFile(const char* fileName);
 void UpdateMetadataFileElement(const char* filePath, char* metadata);
 void SubstituteVariables(const char* text, char* result);
 void GetPublishedProperties(const char* remotePath, char* metadata);
+void RemoteScheduleManager(const char* server, const char* hostName, const char* instanceType, const char* filePath);
 }
 
 namespace {
@@ -201,6 +208,35 @@ TEST_F(ServiceExports, OutputNamesAreCheckedAndTheirTokensReplaced)
     } paths[] = {{"pvx://Main:/a.dbq", 1}, {"/home/a.dbq", 0}, {"odbc://SRC:/LIB/VIEW", 0}, {nullptr, 0}};
     for (const auto& p : paths)
         EXPECT_EQ(p.remote, IsRemoteFile(p.path)) << (p.path != nullptr ? p.path : "null");
+}
+
+TEST_F(ServiceExports, TheScheduleManagerShowsTheCallersFileAndKeepsTheUsersFilter)
+{
+    AddInstance("Daily run");
+    mdlr::ManagerState().filter.RemoveAll();
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::HOST_NAME, "WEB");
+    std::string host, path;
+    int rows = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = dynamic_cast<KvlRemoteScheduleManagerDlg*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible())
+            return;
+        poll.stop();
+        host = mdlr::FilterValue(PVAPIKeys::HOST_NAME);
+        path = mdlr::FilterValue(PVAPIKeys::REFOBJ_NAME);
+        rows = window->List()->topLevelItemCount();
+        Picture(*window, "schedule-manager-for-file");
+        window->EndDialog(IDOK);
+    });
+    poll.start(5);
+    RemoteScheduleManager(nullptr, "HOSTA", PVAPIKeyValues::DBQ_TYPE, "pvx://Main:/Schedules/daily.dbq");
+    EXPECT_EQ("HOSTA", host);
+    EXPECT_EQ("/Schedules/daily.dbq", path);
+    EXPECT_EQ(1, rows);
+    EXPECT_EQ("WEB", std::string(mdlr::FilterValue(PVAPIKeys::HOST_NAME))) << "the user's filter is back";
+    EXPECT_EQ("", std::string(mdlr::FilterValue(PVAPIKeys::REFOBJ_NAME)));
+    mdlr::ManagerState().filter.RemoveAll();
 }
 
 } // namespace
