@@ -4,6 +4,7 @@
 // files, the caller's buffers, and the output-name services.
 #include "../../schedule/tests/ScheduleWindowsFixture.h"
 #include "CallerBuffers.h"
+#include "KvOpenFileName.h"
 #include "KvlRemoteScheduleManagerDlg.h"
 #include "ScheduleManagerState.h"
 
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -33,6 +36,7 @@ void UpdateMetadataFileElement(const char* filePath, char* metadata);
 void SubstituteVariables(const char* text, char* result);
 void GetPublishedProperties(const char* remotePath, char* metadata);
 void RemoteScheduleManager(const char* server, const char* hostName, const char* instanceType, const char* filePath);
+int DoPromptFileName(int open, OPENFILENAME* record, unsigned helpId, const char* filter, char* metadata, int extra);
 }
 
 namespace {
@@ -208,6 +212,64 @@ TEST_F(ServiceExports, OutputNamesAreCheckedAndTheirTokensReplaced)
     } paths[] = {{"pvx://Main:/a.dbq", 1}, {"/home/a.dbq", 0}, {"odbc://SRC:/LIB/VIEW", 0}, {nullptr, 0}};
     for (const auto& p : paths)
         EXPECT_EQ(p.remote, IsRemoteFile(p.path)) << (p.path != nullptr ? p.path : "null");
+}
+
+// Types the name into the file dialog once it is up, enabled and has walked
+// to its start (a tick after it first is), and presses OK.
+class TypeAndOk {
+public:
+    explicit TypeAndOk(const char* name)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, name] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (window == nullptr || !window->isVisible() || !window->isEnabled())
+                return;
+            if (!m_seen) {
+                m_seen = true;
+                return;
+            }
+            m_timer.stop();
+            window->findChild<QLineEdit*>("501")->setText(name);
+            window->findChild<QPushButton*>(QString::number(IDOK))->click();
+        });
+        m_timer.start(30);
+    }
+
+private:
+    QTimer m_timer;
+    bool m_seen = false;
+};
+
+TEST_F(ServiceExports, TheFileDialogGivesTheChosenPathBackInTheCallersRecord)
+{
+    const char* const filter = "Query Files (*.dbq)|*.dbq||";
+    const char nulFilter[] = "Mine\0*.dbq\0\0";
+    char file[260] = {}, title[260] = {};
+    OPENFILENAME record{};
+    record.lStructSize = sizeof record;
+    record.lpstrFile = file;
+    record.nMaxFile = sizeof file;
+    record.lpstrFileTitle = title;
+    record.nMaxFileTitle = sizeof title;
+    record.lpstrInitialDir = "pvx://Main:/Schedules/";
+    record.lpstrFilter = nulFilter;
+    {
+        TypeAndOk answer("daily.dbq");
+        ASSERT_EQ(1, DoPromptFileName(1, &record, 1472, filter, nullptr, 0));
+    }
+    EXPECT_STREQ("pvx://Main:/Schedules/daily.dbq", file);
+    EXPECT_STREQ("daily.dbq", title);
+    EXPECT_EQ(nulFilter, record.lpstrFilter) << "the caller's filter stays its own";
+
+    std::strcpy(metadata, "<prop><title>Given</title></prop>");
+    record.lpstrDefExt = "dbq";
+    {
+        TypeAndOk answer("saved");
+        ASSERT_EQ(1, DoPromptFileName(0, &record, 0, nullptr, metadata, 0));
+    }
+    EXPECT_STREQ("pvx://Main:/Schedules/saved.dbq", file);
+    // The sheet's document comes back: the save sheet titles it with the file's name.
+    EXPECT_NE(std::string::npos, std::string(metadata).find("<prop><title>saved.dbq</title>")) << metadata;
 }
 
 TEST_F(ServiceExports, TheScheduleManagerShowsTheCallersFileAndKeepsTheUsersFilter)
