@@ -51,12 +51,17 @@ bool ReadNumber(const CString& answer, double& value, CString& message)
     return true;
 }
 
-bool ReadCell(const CString& text, double& value)
+bool ReadCell(std::string_view text, double& value)
 {
-    if (text.IsEmpty())
+    if (text.empty())
         return false;
+    // A cell that is a plain number whole reads the same either way; the C
+    // library takes the rest (signs, spaces, hexadecimal, text after a number).
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec == std::errc() && read.ptr == text.data() + text.size())
+        return true;
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-    value = strtod_l(text, nullptr, c);
+    value = strtod_l(std::string(text).c_str(), nullptr, c);
     return true;
 }
 

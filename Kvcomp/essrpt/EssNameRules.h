@@ -5,6 +5,8 @@
 
 #include <mfc/CString.h>
 
+#include <string_view>
+
 namespace EssNameRules {
 // The longest member or dimension name the server keeps.
 constexpr int kMaximumName = 80;
@@ -17,7 +19,7 @@ bool CheckBare(const CString& name, CString& message);
 // the script writes numbers.
 bool ReadNumber(const CString& answer, double& value, CString& message);
 // A result cell as the C library's atof reads it in the C locale; false when empty.
-bool ReadCell(const CString& text, double& value);
+bool ReadCell(std::string_view text, double& value);
 // "%.15g" whatever the locale.
 CString FormatNumber(double value);
 } // namespace EssNameRules

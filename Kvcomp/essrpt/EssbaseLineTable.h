@@ -6,6 +6,9 @@
 #include <mfc/Arrays.h>
 #include <mfc/CString.h>
 
+#include <string_view>
+#include <vector>
+
 class EssbaseLineTable {
 public:
     int GetLineCount() const { return static_cast<int>(m_lines.GetSize()); }
@@ -13,16 +16,33 @@ public:
     // Tabs in the first line plus one; 0 without lines.
     int GetFieldCount() const { return m_nFieldCount; }
     // Fields of one line, counted from 0; empty past its last field.
-    int GetLineFieldCount(int line) const;
+    int GetLineFieldCount(int line) const { return static_cast<int>(m_tabs[static_cast<size_t>(line)].size()) + 1; }
     CString GetField(int line, int field) const;
-    void AddLine(const CString& text) { m_lines.Add(text); }
+    // The same field in place, valid until the line changes.
+    std::string_view FieldView(int line, int field) const
+    {
+        const std::vector<int>& tabs = m_tabs[static_cast<size_t>(line)];
+        if (field < 0 || field > static_cast<int>(tabs.size()))
+            return {};
+        const CString& text = m_lines.GetData()[line];
+        const int start = field == 0 ? 0 : tabs[static_cast<size_t>(field) - 1] + 1;
+        const int end = field < static_cast<int>(tabs.size()) ? tabs[static_cast<size_t>(field)] : text.GetLength();
+        return std::string_view(static_cast<const char*>(text) + start, static_cast<size_t>(end - start));
+    }
+    void AddLine(const CString& text);
+    // Adds another table's line with its fields as found there.
+    void AddLine(const EssbaseLineTable& from, int line);
     // Adds a tab and the text to the line.
     void AppendField(int line, const CString& text);
     void RemoveAll();
     void ComputeFieldCount();
 
 private:
+    void FindTabs(int line);
+
     CStringArray m_lines;
+    // Each line's tab positions, found once so that a field is read in place.
+    std::vector<std::vector<int>> m_tabs;
     int m_nFieldCount = 0;
 };
 

@@ -19,8 +19,9 @@ EssbaseResultSet::EssbaseResultSet(const EssbaseResultSet& other)
       m_topBottom(other.m_topBottom), m_orderBy(other.m_orderBy)
 {
     for (int line = 0; line < other.m_rows.GetLineCount(); ++line)
-        m_rows.AddLine(other.m_rows.GetLine(line));
+        m_rows.AddLine(other.m_rows, line);
     m_rows.ComputeFieldCount();
+    ReadNumbers();
     for (const auto& variable : other.m_variables)
         AddVariable(*variable);
     RebuildView();
@@ -48,8 +49,9 @@ void EssbaseResultSet::TakeRows(const EssbaseLineTable& output, bool withData, c
         SetDataTexts(output, headerLines, false);
     m_rows.RemoveAll();
     for (int line = headerLines; withData && line < output.GetLineCount(); ++line)
-        m_rows.AddLine(output.GetLine(line));
+        m_rows.AddLine(output, line);
     m_rows.ComputeFieldCount();
+    ReadNumbers();
     m_topBottom = topBottom;
     m_orderBy = orderBy;
     RebuildView();
@@ -63,9 +65,12 @@ void EssbaseResultSet::RebuildView()
     m_view.Compute(m_rows, GetRowHeaderCount());
 }
 
+void EssbaseResultSet::ReadNumbers() { m_numbers.Read(m_rows, GetRowHeaderCount(), GetDataColumnCount()); }
+
 void EssbaseResultSet::ReleaseData()
 {
     m_rows.RemoveAll();
+    m_numbers.Clear();
     RebuildView();
 }
 
@@ -112,6 +117,7 @@ void EssbaseResultSet::TakeLayout(const EssbaseResultSet& other)
     m_order = other.m_order;
     m_nNextHandle = other.m_nNextHandle;
     m_rows.RemoveAll();
+    m_numbers.Clear();
     RebuildView();
 }
 
@@ -241,7 +247,11 @@ bool EssbaseResultSet::CellNumber(int row, int column, double& value) const
         return row >= 0 && row < GetRowCount() && m_view.ValueAt(row, index, value);
     if (kind != kData)
         return false;
-    return EssNameRules::ReadCell(CellText(row, GetRowHeaderCount() + index), value);
+    const int line = LineOf(row);
+    const int field = GetRowHeaderCount() + index;
+    if (m_numbers.Covers(line, field))
+        return m_numbers.Get(line, field, value);
+    return line >= 0 && EssNameRules::ReadCell(m_rows.FieldView(line, field), value);
 }
 
 void EssbaseResultSet::RestoreLayout(std::vector<EssResultColumn> rowHeaders, const EssbaseDimensionList& columns,

@@ -4,6 +4,7 @@
 // connection texts and variables. Shared by reference count.
 #pragma once
 
+#include "EssCellNumbers.h"
 #include "EssRptContext.h"
 #include "EssbaseCalculation.h"
 #include "EssbaseDimension.h"
@@ -116,6 +117,7 @@ private:
     std::vector<CString> RearrangedTexts(const EssbaseResultSet& previous) const;
     void BuildOrder();
     void RebuildView();
+    void ReadNumbers();
     int LineOf(int row) const;
     bool HasView() const { return m_calculations.GetSize() > 0; }
 
@@ -127,6 +129,7 @@ private:
     EssbaseCalculationList m_calculations;
     std::vector<std::pair<int, int>> m_order; // (kind, index)
     EssbaseLineTable m_rows;
+    EssCellNumbers m_numbers; // the data cells of m_rows
     int m_nNextHandle = 0;
     std::vector<std::unique_ptr<DulVariable>> m_variables;
     ReportVariableList m_variableList;

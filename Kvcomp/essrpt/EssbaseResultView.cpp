@@ -61,7 +61,7 @@ double EssbaseResultView::Evaluate(const EssbaseCalculation& calculation, const 
                                    int rowHeaders)
 {
     return calculation.Evaluate([&](int column, double& value) {
-        return EssNameRules::ReadCell(rows.GetField(line, rowHeaders + column - 1), value);
+        return EssNameRules::ReadCell(rows.FieldView(line, rowHeaders + column - 1), value);
     });
 }
 
@@ -96,7 +96,7 @@ int EssbaseResultView::GroupEnd(const EssbaseLineTable& rows, int start) const
     int end = start + 1;
     for (bool same = true; same && end < m_sourceRows; end += same ? 1 : 0)
         for (int field = 0; same && field < keys; ++field)
-            same = rows.GetField(end, field) == rows.GetField(start, field);
+            same = rows.FieldView(end, field) == rows.FieldView(start, field);
     return end;
 }
 

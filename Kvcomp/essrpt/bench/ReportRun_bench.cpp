@@ -30,7 +30,9 @@ double CellValue(int market, int product) { return (market * 7 + product * 3) % 
 
 std::string Outline()
 {
-    std::string text = "server\t-\tdefault\nuser\tadmin\tSecret1\ndatabase\tBig\tCube\t3\n"
+    // The server hands its output out in blocks of 64 KB, not the stand-in's
+    // 8 bytes that test how lines are joined across blocks.
+    std::string text = "server\t-\tdefault\nblock\t65536\nuser\tadmin\tSecret1\ndatabase\tBig\tCube\t3\n"
                        "member\tBig\tCube\t-\tMeasures\nmember\tBig\tCube\tMeasures\tSales\n"
                        "member\tBig\tCube\t-\tMarket\nmember\tBig\tCube\t-\tProduct\n";
     for (int m = 0; m < kMarkets; ++m)
@@ -259,9 +261,14 @@ public:
 
     void PrintRatios() const
     {
-        const auto ratio = [this](const char* ours, const char* reference) {
-            const auto a = m_times.find(ours);
-            const auto b = m_times.find(reference);
+        // The median of repetitions when there are some, else the one run.
+        const auto time = [this](const std::string& name) {
+            const auto median = m_times.find(name + "_median");
+            return median != m_times.end() ? median : m_times.find(name);
+        };
+        const auto ratio = [this, &time](const char* ours, const char* reference) {
+            const auto a = time(ours);
+            const auto b = time(reference);
             return a == m_times.end() || b == m_times.end() || b->second == 0 ? 0.0 : a->second / b->second;
         };
         std::printf("end to end: time %.2f of SQLite's GROUP BY (target at most 2)\n",

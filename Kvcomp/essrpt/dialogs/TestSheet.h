@@ -5,6 +5,7 @@
 
 #include <CPropertyPage.h>
 #include <CPropertySheet.h>
+#include <mfc/CString.h>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Reports run in their two passes on the stand-in: every cell and heading
 // against the sums SQLite computes from the outline text, handles across
 // re-runs, rules that no longer fit, ranking by the server and by the
-// engine, prompt answers in the script, and failed runs.
+// engine, prompt answers in the script, and failed runs (a lost login too).
 #include "EssReportMaker.h"
 #include "EssSessionFixture.h"
 #include "EssbaseResultSet.h"
@@ -99,6 +99,25 @@ TEST_F(EssReportRunTest, EveryCellIsTheOutlineSum)
         }
 }
 
+TEST_F(EssReportRunTest, AServerWrittenAgainAnswersWithItsNewCells)
+{
+    // The stand-in keeps a cube between runs, as a server does, until its fixture changes.
+    EssbaseResultSet& before = Run();
+    double boston = 0;
+    ASSERT_TRUE(before.CellNumber(1, 1, boston));
+    Folder().AddLines("localhost", "member\tSample\tBasic\tEast\tAlbany\n"
+                                   "cell\tSample\tBasic\t7\tSales\tJan\tAlbany\tActual\n"
+                                   "cell\tSample\tBasic\t0.5\tSales\tFeb\tBoston\tActual\n");
+    EssbaseResultSet& after = Run();
+    EXPECT_EQ(RowNames(after), (std::vector<std::string>{"New York", "Boston", "Albany", "<CHILD", "!", kEighty}));
+    double value = 0;
+    EXPECT_TRUE(after.CellNumber(1, 1, value));
+    EXPECT_EQ(value, boston + 0.5);
+    EXPECT_TRUE(after.CellNumber(2, 1, value));
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(after.CellNumber(2, 2, value)) << "Albany has no COGS";
+}
+
 TEST_F(EssReportRunTest, HandlesFollowTheColumnsAcrossRuns)
 {
     const std::vector<int> first = Handles(Run());
@@ -194,6 +213,25 @@ TEST_F(EssReportRunTest, AFailedRunKeepsThePreviousLayout)
     EXPECT_EQ(Handles(failed), before);
     EXPECT_EQ(failed.GetRowCount(), 0);
     EXPECT_EQ(m_report.GetLastResult(), &failed);
+}
+
+TEST_F(EssReportRunTest, ALostLoginWithoutAWindowEndsTheRunWithTheServersMessage)
+{
+    const std::vector<int> before = Handles(Run());
+    Folder().AddLines("localhost", "drop\tEssReport\n");
+    Folder().ClearCalls();
+    EssbaseResultSet& failed = Run(0);
+    EXPECT_EQ(m_message, "Essbase: The login to the server was lost");
+    EXPECT_EQ(Handles(failed), before);
+    EXPECT_EQ(failed.GetRowCount(), 0);
+    // No window to ask for the login again: one script sent, no new login.
+    std::vector<std::string> reports;
+    for (const std::string& call : Folder().Calls())
+        if (call.rfind("EssLogin", 0) == 0 || call.rfind("EssReport", 0) == 0)
+            reports.push_back(call.substr(0, call.find('\t')));
+    EXPECT_EQ(reports, std::vector<std::string>{"EssReport"});
+    Run(0);
+    EXPECT_EQ(m_message, "Essbase: The login to the server was lost") << "the login stays lost";
 }
 
 TEST_F(EssReportRunTest, ARunWithoutDataGivesTheLayoutOnly)

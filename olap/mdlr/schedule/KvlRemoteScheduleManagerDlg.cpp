@@ -267,6 +267,7 @@ void KvlRemoteScheduleManagerDlg::FillRows(mdlr::ColumnWidths& widths, bool load
     } else if (listed == 0) {
         auto* item = new QTreeWidgetItem(m_list);
         item->setText(0, KvToQString(mdlr::Text(kManagerNoInstances)));
+        item->setFirstColumnSpanned(true); // readable whatever the first column's width
         grow(0, item->text(0));
     }
     EndBusy();

@@ -70,6 +70,7 @@ private:
 
     // The commands (ScheduleManagerCommands.cpp).
     void OnNew();
+    void CreateNew(const CString& server, const CString& path, const CString& extension, CString& identifier);
     void OnCopy();
     void OnEdit();
     void OnDelete();

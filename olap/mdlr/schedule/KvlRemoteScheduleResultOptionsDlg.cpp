@@ -111,6 +111,7 @@ CString KvlRemoteScheduleResultOptionsDlg::FormatExtension() const
 void KvlRemoteScheduleResultOptionsDlg::LoadFromMap(CMapStringToString* map, BOOL query)
 {
     m_queryForm = query ? 1 : 0;
+    m_outputModified = 0; // each run of the sheet (a numbered copy too) proposes anew
     bool found = false;
     m_strInstanceId = ResultValue(*map, "instID", found);
     LoadOptions(map);

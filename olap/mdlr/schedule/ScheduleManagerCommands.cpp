@@ -185,6 +185,40 @@ bool ConfirmServer(CMapStringToString& schedule)
 
 } // namespace
 
+// The sheet of a new instance, saved on its server until it is cancelled;
+// a save on another server of the list makes that one current.
+void KvlRemoteScheduleManagerDlg::CreateNew(const CString& server, const CString& path, const CString& extension,
+                                            CString& identifier)
+{
+    mdlr::ScheduleManagerState& state = mdlr::ManagerState();
+    ScheduleManagerCommands run(*this);
+    run.SetFile(server, path, extension);
+    if (!mdlr::FilterValue(PVAPIKeys::HOST_NAME).IsEmpty())
+        run.schedule.SetAt(PVAPIKeys::HOST_NAME, mdlr::FilterValue(PVAPIKeys::HOST_NAME));
+    if (!run.Make()) {
+        mdlr::MessageBox(mdlr::Text(kTextNoSheet), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (!run.sheet->SetNewInstance(this, server, path, extension, &run.schedule, &run.variables))
+        return;
+    run.RunSheet(KvlRemoteServerScheduleDlg::kModeNew, true);
+    run.SaveLoop(
+        [&] {
+            KvlPVXControlServer* target = KvlPVXControlServerMgr::Instance()->ServerAt(server);
+            if (target == nullptr || !target->IsConnected())
+                return -1;
+            return target->AddScheduleInstance(identifier, run.schedule, run.variables, run.metadata);
+        },
+        [&] {
+            const int entry = m_serverBox->findText(KvToQString(server), Qt::MatchFixedString);
+            if (server != state.server && entry >= 0) {
+                m_serverBox->setCurrentIndex(entry);
+                state.server = m_strServer = server;
+            }
+        },
+        [] {});
+}
+
 void KvlRemoteScheduleManagerDlg::OnNew()
 {
     BeginBusy();
@@ -200,30 +234,7 @@ void KvlRemoteScheduleManagerDlg::OnNew()
     if (m_bForFile)
         server = state.server;
     if (chosen) {
-        ScheduleManagerCommands run(*this);
-        run.SetFile(server, path, extension);
-        if (!mdlr::FilterValue(PVAPIKeys::HOST_NAME).IsEmpty())
-            run.schedule.SetAt(PVAPIKeys::HOST_NAME, mdlr::FilterValue(PVAPIKeys::HOST_NAME));
-        if (!run.Make()) {
-            mdlr::MessageBox(mdlr::Text(kTextNoSheet), MB_OK | MB_ICONSTOP);
-        } else if (run.sheet->SetNewInstance(this, server, path, extension, &run.schedule, &run.variables)) {
-            run.RunSheet(KvlRemoteServerScheduleDlg::kModeNew, true);
-            run.SaveLoop(
-                [&] {
-                    KvlPVXControlServer* target = KvlPVXControlServerMgr::Instance()->ServerAt(server);
-                    if (target == nullptr || !target->IsConnected())
-                        return -1;
-                    return target->AddScheduleInstance(identifier, run.schedule, run.variables, run.metadata);
-                },
-                [&] {
-                    const int entry = m_serverBox->findText(KvToQString(server), Qt::MatchFixedString);
-                    if (server != state.server && entry >= 0) {
-                        m_serverBox->setCurrentIndex(entry);
-                        state.server = m_strServer = server;
-                    }
-                },
-                [] {});
-        }
+        CreateNew(server, path, extension, identifier);
         mdlr::RememberRemotePath(path);
     }
     m_bForFile = FALSE;

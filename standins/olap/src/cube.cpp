@@ -73,23 +73,23 @@ int Cube::ComputeLevel(int node)
 
 bool Cube::AddCell(const std::vector<std::string>& members, double value, std::string& why)
 {
-    Cell cell{{}, value};
+    const size_t start = m_cellMembers.size();
     for (size_t d = 0; d < members.size(); ++d) {
         const int node = Find(members[d]);
         if (d >= m_dimensions.size() || node < 0 || Node(node).dimension != static_cast<int>(d) ||
             !Node(node).children.empty()) {
             why = "not a level-0 member of dimension " + std::to_string(d + 1) + ": " + members[d];
+            m_cellMembers.resize(start);
             return false;
         }
-        cell.members.push_back(node);
+        m_cellMembers.push_back(node);
     }
-    if (cell.members.size() != m_dimensions.size()) {
+    if (members.size() != m_dimensions.size()) {
         why = "a cell needs one member of each dimension";
+        m_cellMembers.resize(start);
         return false;
     }
-    for (int node : cell.members)
-        m_cellsOf[node].push_back(m_cells.size());
-    m_cells.push_back(cell);
+    m_cellValues.push_back(value);
     return true;
 }
 

@@ -24,11 +24,6 @@ struct OutlineNode {
     int generation = 1; // 1 for a dimension
 };
 
-struct Cell {
-    std::vector<int> members; // one level-0 member per dimension
-    double value = 0;
-};
-
 // A level-0 member and the number of outline paths that lead to it.
 using Weights = std::map<int, int>;
 
@@ -69,9 +64,12 @@ public:
     Weights Leaves(int node) const;
     // The time-series sum of a member: its period up to and including it.
     Weights ToDate(int node, int generation) const;
-    // The sum of the cells under one weight set per dimension; nullopt when
-    // no cell is under them.
-    std::optional<double> Value(const std::vector<const Weights*>& dimensions) const;
+
+    // The level-0 cells in fixture order: one level-0 member per dimension.
+    size_t CellCount() const { return m_cellValues.size(); }
+    const int* CellMembers(size_t cell) const { return &m_cellMembers[cell * m_dimensions.size()]; }
+    double CellValue(size_t cell) const { return m_cellValues[cell]; }
+    size_t NodeCount() const { return m_nodes.size(); }
 
 private:
     int ComputeLevel(int node);
@@ -80,22 +78,17 @@ private:
     // Members of the node's dimension (shared ones as themselves) that pass.
     template <typename Pass>
     std::vector<int> InDimension(int node, Pass pass) const;
-    // The cells whose member in one dimension has weight there, in cell order;
-    // the dimension chosen is the one that leaves the fewest.
-    std::vector<size_t> CandidateCells(const std::vector<const Weights*>& dimensions) const;
-
 
     std::vector<OutlineNode> m_nodes;
     std::vector<int> m_dimensions;
     std::map<std::string, std::map<int, std::string>> m_aliases; // by lower-case table name
     std::vector<int> m_timeDimensions;
     std::vector<std::pair<std::string, int>> m_series;
-    std::vector<Cell> m_cells;
-    // Lookups that keep large cubes fast: members by name (the first in
-    // outline order, exact and in lower case) and cells by member.
+    std::vector<int> m_cellMembers; // a cell's members side by side
+    std::vector<double> m_cellValues;
+    // Members by name, the first in outline order, exact and in lower case.
     std::unordered_map<std::string, int> m_byName;
     std::unordered_map<std::string, int> m_byFoldedName;
-    std::unordered_map<int, std::vector<size_t>> m_cellsOf;
 };
 
 // Reads one database of a fixture; nullopt (with why) when it does not read.

@@ -1,5 +1,5 @@
 // The relations of a member in the outline, none of them holding the member
-// itself, and the sums of cells under members.
+// itself, and the level-0 members under a member with their weights.
 #include "cube.h"
 
 #include <algorithm>
@@ -102,48 +102,6 @@ Weights Cube::ToDate(int node, int generation) const
             for (const auto& [leaf, paths] : Leaves(all[i]))
                 weights[leaf] += paths;
     return weights;
-}
-
-std::vector<size_t> Cube::CandidateCells(const std::vector<const Weights*>& dimensions) const
-{
-    static const std::vector<size_t> kNone;
-    auto cellsOf = [this](int node) -> const std::vector<size_t>& {
-        const auto found = m_cellsOf.find(node);
-        return found != m_cellsOf.end() ? found->second : kNone;
-    };
-    const Weights* fewest = nullptr;
-    size_t fewestCount = 0;
-    for (size_t d = 0; d < dimensions.size() && d < m_dimensions.size(); ++d) {
-        size_t count = 0;
-        for (const auto& [leaf, paths] : *dimensions[d])
-            count += cellsOf(leaf).size();
-        if (fewest == nullptr || count < fewestCount) {
-            fewest = dimensions[d];
-            fewestCount = count;
-        }
-    }
-    std::vector<size_t> cells;
-    if (fewest != nullptr)
-        for (const auto& [leaf, paths] : *fewest)
-            cells.insert(cells.end(), cellsOf(leaf).begin(), cellsOf(leaf).end());
-    std::sort(cells.begin(), cells.end()); // the sum adds in cell order
-    return cells;
-}
-
-std::optional<double> Cube::Value(const std::vector<const Weights*>& dimensions) const
-{
-    std::optional<double> sum;
-    for (size_t index : CandidateCells(dimensions)) {
-        const Cell& cell = m_cells[index];
-        double paths = 1;
-        for (size_t d = 0; d < cell.members.size() && paths > 0; ++d) {
-            const auto found = dimensions[d]->find(cell.members[d]);
-            paths = found != dimensions[d]->end() ? paths * found->second : 0;
-        }
-        if (paths > 0)
-            sum = sum.value_or(0) + paths * cell.value;
-    }
-    return sum;
 }
 
 } // namespace kvolap

@@ -2,7 +2,7 @@
 // databases, alias tables, users, and the member queries read back in small
 // blocks with EssGetString.
 #include "calls.h"
-#include "cube.h"
+#include "cube_cache.h"
 #include "member_query.h"
 
 #include <cstdlib>
@@ -44,7 +44,7 @@ Status AnswerLines(Context& context, const std::string& query)
 {
     ServerFixture fixture(context.folder);
     std::string why;
-    const std::optional<Cube> cube = LoadCube(fixture.Database(), context.application, context.database, why);
+    const std::shared_ptr<const Cube> cube = SharedCube(fixture, context.application, context.database, why);
     if (!cube)
         return Sessions::Get().Fail(context.instance, kFixtureError, kErrorLevel, why);
     ScriptError error;

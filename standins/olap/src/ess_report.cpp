@@ -1,7 +1,7 @@
 // EssReport: a report script read and run on the active database's cube,
 // its output queued for EssGetString.
 #include "calls.h"
-#include "cube.h"
+#include "cube_cache.h"
 #include "report_request.h"
 
 #include <strings.h>
@@ -29,7 +29,7 @@ Status RunScript(Context& active, const std::string& script)
     const ServerFixture fixture(active.folder);
     Sessions& sessions = Sessions::Get();
     std::string why;
-    const std::optional<Cube> cube = LoadCube(fixture.Database(), active.application, active.database, why);
+    const std::shared_ptr<const Cube> cube = SharedCube(fixture, active.application, active.database, why);
     if (!cube)
         return sessions.Fail(active.instance, kFixtureError, kErrorLevel, why);
     ScriptError error;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -200,6 +201,22 @@ bool CheckCubes(sqlite3* db, std::string& why)
     return valid;
 }
 
+// Running servers keep cubes while the stamp stays the same.
+bool NewStamp(sqlite3* db, std::string& why)
+{
+    static std::random_device device;
+    const long long stamp = static_cast<long long>((std::uint64_t{device()} << 31) ^ device()) | 1;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2)", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, kStampSetting, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 2, stamp);
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    if (!done)
+        why = sqlite3_errmsg(db);
+    return done;
+}
+
 bool Apply(const std::string& path, const std::string& outline, bool create, std::string& why)
 {
     sqlite3* db = nullptr;
@@ -213,7 +230,7 @@ bool Apply(const std::string& path, const std::string& outline, bool create, std
     // One transaction: a large outline is written in seconds, and a fixture
     // that does not read is left as it was.
     done = done && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    done = done && RunLines(db, outline, why) && CheckCubes(db, why);
+    done = done && RunLines(db, outline, why) && CheckCubes(db, why) && NewStamp(db, why);
     done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return done;

@@ -3,6 +3,7 @@
 // text of header lines and data lines.
 #include "report_axes.h"
 #include "report_filters.h"
+#include "report_grid.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,9 +25,9 @@ public:
 
 private:
     const Weights& WeightsOf(const ReportMember& member);
-    Value CellValue(const Combination& page, const Combination& row, const Combination& column);
-    std::vector<ReportRow> PageRows(const Combination& page, const std::vector<Combination>& rows,
-                              const std::vector<Combination>& columns);
+    GridAxis GridOf(const Axis& axis, const std::vector<std::vector<ReportMember>>& lists);
+    std::vector<ReportRow> PageRows(const CellGrid& grid, size_t page, const std::vector<Combination>& rows,
+                                    size_t columns);
     std::string HeaderLines(const std::vector<Combination>& columns) const;
     std::string CellText(const Value& value) const;
     bool CheckColumns(size_t columns, ScriptError& error) const;
@@ -51,31 +52,27 @@ const Weights& ReportRun::WeightsOf(const ReportMember& member)
     return found->second;
 }
 
-Value ReportRun::CellValue(const Combination& page, const Combination& row, const Combination& column)
+GridAxis ReportRun::GridOf(const Axis& axis, const std::vector<std::vector<ReportMember>>& lists)
 {
-    std::vector<const Weights*> dimensions(m_cube.Dimensions().size(), nullptr);
-    const std::pair<const Axis*, const Combination*> axes[] = {
-        {&m_request.page, &page}, {&m_request.row, &row}, {&m_request.column, &column}};
-    for (const auto& [axis, members] : axes)
-        for (size_t i = 0; i < members->size(); ++i)
-            dimensions[static_cast<size_t>(axis->dimensions[i])] = &WeightsOf((*members)[i]);
-    // A dimension on no axis counts whole.
-    for (size_t d = 0; d < dimensions.size(); ++d)
-        if (dimensions[d] == nullptr)
-            dimensions[d] = &WeightsOf(ReportMember{m_cube.Dimensions()[d], {}});
-    return m_cube.Value(dimensions);
+    GridAxis grid{axis.dimensions, {}};
+    for (const std::vector<ReportMember>& list : lists) {
+        grid.lists.emplace_back();
+        for (const ReportMember& member : list)
+            grid.lists.back().push_back(&WeightsOf(member));
+    }
+    return grid;
 }
 
-std::vector<ReportRow> ReportRun::PageRows(const Combination& page, const std::vector<Combination>& rows,
-                                     const std::vector<Combination>& columns)
+std::vector<ReportRow> ReportRun::PageRows(const CellGrid& grid, size_t page, const std::vector<Combination>& rows,
+                                           size_t columns)
 {
     std::vector<ReportRow> out;
-    for (const Combination& row : rows) {
+    for (size_t row = 0; row < rows.size(); ++row) {
         ReportRow line;
-        for (const ReportMember& member : row)
+        for (const ReportMember& member : rows[row])
             line.fields.push_back(MemberTextOf(member, m_cube, m_request.text, m_table));
-        for (const Combination& column : columns)
-            line.cells.push_back(CellValue(page, row, column));
+        for (size_t column = 0; column < columns; ++column)
+            line.cells.push_back(grid.At(page, row, column));
         out.push_back(line);
     }
     return out;
@@ -146,19 +143,26 @@ std::string ReportRun::DataLines(std::vector<ReportRow> rows) const
 
 std::optional<std::string> ReportRun::Write(ScriptError& error)
 {
-    const auto pages = Combinations(AxisLists(m_request.page, m_request, m_cube, m_table, true));
-    const auto columns = Combinations(AxisLists(m_request.column, m_request, m_cube, m_table, true));
-    const auto rows = Combinations(AxisLists(m_request.row, m_request, m_cube, m_table, false));
+    const auto pageLists = AxisLists(m_request.page, m_request, m_cube, m_table, true);
+    const auto columnLists = AxisLists(m_request.column, m_request, m_cube, m_table, true);
+    const auto rowLists = AxisLists(m_request.row, m_request, m_cube, m_table, false);
+    const auto pages = Combinations(pageLists);
+    const auto columns = Combinations(columnLists);
+    const auto rows = Combinations(rowLists);
     if (!CheckColumns(columns.size(), error))
         return std::nullopt;
     const std::string headers = HeaderLines(columns);
     if (!m_request.row.HasMembers())
         return headers;
+    // A dimension on no axis counts whole.
+    const CellGrid grid(m_cube, GridOf(m_request.page, pageLists), GridOf(m_request.row, rowLists),
+                        GridOf(m_request.column, columnLists),
+                        [this](int d) { return &WeightsOf(ReportMember{m_cube.Dimensions()[static_cast<size_t>(d)], {}}); });
     // The column headers once, then each page's rows in turn; a report that
     // keeps no row writes nothing at all.
     std::string data;
-    for (const Combination& page : pages)
-        data += DataLines(PageRows(page, rows, columns));
+    for (size_t page = 0; page < pages.size(); ++page)
+        data += DataLines(PageRows(grid, page, rows, columns.size()));
     return data.empty() ? data : headers + data;
 }
 

@@ -14,6 +14,8 @@ namespace kvolap {
 
 constexpr char kRootVariable[] = "KV_OLAP_ROOT";
 constexpr char kFixtureFile[] = "server.sqlite";
+// The setting that changes with every write of the fixture tool.
+constexpr char kStampSetting[] = "stamp";
 
 // The tables of a fixture; the fixture tool creates them.
 extern const char* const kFixtureSchema;

@@ -312,6 +312,61 @@ TEST_F(ScheduleDefinition, ANewInstanceThroughTheManagerIsStoredAsTheSheetWroteI
     window.EndDialog(IDOK);
 }
 
+// Button 633 saves and offers the next numbered instance, whose output is
+// proposed from its own name in the file's folder even after the first
+// one's output was typed.
+TEST_F(ScheduleDefinition, SaveAndCopyProposesTheNextInstancesOwnOutput)
+{
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE);
+    mdlr::ManagerState().server = "Main";
+    mdlr::ManagerState().filter.RemoveAll();
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/plain.dbq");
+    int runs = 0;
+    QString secondProposal;
+    auto* timer = new QTimer(&window);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* sheet = dynamic_cast<KvlRemoteServerScheduleDBQDlg*>(QApplication::activeModalWidget());
+        if (sheet == nullptr || !sheet->isVisible() || sheet->GetActiveIndex() != 0)
+            return;
+        auto* output = sheet->ResultOptionsPage().GetDlgItem<QLineEdit>(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT);
+        if (++runs == 1) {
+            sheet->SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Daily(9)");
+            sheet->SetActivePage(2);
+            output->setText("pvx://Main:/Out/typed");
+            emit output->textEdited(output->text());
+            sheet->OnCommand(KvlRemoteServerScheduleDlg::IDC_SAVE_AND_COPY, 0);
+        } else {
+            timer->stop();
+            sheet->SetActivePage(2);
+            secondProposal = output->text();
+            sheet->OnCommand(ID_WIZFINISH, 0);
+        }
+        if (sheet->isVisible() && runs == 2)
+            sheet->done(IDCANCEL);
+    });
+    timer->start(5);
+    ASSERT_TRUE(window.Create());
+    Shown();
+    EXPECT_EQ(2, runs);
+    EXPECT_EQ("pvx://Main:/Sheets/Daily(10)", secondProposal) << "the file's folder, the new name";
+    QStringList saved;
+    Instances instances;
+    for (POSITION at = instances.list.GetHeadPosition(); at != nullptr;) {
+        auto* record = static_cast<KvlRemoteRecord*>(instances.list.GetNext(at));
+        CString name, output;
+        record->Values.Lookup(PVAPIKeys::INST_NAME, name);
+        record->Values.Lookup(PVAPIKeys::OUTPUT_FILE, output);
+        if (name.Find("Daily(") == 0) {
+            saved << QString::fromUtf8(static_cast<const char*>(name + " " + output));
+            made.push_back(record->Name);
+        }
+    }
+    saved.sort();
+    EXPECT_EQ((QStringList{"Daily(10) /Sheets/Daily(10).htm", "Daily(9) /Out/typed.htm"}), saved);
+    window.EndDialog(IDOK);
+}
+
 TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
 {
     schedule.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/two.rpt");

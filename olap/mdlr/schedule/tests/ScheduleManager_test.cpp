@@ -287,6 +287,37 @@ TEST_F(ScheduleManager, ANewInstanceIsNumberedEditedAndCopied)
     window.EndDialog(IDOK);
 }
 
+// Rights are the server's: a user without the create right gets no New, and
+// another user's instance is neither changed nor run when forced.
+TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
+{
+    AddInstance("Owned");
+    KvlPVXControlServer& quick = *KvlPVXControlServerMgr::Instance()->ServerAt("Quick");
+    ASSERT_EQ(0, quick.Login("VIEWER", "view"));
+    mdlr::ManagerState().server = "Quick";
+    mdlr::RememberRemotePath("");
+    KvlRemoteScheduleManagerDlg window;
+    ASSERT_TRUE(window.Create());
+    EXPECT_EQ("Quick", window.GetDlgItem<QComboBox>(KvlRemoteScheduleManagerDlg::IDC_SERVER)->currentText());
+    EXPECT_FALSE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_NEW)->isEnabled());
+    QTreeWidget* list = window.List();
+    Select(list, {"Owned"});
+    ASSERT_EQ(1, list->selectedItems().size());
+    emit list->itemClicked(list->selectedItems().front(), 0);
+    EXPECT_FALSE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_EDIT)->isEnabled());
+    EXPECT_FALSE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_DELETE)->isEnabled());
+
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_DELETE, 0);
+    Shown();
+    EXPECT_TRUE(Listed().contains("Owned")) << "a forced delete is refused";
+    Select(list, {"Owned"});
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_RUN_NOW, 0);
+    const QStringList shown = Shown();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ("The schedule instance could not be started.", shown.back());
+    window.EndDialog(IDOK);
+}
+
 TEST_F(ScheduleManager, OpeningForAFileOfNoKindSaysSoAndAServerNotListedGivesWayToTheFirst)
 {
     QTimer poll;
