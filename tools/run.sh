@@ -31,7 +31,7 @@ build_optimised() {
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=OFF -DKV_UNITY=ON "${launcher[@]}" >/dev/null
   cmake --build build-run -j "$(nproc)" --target KVODBCTC KVODBC KVODBCDLG KVO32ENU KVTCP32 KVINSTHLP kvhost \
-    TRBMGR KVA32ENU KVOEMENU kvolapstand kvolapfixture KVRX32 KVD32ENU kvmdlrstand
+    TRBMGR KVA32ENU KVOEMENU kvolapstand kvolapfixture KVRX32 KVD32ENU KVMDLR32 KVQ32ENU PVAPI32
 }
 
 if [ -n "${KV_RUN_BUILD:-}" ]; then
@@ -48,9 +48,6 @@ chmod 0700 "$state" "$odbc"
 export ODBCSYSINI=$odbc ODBCINI=$odbc/odbc.ini
 touch "$odbc/odbcinst.ini" "$odbc/odbc.ini"
 demo_db=$state/demo.db
-# The transfer editor binds the analysis data services from its own folder;
-# their stand-in serves until the library (bin/analysis-services) has every entry point it binds.
-ln -sf "$bin/kvmdlrstand.so" "$bin/KVMDLR32.so"
 
 # The stand-in's first line names its port; it runs until this script ends.
 # The demo user has security-administrator authority: the console shows what an administrator sees.

@@ -54,6 +54,10 @@ public:
     CString GetPathName() const { return m_strPath; }
     CString GetDefExt() const { return m_strDefExt; }
     const CString& AutoList() const { return m_strAutoList; }
+    // The folder the auto-list was made from.
+    const CString& Folder() const { return m_strFolder; }
+    // A help id of the caller's in place of the dialog's own.
+    void SetHelpId(UINT id) { m_nIDHelp = id; }
     BOOL IsOpenMode() const { return m_bOpenFileDialog; }
     KvlSECTreeCtrl* ActiveTree() const { return m_pActiveTree; }
     KvQueryTreeCtrl* ServerTree() const { return m_serverTree; }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const unsigned kTextStarted = 5167, kTextStopped = 5168, kTextDone = 5169, kTextStopQuestion = 5170,
+const unsigned kTextStopped = 5168, kTextDone = 5169, kTextStopQuestion = 5170,
                kTextCloseQuestion = 5171, kTextNotSaved = 5173, kTextCsvFilter = 11176;
 const unsigned kHeadings[] = {5162, 5163, 5164, 5165, 5166};
 const unsigned kWidths[] = {80, 80, 180, 80, 200};

@@ -15,6 +15,7 @@ class KvlAutoMigrateLogDlg : public CDialog {
 public:
     enum : UINT { IDD = 305 };
     enum : int { IDC_LOG = 736, IDC_STOP = 806, IDC_SAVE = 732 };
+    enum : unsigned { kTextStarted = 5167 };
 
     KvlAutoMigrateLogDlg(int mode, const CString& title);
     ~KvlAutoMigrateLogDlg() override;

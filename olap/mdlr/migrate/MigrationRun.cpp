@@ -5,6 +5,7 @@
 #include "MdlrMessages.h"
 #include "MdlrTexts.h"
 #include "MigrationText.h"
+#include "OlapReport.h"
 #include "ScheduleServer.h"
 
 #include <DulDataSource.h>
@@ -34,6 +35,7 @@ namespace mdlr {
 namespace {
 
 const unsigned kTextUnreadable = 2454, kTextVariablesQuestion = 2460, kTextBadDefinition = 2471;
+const int kOlapNotLoaded = 2, kOlapLoadedWithWarnings = 1, kOlapNotUsable = 1;
 
 // The statement's first data source, when the run knows it and its lookup
 // succeeded; its connection string.
@@ -129,6 +131,36 @@ DefinitionVerdict CheckQueryDefinition(const BYTE* data, long length, DulDataSou
     return verdict;
 }
 
+DefinitionVerdict CheckOlapDefinition(const BYTE* data, long length, const MigrationSettings& settings)
+{
+    DefinitionVerdict verdict;
+    verdict.olap = true;
+    OlapReport report;
+    if (!report.IsOpen()) {
+        MessageBox(report.TakeText(), MB_OK | MB_ICONEXCLAMATION);
+        return verdict;
+    }
+    const int loaded = EssRpt_FromString(report.Report(), reinterpret_cast<const char*>(data),
+                                         static_cast<int>(length), report.Taker());
+    if (loaded == kOlapNotLoaded) {
+        MessageBox(report.TakeText(), MB_OK | MB_ICONEXCLAMATION);
+        return verdict;
+    }
+    if (loaded == kOlapLoadedWithWarnings)
+        MessageBox(report.TakeText(), MB_OK | MB_ICONINFORMATION);
+    int changed = 0;
+    if (EssRpt_Validate(report.Report(), settings.window, settings.olapUser, settings.olapPassword, &changed,
+                        report.Taker()) == kOlapNotUsable) {
+        const CString error = report.TakeText();
+        if (!error.IsEmpty())
+            MessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return verdict;
+    }
+    const bool variables = EssRpt_VariableCount(EssRpt_ReportVariables(report.Report())) > 0;
+    verdict.migrate = !variables || MessageBox(Text(kTextVariablesQuestion), MB_YESNO | MB_ICONQUESTION) != IDNO;
+    return verdict;
+}
+
 int MigrateFile(const MigrationSettings& settings, const CString& remotePath, CString& message)
 {
     CString serverName, path;
@@ -149,7 +181,10 @@ int MigrateFile(const MigrationSettings& settings, const CString& remotePath, CS
     long dataLength = 0;
     if (!DefinitionBytes(settings.mode, file, length, ownedDefinition, data, dataLength))
         return 0;
-    const DefinitionVerdict verdict = CheckQueryDefinition(data, dataLength, *settings.sources);
+    // An OLAP report gets empty connection values, never those of an earlier file.
+    const bool olap = EssRpt_IsEssbaseXMLString(reinterpret_cast<const char*>(data), static_cast<int>(dataLength)) != 0;
+    const DefinitionVerdict verdict = olap ? CheckOlapDefinition(data, dataLength, settings)
+                                           : CheckQueryDefinition(data, dataLength, *settings.sources);
     if (verdict.migrate != 1 || settings.callback == nullptr)
         return 0;
     const ConnectionValues values = SplitConnectionValues(verdict.connection);

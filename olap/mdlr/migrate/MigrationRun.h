@@ -11,6 +11,7 @@
 
 class DulDataSourceManager;
 class KvlAutoMigrateLogDlg;
+class QWidget;
 
 namespace mdlr {
 
@@ -26,6 +27,7 @@ struct MigrationSettings {
     CString olapUser;
     CString olapPassword;
     DulDataSourceManager* sources = nullptr;
+    QWidget* window = nullptr; // the OLAP report engine's checks show over it
 };
 
 // What a definition's check found: whether to migrate, and the connection
@@ -39,6 +41,9 @@ struct DefinitionVerdict {
 // A query document's check: its data source known to the run and looked up
 // with success; a definition with variables asks first.
 DefinitionVerdict CheckQueryDefinition(const BYTE* data, long length, DulDataSourceManager& sources);
+// An OLAP report's check: read and validated by the report engine with the
+// OLAP user and password; it has no data source, so no connection string.
+DefinitionVerdict CheckOlapDefinition(const BYTE* data, long length, const MigrationSettings& settings);
 
 // One file's status (0 when it is not migrated) and the message of its row.
 int MigrateFile(const MigrationSettings& settings, const CString& remotePath, CString& message);

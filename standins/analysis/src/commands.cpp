@@ -3,6 +3,7 @@
 #include "metadata.h"
 #include "server.h"
 
+#include <filesystem>
 #include <map>
 
 namespace kvanalysis {
@@ -40,10 +41,17 @@ Reply runCommand(Server& server, Session& session, const Request& request)
         return reply;
     }
     auto handler = kCommands.find(command.code);
-    reply.binaries.push_back(handler != kCommands.end()
-                                 ? handler->second(server, session, command)
-                                 : errorReply("MSG_ID_UNKNOWNCOMMAND",
-                                              "Command " + std::to_string(command.code) + " is not provided here"));
+    if (handler == kCommands.end()) {
+        reply.binaries.push_back(errorReply("MSG_ID_UNKNOWNCOMMAND",
+                                            "Command " + std::to_string(command.code) + " is not provided here"));
+        return reply;
+    }
+    // A path the file system refuses (a name too long for it) is a refusal, not the server's end.
+    try {
+        reply.binaries.push_back(handler->second(server, session, command));
+    } catch (const std::filesystem::filesystem_error& error) {
+        reply.binaries.push_back(errorReply("MSG_ID_BADREQUEST", error.code().message()));
+    }
     return reply;
 }
 

@@ -1,8 +1,10 @@
 // A migration run against kvanalysis: query files and report files with an
 // embedded query, a lying block, an unreadable file and a file on a server
 // that is not configured, handed to a callback that records its arguments;
-// a stop asked for during the run.
+// a stop asked for during the run; the migration dialog around it, also
+// through the library's entry point.
 #include "../../schedule/tests/DefinitionFiles.h"
+#include "KvlAutoMigrateDlg.h"
 #include "../../schedule/tests/ScheduleWindowsFixture.h"
 #include "KvlAutoMigrateLogDlg.h"
 #include "MigrationRun.h"
@@ -15,17 +17,56 @@
 #include <DulVariableManager.h>
 #include <KvlPVXControlServerMgr.h>
 
+#include <DulDataSource.h>
+#include <DulOdbcDataSource.h>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <functional>
 #include <memory>
+
+extern "C" void DoAutoMigrate(int mode, mdlr::AutoMigrateCallback callback);
 
 namespace {
 
 using scheduletest::ScheduleWindows;
+
+std::string Word(uint32_t value)
+{
+    return {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24 & 0xFF)};
+}
+
+// A report file with an OLAP report's block.
+std::string Olap(const std::string& definition)
+{
+    const std::string marker = "KV_ESSBASE_REPORT_DEFINITION";
+    return "RPT" + Word(uint32_t(marker.size())) + marker + Word(uint32_t(definition.size())) + definition + "END";
+}
+
+// The OLAP client stand-in in a folder of the program's own, over a fresh
+// copy of the cube written at build time.
+void UseOlapStandIn(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(folder + "/bin");
+    fs::create_symlink(KV_OLAP_STANDIN, folder + "/bin/essapin.so");
+    fs::create_symlink(KV_OLAP_OUTLINE, folder + "/bin/essotln.so");
+    fs::copy(KV_MDLR_CUBES, folder + "/servers", fs::copy_options::recursive);
+    setenv("ARBORPATH", folder.c_str(), 1);
+    setenv("KV_OLAP_ROOT", (folder + "/servers").c_str(), 1);
+}
 
 struct Call {
     std::vector<std::string> texts;
@@ -56,6 +97,7 @@ protected:
         ASSERT_EQ(0, std::system(("python3 -c \"import sqlite3; sqlite3.connect('" + folder +
                                   "/sales.db').execute('CREATE TABLE SALES (REGION TEXT)')\"").c_str()));
         WriteFiles(folder + "/files/Migrate");
+        UseOlapStandIn(folder + "/olap");
     }
     static void WriteFiles(const std::string& at)
     {
@@ -73,6 +115,11 @@ protected:
         std::ofstream(at + "/b.dbq", std::ios::binary) << "not a query document";
         std::ofstream(at + "/good.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query);
         std::ofstream(at + "/lying.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query, 21);
+        std::ifstream report(KV_OLAP_REPORT, std::ios::binary);
+        const std::string olap((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+        std::ofstream(at + "/olap.rpt", std::ios::binary) << Olap(olap);
+        std::ofstream(at + "/olapbad.rpt", std::ios::binary) << Olap("<Report><Queries><EssQuery><Server>nowhere</Server>"
+                                                                    "</EssQuery></Queries></Report>");
     }
     void SetUp() override
     {
@@ -144,6 +191,110 @@ TEST_F(MigrationRun, ReportFilesGiveTheirEmbeddedQueryAndAStopEndsTheRun)
     EXPECT_STREQ("Migration stopped.", stopped.Rows().back()[4]);
     EXPECT_EQ(QStringList{"Stop the migration after the current file?"}, Shown());
     stopped.EndDialog(IDOK);
+}
+
+// Runs a modal window while script acts on it, then presses its Close.
+void WhileOpen(const std::function<INT_PTR()>& run, const std::function<void(QWidget*)>& script)
+{
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(nullptr, window);
+        script(window);
+        window->findChild<QPushButton*>(QString::number(IDOK))->click();
+    });
+    run();
+}
+
+QWidget* Control(QWidget* window, int id)
+{
+    return window->findChild<QWidget*>(QString::number(id));
+}
+
+TEST_F(MigrationRun, AnOlapReportIsCheckedByTheReportEngineAndGetsNoConnectionValues)
+{
+    settings.mode = 2;
+    settings.olapUser = "admin";
+    settings.olapPassword = "Secret1";
+    KvlAutoMigrateLogDlg log(2, "pvx://Main:/Migrate/");
+    ASSERT_TRUE(log.Create());
+    mdlr::RunMigration(settings,
+                       mdlr::MigrationItems("pvx://Main:/Migrate/good.rpt\tpvx://Main:/Migrate/olap.rpt\t"
+                                            "pvx://Main:/Migrate/olapbad.rpt\t"),
+                       log);
+    ASSERT_EQ(2u, g_calls.size());
+    EXPECT_FALSE(g_calls[0].texts[1].empty()) << "the query's data source";
+    EXPECT_EQ(0, g_calls[0].olap);
+    EXPECT_EQ((std::vector<std::string>{"pvx://Main:/Migrate/olap.rpt", "", "", g_calls[0].texts[3],
+                                        g_calls[0].texts[4], "admin", "Secret1"}),
+              g_calls[1].texts);
+    EXPECT_EQ(1, g_calls[1].olap);
+    const std::vector<mdlr::LogRow>& rows = log.Rows();
+    ASSERT_EQ(4u, rows.size());
+    EXPECT_STREQ("Migrated", rows[1][3]);
+    EXPECT_STREQ("Not migrated", rows[2][3]) << "a report the engine refuses";
+    // The engine's warning about a report file edited by hand is shown and the check goes on.
+    const QString edited = "The report was changed outside the program after it was saved.";
+    EXPECT_EQ((QStringList{edited, edited, "Essbase: Cannot connect to server [nowhere]"}), Shown());
+    log.EndDialog(IDOK);
+}
+
+TEST_F(MigrationRun, TheDialogConnectsTheDataSourceAndRunsTheChosenFiles)
+{
+    KvlAutoMigrateDlg dialog(1, Recorder, *sources);
+    WhileOpen([&] { return dialog.DoModal(); }, [&](QWidget* window) {
+        EXPECT_TRUE(static_cast<QCheckBox*>(Control(window, KvlAutoMigrateDlg::IDC_COLLAPSE))->isChecked());
+        for (int id : {KvlAutoMigrateDlg::IDC_START, KvlAutoMigrateDlg::IDC_CONNECT, KvlAutoMigrateDlg::IDC_OLAP_LOGIN})
+            EXPECT_FALSE(Control(window, id)->isEnabled()) << id;
+        EXPECT_EQ("1. Choose the folder whose query files are to be migrated.",
+                  static_cast<QLabel*>(Control(window, KvlAutoMigrateDlg::IDC_STEP_FILES))->text());
+        auto* choices = static_cast<QComboBox*>(Control(window, KvlAutoMigrateDlg::IDC_SOURCES));
+        ASSERT_EQ(0, choices->findText("SalesData"));
+        EXPECT_EQ(0, choices->currentIndex());
+
+        dialog.TakeChosenFiles("pvx://Main:/Migrate/", "pvx://Main:/Migrate/a.dbq\tpvx://Main:/Migrate/b.dbq\t");
+        EXPECT_EQ("pvx://Main:/Migrate/", static_cast<QLineEdit*>(Control(window, KvlAutoMigrateDlg::IDC_FOLDER))->text());
+        static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_CONNECT))->click();
+        auto* connected = static_cast<QListWidget*>(Control(window, KvlAutoMigrateDlg::IDC_CONNECTED));
+        ASSERT_EQ(1, connected->count());
+        EXPECT_EQ("SalesData", connected->item(0)->text());
+        EXPECT_EQ(-1, choices->findText("SalesData"));
+        Picture(*window, "migration-dialog");
+        static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_START))->click();
+        EXPECT_TRUE(Control(window, KvlAutoMigrateDlg::IDC_CHOOSE)->isEnabled()) << "enabled again after the run";
+    });
+    EXPECT_EQ(QStringList{"The query definition in the file could not be read."}, Shown());
+    ASSERT_EQ(1u, g_calls.size());
+    DulDataSource* source = nullptr;
+    ASSERT_TRUE(DulSucceeded(sources->DataSource(CString("SalesData"), source)));
+    const mdlr::ConnectionValues values =
+        mdlr::SplitConnectionValues(dynamic_cast<DulOdbcDataSource&>(*source).GetConnectionString());
+    EXPECT_FALSE(values.second.IsEmpty());
+    EXPECT_EQ(std::string(values.second), g_calls[0].texts[1]);
+    EXPECT_EQ(std::string(values.third), g_calls[0].texts[2]);
+
+    ASSERT_NE(nullptr, dialog.Log());
+    const std::vector<mdlr::LogRow>& rows = dialog.Log()->Rows();
+    ASSERT_EQ(4u, rows.size());
+    EXPECT_STREQ("Migration started", rows[0][4]);
+    EXPECT_STREQ("Migrated", rows[1][3]);
+    EXPECT_STREQ("Not migrated", rows[2][3]);
+    EXPECT_STREQ("Migration complete.", rows[3][4]);
+    EXPECT_EQ("pvx://Main:/Migrate/", dialog.Log()->windowTitle());
+    Picture(*dialog.Log(), "migration-dialog-log");
+}
+
+TEST_F(MigrationRun, ReportModeKeepsItsOwnStepsAndTheEntryPointEndsWithItsDialog)
+{
+    KvlAutoMigrateDlg dialog(2, Recorder, *sources);
+    WhileOpen([&] { return dialog.DoModal(); }, [&](QWidget* window) {
+        EXPECT_EQ("1. Choose the folder whose report files are to be migrated.",
+                  static_cast<QLabel*>(Control(window, KvlAutoMigrateDlg::IDC_STEP_FILES))->text());
+    });
+    bool shown = false;
+    WhileOpen([] { DoAutoMigrate(1, Recorder); return INT_PTR(0); },
+              [&](QWidget* window) { shown = dynamic_cast<KvlAutoMigrateDlg*>(window) != nullptr; });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(g_calls.empty());
 }
 
 } // namespace
