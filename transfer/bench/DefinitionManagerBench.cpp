@@ -263,7 +263,8 @@ bool PlainWrites(SQLHDBC dbc, const char* library) {
 
 void PlainStatementWrites(benchmark::State& state) {
   kvbench::PlainOdbcConnection connection(kSqliteDsn);
-  bool demo = false;
+  // Every round writes the other library's texts, across repetitions too.
+  static bool demo = false;
   for (auto _ : state) {
     demo = !demo;
     if (!PlainWrites(connection.Dbc(), demo ? "KVCOPY" : "KVDEMO")) {

@@ -10,6 +10,7 @@
 #include <DulStatement.h>
 #include <DulString.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>

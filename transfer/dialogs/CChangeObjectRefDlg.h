@@ -4,6 +4,7 @@
 // (the database only where that server has catalogs, under its own terms).
 // OK takes only names that are one ordinary or delimited name each.
 #include <CDialog.h>
+#include <mfc/CString.h>
 
 #include <memory>
 
