@@ -32,8 +32,8 @@ BOOL BeginTrans(DulConnection* connection) {
     unsigned long value;
     const char* failure;
   } steps[] = {
-      {kAccessMode, 0, "BeginTrans - Unable to setup the connection for transactions, AutoCommit Off.\n"},
-      {kAutoCommit, 0, "BeginTrans - Unable to setup the connection for transactions, Access Mode.\n"},
+      {kAutoCommit, 0, "BeginTrans - Unable to setup the connection for transactions, AutoCommit Off.\n"},
+      {kAccessMode, 0, "BeginTrans - Unable to setup the connection for transactions, Access Mode.\n"},
       {kIsolation, 2, "BeginTrans - Unable to setup the connection for transactions, IsolationLevel ReadCommitted.\n"},
   };
   for (const auto& step : steps) {
