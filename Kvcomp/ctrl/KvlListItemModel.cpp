@@ -25,6 +25,16 @@ struct KvlListItemModel::Node {
   }
 };
 
+namespace {
+
+// An alignment set, with the text centred vertically as the view does; none
+// when not set.
+QVariant Aligned(Qt::Alignment alignment) {
+  return alignment ? QVariant::fromValue(alignment | Qt::AlignVCenter) : QVariant();
+}
+
+}  // namespace
+
 int KvlListCompareItemsFunc(KvlListItem* first, KvlListItem* second, int fieldIndex) {
   if (fieldIndex == 0) return std::strcmp(first->GetString(), second->GetString());
   // The references returned by GetField live until the next call on the item.
@@ -58,6 +68,18 @@ void KvlListItemModel::SetHeader(int column, const QString& text) {
   if (static_cast<int>(m_headers.size()) <= column) m_headers.resize(column + 1);
   m_headers[column] = text;
   emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void KvlListItemModel::SetColumnAlignment(int column, Qt::Alignment alignment) {
+  if (column < 0) return;
+  if (static_cast<int>(m_alignments.size()) <= column) m_alignments.resize(column + 1);
+  m_alignments[column] = alignment;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+  if (rowCount() > 0 && column < m_columnCount) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+Qt::Alignment KvlListItemModel::ColumnAlignment(int column) const {
+  return column >= 0 && column < static_cast<int>(m_alignments.size()) ? m_alignments[column] : Qt::Alignment();
 }
 
 void KvlListItemModel::SetLoadHooks(std::function<void()> before, std::function<void()> after) {
@@ -257,12 +279,15 @@ QVariant KvlListItemModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
       if (index.column() != 0 || !NodeOf(index)->showImage) return QVariant();
       return KvlSharedImageList::IconFor(NodeOf(index)->image);
+    case Qt::TextAlignmentRole:
+      return Aligned(ColumnAlignment(index.column()));
     default:
       return QVariant();
   }
 }
 
 QVariant KvlListItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) return Aligned(ColumnAlignment(section));
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
   return section < static_cast<int>(m_headers.size()) ? QVariant(m_headers[section]) : QVariant();
 }

@@ -24,6 +24,10 @@ public:
   const std::vector<int>& ColumnIndexes() const { return m_columnIndexes; }
   void SetColumnCount(int count);
   void SetHeader(int column, const QString& text);
+  // A column's text alignment, its heading's too (a list column's format);
+  // a column never set keeps the view's own.
+  void SetColumnAlignment(int column, Qt::Alignment alignment);
+  Qt::Alignment ColumnAlignment(int column) const;
 
   // Whether rows inserted without saying otherwise show their image.
   void SetUseImages(bool on) { m_useImages = on; }
@@ -98,6 +102,7 @@ private:
   std::unique_ptr<Node> m_root;
   std::vector<int> m_columnIndexes;
   std::vector<QString> m_headers;
+  std::vector<Qt::Alignment> m_alignments;  // empty: not set
   int m_columnCount = 1;
   bool m_useImages = true;
   bool m_expandOnDemand = true;

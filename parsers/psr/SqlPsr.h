@@ -59,6 +59,14 @@ public:
     int parseAndUpdateTableReferences(const CString& sql, CStringArray& oldDatabases, CStringArray& oldLibraries,
                                       CStringArray& oldTables, CStringArray& newDatabases,
                                       CStringArray& newLibraries, CStringArray& newTables, CString& result);
+    // Each reference takes the non-empty new parts of the first entry naming
+    // it as it stood (database and library, and the table when `tables`):
+    // it is changed once, so a name one entry gives is not mapped again by
+    // another, and a part the reference lacks is not added.
+    int parseAndRemapReferences(const CString& sql, const CStringArray& oldDatabases,
+                                const CStringArray& oldLibraries, const CStringArray& oldTables,
+                                const CStringArray& newDatabases, const CStringArray& newLibraries,
+                                const CStringArray& newTables, bool tables, CString& result);
 
     int getBuffStrLen() const;
     int getBuffSQL(char* buf, int size) const;

@@ -69,6 +69,13 @@ bool PartMatches(const Ast* part, const CString& old)
     return part ? Same(Text(part), old) : old.IsEmpty();
 }
 
+// Sets a part the reference has to a non-empty new value.
+void SetPresent(Ast* part, const CString& text, std::vector<Ast*>& changed)
+{
+    if (part && !text.IsEmpty() && !Same(Text(part), text))
+        rxpsr::SetPart(part, text, changed);
+}
+
 // The statement's text into `result`, then the statement is freed. A new
 // name that reads back as a keyword where none may stand is escaped.
 void Settle(SqlPsr& psr, Ast* statement, const std::vector<Ast*>& changed, CString& result)
@@ -224,6 +231,35 @@ int SqlPsr::parseAndUpdateTableReferences(const CString& sql, CStringArray& oldD
                 rxpsr::SetPart(name.library, newLibraries.GetAt(i), changed);
             if (!newTables.GetAt(i).IsEmpty())
                 rxpsr::SetPart(name.table, newTables.GetAt(i), changed);
+        }
+    }
+    Settle(*this, statement, changed, result);
+    return 0;
+}
+
+int SqlPsr::parseAndRemapReferences(const CString& sql, const CStringArray& oldDatabases,
+                                    const CStringArray& oldLibraries, const CStringArray& oldTables,
+                                    const CStringArray& newDatabases, const CStringArray& newLibraries,
+                                    const CStringArray& newTables, bool tables, CString& result)
+{
+    result.Empty();
+    if (!AllNameParts(newDatabases, true) || !AllNameParts(newLibraries, true) || !AllNameParts(newTables, false))
+        return 2;
+    Ast* statement = nullptr;
+    if (const int error = takeFirstStatement(sql, statement))
+        return error;
+    std::vector<Ast*> changed;
+    const int count = Entries({&oldDatabases, &oldLibraries, &oldTables, &newDatabases, &newLibraries, &newTables});
+    for (ReferenceName& name : rxpsr::ReferenceNames(statement)) {
+        for (int i = 0; i < count; ++i) {
+            if ((tables && !Same(Text(name.table), oldTables.GetAt(i))) ||
+                !PartMatches(name.library, oldLibraries.GetAt(i)) || !PartMatches(name.database, oldDatabases.GetAt(i)))
+                continue;
+            SetPresent(name.database, newDatabases.GetAt(i), changed);
+            SetPresent(name.library, newLibraries.GetAt(i), changed);
+            if (tables)
+                SetPresent(name.table, newTables.GetAt(i), changed);
+            break;
         }
     }
     Settle(*this, statement, changed, result);

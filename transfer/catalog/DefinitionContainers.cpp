@@ -8,6 +8,7 @@
 #include <DulConnection.h>
 #include <DulStatement.h>
 
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -111,10 +112,14 @@ BOOL LoadContainers(DulConnection* connection, ContainerList& containers, Defini
   if (withPseudoContainers) AddPseudoContainers(containers);
   DulStatement* statement = nullptr;
   if (!DulSucceeded(connection->AllocateStatement(statement))) return FALSE;
+  // Read before any window shows the lists: each fetch waits for its rows
+  // rather than handling the window system's events while the driver works.
+  statement->SetAsynchronousAttribute(0);
   BOOL loaded = DulSucceeded(ExecuteSql(statement, kContainerQuery));
   if (!loaded) ShowStatementError(statement->StatementError());
   if (loaded) loaded = ReadContainerRows(statement, containers, definitions);
   statement->CloseCursor();
+  statement->SetAsynchronousAttribute(1);
   connection->FreeStatement(statement);
   if (loaded) return TRUE;
   containers.Clear();
@@ -137,12 +142,11 @@ void InsertDefinition(DefinitionList& list, DefinitionItem* item, BOOL sorted) {
 
 void FillFromContainer(const DefinitionList& all, long containerId, DefinitionList& out, BOOL sorted) {
   out.Clear();
+  std::unordered_set<long> held;  // a definition in several sets is listed once
   for (int i = 0; i < all.GetSize(); ++i) {
     DefinitionItem* item = all[i];
     if (containerId != kAllDefinitions && item->m_nContainerId != containerId) continue;
-    bool held = false;
-    for (int j = 0; j < out.GetSize() && !held; ++j) held = out[j]->m_nObjectId == item->m_nObjectId;
-    if (!held) InsertDefinition(out, item, sorted);
+    if (held.insert(item->m_nObjectId).second) InsertDefinition(out, item, sorted);
   }
 }
 

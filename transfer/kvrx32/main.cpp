@@ -1,13 +1,16 @@
 // KVRX32, the transfer editor. With --screenshot FILE it shows itself, saves
 // a picture of the screen once it is up (the control-server dialog over the
-// main frame), answers every window with Cancel and ends.
+// main frame), answers every window with Cancel (a message's text written to
+// standard output, for whoever started it) and ends.
 #include "CTransferApp.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -19,6 +22,10 @@ constexpr int kCloseDelayMs = 200;
 void CloseWindows() {
   QTimer::singleShot(kCloseDelayMs, [] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        std::printf("%s\n", box->text().toUtf8().constData());
+        std::fflush(stdout);
+      }
       modal->close();
       CloseWindows();
       return;

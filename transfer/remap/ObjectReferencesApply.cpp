@@ -25,6 +25,8 @@ void ShowDefinitionNotUpdated(long id) {
   AfxMessageBox(text, MB_OK);
 }
 
+// Each reference takes the new names of its own list row only: two rows
+// that swap names swap them, rather than both ending as one.
 int ObjectReferences::Rewrite(const CString& statement, CString& result) const {
   CStringArray oldDatabases, oldLibraries, oldTables, newDatabases, newLibraries, newTables;
   for (const Distinct& entry : m_distinct) {
@@ -36,11 +38,18 @@ int ObjectReferences::Rewrite(const CString& statement, CString& result) const {
     newTables.Add(entry.newTable);
   }
   SqlPsr parser;
-  if (m_bIsTable)
-    return parser.parseAndUpdateTableReferences(statement, oldDatabases, oldLibraries, oldTables, newDatabases,
-                                                newLibraries, newTables, result);
-  return parser.parseAndUpdateLibraries(statement, oldDatabases, oldLibraries, newDatabases, newLibraries, result);
+  return parser.parseAndRemapReferences(statement, oldDatabases, oldLibraries, oldTables, newDatabases, newLibraries,
+                                        newTables, m_bIsTable, result);
 }
+
+namespace {
+
+// A new name changes a part the reference has (a missing one is not added).
+bool Changes(const CString& oldName, const CString& newName) {
+  return !oldName.IsEmpty() && !newName.IsEmpty() && newName != oldName;
+}
+
+}  // namespace
 
 bool ObjectReferences::RowChanges(size_t row) const {
   for (const Reference& reference : m_references) {
@@ -49,8 +58,8 @@ bool ObjectReferences::RowChanges(size_t row) const {
       if (entry.oldLibrary != reference.library || entry.oldTable != reference.table ||
           entry.oldDatabase != reference.database)
         continue;
-      if ((!entry.newLibrary.IsEmpty() && entry.newLibrary != entry.oldLibrary) ||
-          (!entry.newTable.IsEmpty() && entry.newTable != entry.oldTable) || entry.newDatabase != entry.oldDatabase)
+      if (Changes(entry.oldLibrary, entry.newLibrary) || Changes(entry.oldDatabase, entry.newDatabase) ||
+          (m_bIsTable && Changes(entry.oldTable, entry.newTable)))
         return true;
     }
   }

@@ -43,6 +43,7 @@ KvlListCtrl* SetListControl(QWidget* parent) {
 KvlListCtrl* MemberListControl(QWidget* parent) {
   auto* list = KvControl<KvlListCtrl>(parent, CWorkWithSetsDlg::IDC_MEMBERS);
   AddDefinitionColumns(*list, false);
+  list->Model()->SetColumnAlignment(1, Qt::AlignHCenter);  // the definition's id
   QPalette palette = list->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Window));
   list->setPalette(palette);

@@ -57,6 +57,9 @@ void AddSetColumns(KvlListCtrl& list) {
   }
   list.ClearColumnIndexes();
   for (int i = 0; i < column; ++i) list.AddColumnIndex(i);
+  // The set's id and whether it is enabled are centred under their headings.
+  list.Model()->SetColumnAlignment(1, Qt::AlignHCenter);
+  list.Model()->SetColumnAlignment(2, Qt::AlignHCenter);
 }
 
 void FitSetNames(KvlListCtrl& list, const ContainerList& sets) {

@@ -94,6 +94,15 @@ TEST_F(HostSets, TheListShowsEverySetAndTheMembersOfTheOneSelected) {
     EXPECT_EQ(Members(dialog), "beta|31, Alpha|30");
     for (int id : kSetButtons) EXPECT_TRUE(Enabled(dialog, id)) << id;
     EXPECT_FALSE(dialog.GetDlgItem(CWorkWithSetsDlg::IDC_CREATE)->isEnabled());
+    // Set ID, Enabled and Definition ID are centred; the names are not.
+    auto centred = [](KvlListCtrl& list, int column) {
+      return list.Model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() == Qt::AlignCenter;
+    };
+    EXPECT_FALSE(centred(*dialog.Sets(), 0));
+    EXPECT_TRUE(centred(*dialog.Sets(), 1));
+    EXPECT_TRUE(centred(*dialog.Sets(), 2));
+    EXPECT_FALSE(centred(*dialog.Members(), 0));
+    EXPECT_TRUE(centred(*dialog.Members(), 1));
     SaveWindowPicture(&dialog, "work_with_sets");
   });
   EXPECT_EQ(kept, "Daily");

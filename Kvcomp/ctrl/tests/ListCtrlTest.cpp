@@ -45,6 +45,19 @@ protected:
   }
 };
 
+TEST_F(ListCtrl, AColumnCentredCentresItsCellsAndHeadingOnly) {
+  list.InsertItem(pool.Make("ORDERS\tTable\t1200"), -1);
+  list.Model()->SetColumnAlignment(2, Qt::AlignHCenter);
+  auto alignment = [](const QVariant& value) { return value.isValid() ? value.value<Qt::Alignment>() : Qt::Alignment(); };
+  EXPECT_EQ(alignment(list.Model()->index(0, 2).data(Qt::TextAlignmentRole)), Qt::AlignCenter);
+  EXPECT_EQ(alignment(list.Model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole)), Qt::AlignCenter);
+  // The other columns keep the view's own alignment, also rows added later.
+  list.InsertItem(pool.Make("ITEMS\tView\t3"), -1);
+  EXPECT_FALSE(list.Model()->index(1, 1).data(Qt::TextAlignmentRole).isValid());
+  EXPECT_FALSE(list.Model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).isValid());
+  EXPECT_EQ(alignment(list.Model()->index(1, 2).data(Qt::TextAlignmentRole)), Qt::AlignCenter);
+}
+
 TEST_F(ListCtrl, RowsAskTheirItemsForTexts) {
   EXPECT_EQ(0, list.InsertItem(pool.Make("ORDERS\tTable\t1200"), -1));
   EXPECT_EQ("Name ", list.Model()->headerData(0, Qt::Horizontal).toString());

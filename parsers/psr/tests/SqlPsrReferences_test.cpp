@@ -161,6 +161,44 @@ TEST(SqlPsrReferences, DatabasesMatchOnlyWhenTheEntrySaysSo)
     EXPECT_STREQ(result, "SELECT * FROM LIB/T");
 }
 
+TEST(SqlPsrReferences, RemappedReferencesTakeTheirOwnEntryOnce)
+{
+    struct Row {
+        const char* sql;
+        bool tables;
+        std::vector<const char*> entry; // oldDb, oldLib, oldTable, newDb, newLib, newTable, ...
+        const char* result;
+    } rows[] = {
+        // Two libraries swapped stay swapped.
+        {"select * from a.t, b.u", false, {"", "A", "", "", "B", "", "", "B", "", "", "A", ""},
+         "SELECT * FROM B.T, A.U"},
+        {"select * from a.t, b.u", true, {"", "A", "T", "", "B", "U", "", "B", "U", "", "A", "T"},
+         "SELECT * FROM B.U, A.T"},
+        // A library row with a database names only its own references.
+        {"select * from db.a.t, a.u", false, {"DB", "A", "", "", "X", ""}, "SELECT * FROM DB.X.T, A.U"},
+        {"select * from db.a.t, a.u", false, {"", "A", "", "D2", "X", ""}, "SELECT * FROM DB.A.T, X.U"},
+        // A part the reference lacks is not added; an empty new name keeps the part.
+        {"select * from t", true, {"", "", "T", "DB", "L", "U"}, "SELECT * FROM U"},
+        {"select * from db.l.t", true, {"DB", "L", "T", "", "", "U"}, "SELECT * FROM DB.L.U"},
+    };
+    for (const Row& row : rows) {
+        CStringArray columns[6];
+        for (size_t i = 0; i < row.entry.size(); ++i)
+            columns[i % 6].Add(row.entry[i]);
+        SqlPsr psr;
+        CString result;
+        ASSERT_EQ(psr.parseAndRemapReferences(row.sql, columns[0], columns[1], columns[2], columns[3], columns[4],
+                                              columns[5], row.tables, result), 0) << row.sql;
+        EXPECT_STREQ(result, row.result) << row.sql;
+    }
+    Array empty{""}, oldLibrary{"L"}, table{"T"}, bad{"X; DROP"};
+    SqlPsr psr;
+    CString result = "old";
+    EXPECT_EQ(psr.parseAndRemapReferences("select * from l.t", empty, oldLibrary, table, empty, bad, table, true, result),
+              2);
+    EXPECT_TRUE(result.IsEmpty());
+}
+
 TEST(SqlPsrReferences, UpdateOnAFailedParseLeavesTheResultEmpty)
 {
     SqlPsr psr;
