@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CDialog.h>
+#include <mfc/CString.h>
 
 class QComboBox;
 
