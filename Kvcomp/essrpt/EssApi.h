@@ -1,31 +1,12 @@
-// The OLAP client API as the report engine calls it: status and handle
-// types, the init record, the fixed layouts of the records it reads, and the
-// types of the 24 entry points bound from the two client libraries.
+// The OLAP client API as the report engine calls it: the fixed layouts of
+// the records it reads, and the types of the 24 entry points bound from the
+// two client libraries.
 #pragma once
+
+#include <EssClientApi.h>
 
 #include <cstddef>
 #include <cstdint>
-
-using EssStatus = std::int32_t;
-using EssHandle = std::uint32_t; // instance, login context and outline handles
-using EssBool = std::uint16_t;
-using EssMessageFn = std::int32_t (*)(void* userContext, std::int32_t number, std::uint16_t level,
-                                      const char* logText, const char* messageText);
-
-struct EssInitRecord {
-    std::uint32_t version;
-    void* userContext;
-    std::uint16_t maxHandles;
-    std::uint32_t maxBuffer;
-    const char* localPath;
-    const char* messageFile;
-    void* allocFunction;
-    void* reallocFunction;
-    void* freeFunction;
-    EssMessageFn messageFunction;
-    const char* helpFile;
-    void* reserved;
-};
 
 // What the outline query is opened on; the engine leaves it empty.
 struct EssObjectRecord {
@@ -36,15 +17,10 @@ struct EssObjectRecord {
     const char* file;
 };
 
-enum : std::uint32_t { kEssApiVersion = 0x00050200 };
 enum : std::uint16_t { kEssMaxHandles = 200 };
 
-// Fixed fields of the records; a name that fills its field has no terminator.
+// The fields of the records only the report engine reads.
 namespace EssLayout {
-constexpr std::size_t kAppName = 9;
-constexpr std::size_t kDbName = 9;
-constexpr std::size_t kLoginPair = kAppName + kDbName;
-constexpr std::size_t kAliasName = 31;
 constexpr std::size_t kServerName = 31;
 constexpr std::size_t kVariableName = 81;
 constexpr std::size_t kVariableValue = 256;

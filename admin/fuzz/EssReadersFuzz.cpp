@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const size_t recordSize[] = {kKvlEssDatabaseRecordSize, kKvlEssAliasNameSize, kKvlEssUserRecordSize};
+  const size_t recordSize[] = {EssLayout::kLoginPair, EssLayout::kAliasName, kKvlEssUserRecordSize};
   const size_t kind = data[0] % 3;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto count = static_cast<std::uint16_t>(bytes.size() / recordSize[kind]);

@@ -88,7 +88,7 @@ bool KvlEssConnection::ListAliases(CStringArray& aliases) {
   std::uint16_t count = 0;
   void* list = nullptr;
   if (!Loaded() || Ess().listAliases(m_hContext, &count, &list) != 0) return false;
-  ReadNameRecords(list, count, kKvlEssAliasNameSize, aliases);
+  ReadNameRecords(list, count, EssLayout::kAliasName, aliases);
   Free(list);
   return true;
 }
@@ -140,7 +140,7 @@ void KvlEssConnection::AddSorted(KvlListItemArray& items, const CStringArray& na
 void KvlEssConnection::ListUsersAndGroups(KvlListItemArray& items) {
   if (!Loaded()) return;
   const struct {
-    KvlEssStatus (*list)(KvlEssHandle, const char*, const char*, std::uint16_t*, void**);
+    EssStatus (*list)(EssHandle, const char*, const char*, std::uint16_t*, void**);
     UINT image;
   } kinds[] = {{Ess().listUsers, kUserImage}, {Ess().listGroups, kGroupImage}};
   for (const auto& kind : kinds) {

@@ -55,5 +55,5 @@ private:
   void AddSorted(KvlListItemArray& items, const CStringArray& names, UINT image);
 
   CString m_strServer;
-  KvlEssHandle m_hContext = 0;
+  EssHandle m_hContext = 0;
 };

@@ -15,7 +15,7 @@ KvlEssDatasourceManager* KvlEssDatasourceManager::m_Self = nullptr;
 CString KvlEssDatasourceManager::m_strLibraryPath;
 void* KvlEssDatasourceManager::m_hModule = nullptr;
 KvlEssEntries KvlEssDatasourceManager::m_Entries = {};
-KvlEssHandle KvlEssDatasourceManager::m_hInstance = 0;
+EssHandle KvlEssDatasourceManager::m_hInstance = 0;
 
 namespace {
 
@@ -162,8 +162,8 @@ bool KvlEssDatasourceManager::FreeEssbaseLibrary() {
 
 bool KvlEssDatasourceManager::InitEssbase() {
   if (!LoadEssbaseLibrary()) return false;
-  KvlEssInitRecord init = {};
-  init.version = kKvlEssApiVersion;
+  EssInitRecord init = {};
+  init.version = kEssApiVersion;
   init.maxHandles = kKvlEssMaxHandles;
   init.messageFunction = &OnMessage;
   if (m_Entries.init(&init, &m_hInstance) != 0) {

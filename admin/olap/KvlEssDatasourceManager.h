@@ -39,7 +39,7 @@ public:
   static bool FreeEssbaseLibrary();
 
   static const KvlEssEntries& Entries() { return m_Entries; }
-  static KvlEssHandle InstanceHandle() { return m_hInstance; }
+  static EssHandle InstanceHandle() { return m_hInstance; }
   static bool IsLoaded() { return m_hModule != nullptr; }
   // The message function handed to the library.
   static std::int32_t OnMessage(void* userContext, std::int32_t number, std::uint16_t level, const char* logText,
@@ -55,5 +55,5 @@ private:
   static CString m_strLibraryPath;
   static void* m_hModule;
   static KvlEssEntries m_Entries;
-  static KvlEssHandle m_hInstance;
+  static EssHandle m_hInstance;
 };

@@ -12,9 +12,9 @@ CString KvlEssConnection::FieldText(const char* field, std::size_t size) {
 
 void KvlEssConnection::ReadDatabaseRecords(const void* list, std::uint16_t count, CStringArray& pairs) {
   const char* record = static_cast<const char*>(list);
-  for (std::uint16_t i = 0; record != nullptr && i < count; ++i, record += kKvlEssDatabaseRecordSize)
-    pairs.Add(FieldText(record, kKvlEssAppNameSize) + ":" +
-              FieldText(record + kKvlEssAppNameSize, kKvlEssDbNameSize));
+  for (std::uint16_t i = 0; record != nullptr && i < count; ++i, record += EssLayout::kLoginPair)
+    pairs.Add(FieldText(record, EssLayout::kAppName) + ":" +
+              FieldText(record + EssLayout::kAppName, EssLayout::kDbName));
 }
 
 void KvlEssConnection::ReadNameRecords(const void* list, std::uint16_t count, std::size_t size, CStringArray& names) {

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint32_t kClientApiVersion = 0x00050200;
 constexpr EssStatus kNoMessageDatabase = 1040007;
 constexpr std::int32_t kQuietMessage = 1051020;
 constexpr UINT kInitNoMessages = 161, kInitFailed = 162, kServerChange = 16933;
@@ -109,7 +108,7 @@ bool CEssbaseBuildPlanDlg::Initialize() {
   if (m_initialized) return true;
   m_client = BindEssbaseClient();
   if (!m_client) return false;
-  const EssInitRecord record{kClientApiVersion, nullptr, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+  const EssInitRecord record{kEssApiVersion, nullptr, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
                              &OnMessage, nullptr, nullptr};
   const EssStatus status = m_client->Init(&record, &m_instance);
   m_initialized = status == 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kNameField = 9;
+constexpr std::size_t kObjectName = 9;
 
 CString Field(const char* at, std::size_t size) { return CString(std::string(at, strnlen(at, size)).c_str()); }
 
@@ -54,7 +54,7 @@ std::vector<EssDatabasePair> ReadDatabasePairs(const void* list, std::uint16_t c
   std::vector<EssDatabasePair> pairs;
   const auto* record = static_cast<const char*>(list);
   for (std::uint16_t i = 0; record && i < count; ++i, record += kEssDatabaseRecordSize)
-    pairs.push_back({Field(record, kNameField), Field(record + kNameField, kNameField)});
+    pairs.push_back({Field(record, EssLayout::kAppName), Field(record + EssLayout::kAppName, EssLayout::kDbName)});
   return pairs;
 }
 
@@ -62,8 +62,8 @@ std::vector<EssObject> ReadObjects(const void* list, std::uint16_t count) {
   std::vector<EssObject> objects;
   const auto* record = static_cast<const char*>(list);
   for (std::uint16_t i = 0; record && i < count; ++i, record += kEssObjectRecordSize) {
-    EssObject object{Field(record, kNameField), 0};
-    std::memcpy(&object.type, record + kNameField, sizeof object.type);
+    EssObject object{Field(record, kObjectName), 0};
+    std::memcpy(&object.type, record + kObjectName, sizeof object.type);
     objects.push_back(object);
   }
   return objects;

@@ -3,36 +3,16 @@
 // bound by name from $ARBORPATH/bin/essapin.so (else the program's folder)
 // when first needed, so that the editor starts without a client; and the
 // readers of the database pairs and object records its lists answer.
+#include <EssClientApi.h>
 #include <mfc/CString.h>
 
 #include <cstdint>
 #include <vector>
 
-using EssStatus = std::int32_t;
-using EssHandle = std::uint32_t;
-using EssMessageFn = std::int32_t (*)(void* userContext, std::int32_t number, std::uint16_t level,
-                                      const char* logText, const char* messageText);
-
-// The record EssInit reads.
-struct EssInitRecord {
-  std::uint32_t version;
-  void* userContext;
-  std::uint16_t maxHandles;
-  std::uint32_t maxBuffer;
-  const char* localPath;
-  const char* messageFile;
-  void* allocFunction;
-  void* reallocFunction;
-  void* freeFunction;
-  EssMessageFn messageFunction;
-  const char* helpFile;
-  void* reserved;
-};
-
 // Object types of the lists: rules files, calc scripts, and the mask of
 // every data file kind.
 enum : std::uint32_t { kEssRulesFiles = 8, kEssCalcScripts = 2, kEssDataFiles = 0x8FC0 };
-constexpr std::size_t kEssDatabaseRecordSize = 18;
+constexpr std::size_t kEssDatabaseRecordSize = EssLayout::kLoginPair;
 constexpr std::size_t kEssObjectRecordSize = 89;
 
 struct EssbaseClient {

@@ -51,8 +51,13 @@ std::unique_ptr<DulStatusDialog> MakeStatusWindow(const CString* title, const CS
 
 int MessageBox(const char* text, unsigned type)
 {
+    return MessageBox(text, type, nullptr);
+}
+
+int MessageBox(const char* text, unsigned type, const char* caption)
+{
     HeadlessSilence silence;
-    return DulMessageBox(text, type, nullptr, KvlMdlrApp::Instance().ApplicationName());
+    return DulMessageBox(text, type, nullptr, caption != nullptr ? CString(caption) : KvlMdlrApp::Instance().ApplicationName());
 }
 
 } // namespace mdlr

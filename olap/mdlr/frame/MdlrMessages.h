@@ -20,5 +20,7 @@ std::unique_ptr<DulStatusDialog> MakeStatusWindow(const CString* title, const CS
 
 // The id of the button pressed, or the silent answer of the button set.
 int MessageBox(const char* text, unsigned type);
+// The same under a caption of its own (null: the application's name).
+int MessageBox(const char* text, unsigned type, const char* caption);
 
 } // namespace mdlr

@@ -1,6 +1,8 @@
 // The login cache that all programs of the user share: 24 records of server
 // name, user and password in named shared memory, guarded by a named robust
 // mutex, so a login in one program spares the others the login dialog.
+// Programs share it when they share a server list: a server name means
+// another server in another list.
 #pragma once
 
 #include "KvpvxExport.h"
@@ -8,6 +10,7 @@
 #include <mfc/CString.h>
 
 #include <memory>
+#include <string>
 
 namespace kvshm {
 class SharedObject;
@@ -30,6 +33,10 @@ public:
     bool SetLoginInfo(const char* server, const char* user, const char* password);
     bool GetLoginInfo(const char* server, CString& user, CString& password);
     bool RemoveLoginInfo(const char* server);
+
+    // The names of the shared memory and its mutex for the current list.
+    static std::string MemoryName();
+    static std::string MutexName();
 
 private:
     KvlSharedLoginInfo();

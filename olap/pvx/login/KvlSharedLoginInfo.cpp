@@ -2,9 +2,12 @@
 
 #include "LoginRecords.h"
 
+#include <KvProfile.h>
 #include <kvshm/RobustMutex.h>
 #include <kvshm/SharedObject.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -14,9 +17,18 @@ static_assert(KvlSharedLoginInfo::kRecordSize == kvpvx::kLoginRecordSize &&
 
 namespace {
 
-constexpr const char* kMemoryName = "KvlSharedLoginInfo_Data_V1";
-constexpr const char* kMutexName = "KvlSharedLoginInfo_Mutex";
 constexpr long kWaitMs = 1000;
+
+// The server list's file, as a short tag: names differ only between lists.
+std::string ListTag()
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : KvRegistry::FilePath().toStdString())
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(hash));
+    return tag;
+}
 
 bool Fits(const char* text, int size)
 {
@@ -58,7 +70,17 @@ KvlSharedLoginInfo* KvlSharedLoginInfo::Instance()
     return &cache;
 }
 
-KvlSharedLoginInfo::KvlSharedLoginInfo() : fMutex(kvshm::RobustMutex::OpenNamed(kMutexName))
+std::string KvlSharedLoginInfo::MemoryName()
+{
+    return "KvlSharedLoginInfo_Data_V1." + ListTag();
+}
+
+std::string KvlSharedLoginInfo::MutexName()
+{
+    return "KvlSharedLoginInfo_Mutex." + ListTag();
+}
+
+KvlSharedLoginInfo::KvlSharedLoginInfo() : fMutex(kvshm::RobustMutex::OpenNamed(MutexName()))
 {
     if (!fMutex)
         return;
@@ -66,7 +88,7 @@ KvlSharedLoginInfo::KvlSharedLoginInfo() : fMutex(kvshm::RobustMutex::OpenNamed(
     if (result != kvshm::RobustMutex::Obtained && result != kvshm::RobustMutex::Abandoned)
         return;
     // A new object comes zero-filled: every record free.
-    fMemory = kvshm::SharedObject::Open(kMemoryName, kRecords * kRecordSize);
+    fMemory = kvshm::SharedObject::Open(MemoryName(), kRecords * kRecordSize);
     if (fMemory && result == kvshm::RobustMutex::Abandoned)
         ClearBroken();
     fMutex->Release();

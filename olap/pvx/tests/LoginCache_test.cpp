@@ -94,8 +94,8 @@ TEST_F(LoginCache, HolderKilledInsideTheMutexLeavesItUsable)
 {
     ASSERT_TRUE(cache->SetLoginInfo("S1", "u", "p"));
     const int died = InChild([] {
-        auto mutex = kvshm::RobustMutex::OpenNamed("KvlSharedLoginInfo_Mutex");
-        auto memory = kvshm::SharedObject::Open("KvlSharedLoginInfo_Data_V1", 7992);
+        auto mutex = kvshm::RobustMutex::OpenNamed(KvlSharedLoginInfo::MutexName());
+        auto memory = kvshm::SharedObject::Open(KvlSharedLoginInfo::MemoryName(), 7992);
         if (!mutex || !memory || mutex->Wait(1000) != kvshm::RobustMutex::Obtained)
             return 1;
         // Half-written: record 5's name fills its field without a terminator.

@@ -88,7 +88,7 @@ TEST_F(ServerDialogs, MissingValuesAreAskedWithTheDefaultsAndBadOnesRefusedWhile
 {
     static DWORD helped = 0;
     KvlSetCommonHelpHook([](QWidget*, DWORD id) { helped = id; });
-    WindowScript script({On<AddDlg>([this](AddDlg* dialog) {
+    WindowScript script({OnActive<AddDlg>([this](AddDlg* dialog) {
         EXPECT_EQ("Add Kestrova Application Server", dialog->windowTitle());
         const QStringList shown = {Text(dialog, AddDlg::IDC_NAME), Text(dialog, AddDlg::IDC_ADDRESS),
                                    Text(dialog, AddDlg::IDC_PORT), Text(dialog, AddDlg::IDC_PACKET_SIZE),
@@ -139,7 +139,7 @@ TEST_F(ServerDialogs, CancelAddsNothing)
 TEST_F(ServerDialogs, EditKeepsTheNameAndSavesTheOtherValues)
 {
     ASSERT_NE(nullptr, manager->AddServer("Edited", "host.example", "7000", "300", "2500"));
-    WindowScript script({On<AddDlg>([](AddDlg* dialog) {
+    WindowScript script({OnActive<AddDlg>([](AddDlg* dialog) {
                              EXPECT_EQ("Edit Kestrova Application Server", dialog->windowTitle());
                              EXPECT_FALSE(dialog->findChild<QLineEdit*>(QString::number(AddDlg::IDC_NAME))->isEnabled());
                              EXPECT_TRUE(Focused(dialog, AddDlg::IDC_ADDRESS));
@@ -163,7 +163,7 @@ TEST_F(ServerDialogs, TheLoginDialogStaysOpenUntilTheServerAcceptsAndRemembersTh
     KvProfile::RemoveEntry("PreviousValues", "LastUser_Main");
     KvlPVXControlServer* server = manager->ServerAt("Main");
     ASSERT_NE(nullptr, server);
-    WindowScript script({On<LoginDlg>([](LoginDlg* dialog) {
+    WindowScript script({OnActive<LoginDlg>([](LoginDlg* dialog) {
                              EXPECT_EQ("Main", Text(dialog, LoginDlg::IDC_SERVER));
                              EXPECT_TRUE(Focused(dialog, LoginDlg::IDC_USER));
                              EXPECT_FALSE(dialog->findChild<QPushButton*>(QString::number(IDOK))->isEnabled());
@@ -172,7 +172,7 @@ TEST_F(ServerDialogs, TheLoginDialogStaysOpenUntilTheServerAcceptsAndRemembersTh
                              Click(dialog, IDOK);
                          }),
                          LibraryNotice("The user or password is not valid"),
-                         On<LoginDlg>([](LoginDlg* dialog) {
+                         OnActive<LoginDlg>([](LoginDlg* dialog) {
                              EXPECT_EQ("", Text(dialog, LoginDlg::IDC_PASSWORD));
                              EXPECT_TRUE(Focused(dialog, LoginDlg::IDC_PASSWORD));
                              Type(dialog, LoginDlg::IDC_PASSWORD, pvapitest::kPassword);
@@ -189,7 +189,7 @@ TEST_F(ServerDialogs, TheLoginDialogStaysOpenUntilTheServerAcceptsAndRemembersTh
     // The log-off removed the record: the next login asks again, for the
     // remembered user's password.
     ASSERT_EQ(0, server->Logoff());
-    WindowScript again({On<LoginDlg>([](LoginDlg* dialog) {
+    WindowScript again({OnActive<LoginDlg>([](LoginDlg* dialog) {
         EXPECT_EQ(pvapitest::kUser, Text(dialog, LoginDlg::IDC_USER));
         EXPECT_TRUE(Focused(dialog, LoginDlg::IDC_PASSWORD));
         Click(dialog, IDCANCEL);

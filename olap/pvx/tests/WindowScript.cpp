@@ -57,13 +57,21 @@ WindowScript::WindowScript(std::vector<Step> steps) : m_steps(std::move(steps))
     m_timer.start(20);
 }
 
+// A dialog is acted on only when it is still the active one a tick later:
+// the dialog that just closed may have left its caller half way through.
 void WindowScript::Next()
 {
     QWidget* window = QApplication::activeModalWidget();
+    if (window != m_seen) {
+        m_seen = window;
+        return;
+    }
     const bool ready = window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
                        window->windowHandle()->isExposed() && window->isEnabled();
-    if (ready && m_at < m_steps.size() && m_steps[m_at](window))
+    if (ready && m_at < m_steps.size() && m_steps[m_at](window)) {
         ++m_at;
+        m_seen = nullptr;
+    }
     if (Done())
         m_timer.stop();
 }

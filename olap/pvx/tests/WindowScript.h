@@ -3,6 +3,7 @@
 // message boxes answered from a queue with their texts recorded.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -28,6 +29,7 @@ private:
     void Next();
     std::vector<Step> m_steps;
     size_t m_at = 0;
+    QPointer<QWidget> m_seen;
     QTimer m_timer;
 };
 
@@ -55,6 +57,14 @@ WindowScript::Step When(std::function<bool(W*)> ready, std::function<void(W*)> a
         act(found);
         return true;
     };
+}
+
+// A step acting on a window of class W once it is the active window: the
+// focus it chose while hidden reaches its control only then.
+template <class W>
+WindowScript::Step OnActive(std::function<void(W*)> act)
+{
+    return When<W>([](W* window) { return window->isActiveWindow(); }, act);
 }
 
 // Clicks the button of that id from the event loop (a dialog it opens runs

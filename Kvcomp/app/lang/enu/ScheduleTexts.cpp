@@ -12,6 +12,9 @@ static const KvResString scheduleStrings[] = {
     {17, "Running"},
     {23, "Unknown"},
     {24, "Any"},
+    {25, "Save and cop&y"},
+    {2424, "Variable"},
+    {2425, "Values"},
     {2426, "Instance"},
     {2427, "File"},
     {2428, "Execution host"},
@@ -26,12 +29,30 @@ static const KvResString scheduleStrings[] = {
     {2437, "No"},
     {2438, "Status"},
     {2439, "Output file"},
+    {2448, "All Files (*.*)|*.*|Query Files (*.dbq)|*.dbq|Report Files (*.rpt)|*.rpt||"},
+    {2452, "The schedule instance belongs to the server %1. Save it on the server %2 instead?"},
     {2454, "The file %1 could not be read from its server."},
     {2456, "Choose at least one day of the week."},
-    {2460, "The definition has prompt variables. Migrate it all the same?"},
+    {2458, "Another schedule instance writes the same output file. Use it all the same?"},
+    {2459, "The destination server is not in the list of analysis servers."},
+    {2460, "The definition has prompt variables, or its data source connection was changed while it was read. "
+           "Go on with it all the same?"},
+    {2461, "The definition is set to run in batch. Schedule it all the same?"},
+    {2463, "(Any host)"},
     {2464, "(All hosts)"},
+    {2465, "There are no schedule instances to show."},
+    {2466, "Copy of "},
+    {2467, "Delete the selected schedule instances?"},
+    {2468, "Delete Schedule Instances"},
     {2469, "The file must be on the server of this list. It is on the server "},
+    {2470, "The stored values of the variable %1 no longer fit it; it keeps the values of the definition."},
     {2471, "The query definition in the file could not be read."},
+    {2472, "Files of this kind cannot be scheduled."},
+    {2476, "Enter a user and a password."},
+    {2477, "Choose an execution host."},
+    {2478, "Enter an output file."},
+    {2479, "Analysis server %1"},
+    {2480, "Data source %1"},
     {2483, "There are no messages for this schedule instance."},
     {2484, "This schedule instance has not run yet."},
     {2485, "Running"},
@@ -50,6 +71,7 @@ static const KvResString scheduleStrings[] = {
     {2498, "This text must not hold control characters such as tabs or line breaks."},
     {5151, "'%1' is not a date of the form yyyy-mm-dd."},
     {5152, "'%1' is not a time of the form hh.mm.ss before 24.00.00."},
+    {5153, "Schedule Instance"},
     {5162, "Date"},
     {5163, "Time"},
     {5164, "File"},
@@ -87,6 +109,27 @@ static const KvResControlText traceTexts[] = {
     {1023, "Re&fresh"},       {1022, "&Clear runs"}, {57670, "&Help"},
 };
 
+static const KvResControlText managerTexts[] = {
+    {IDOK, "Close"},      {57670, "&Help"},    {673, "&Server:"},  {518, "F&ilter..."},
+    {517, "&New..."},     {259, "&Edit..."},   {1001, "&Copy..."}, {110, "&Delete"},
+    {133, "&Run now"},    {689, "Re&fresh"},   {1002, "&Messages..."},
+};
+
+static const KvResControlText serverPageTexts[] = {
+    {674, "Execution &host:"}, {675, "&User:"}, {676, "&Password:"}, {677, "Data source u&ser:"},
+    {678, "Data source p&assword:"},
+};
+
+static const KvResControlText resultTexts[] = {
+    {489, "&Output file:"},  {189, "..."},          {488, "&Format:"},         {1010, "Save &headings"},
+    {1011, "Apply edit &masks"}, {1012, "&Details only"}, {1003, "Include summary te&xt"},
+    {455, "&Print on the default printer"}, {682, "&User:"}, {681, "Pass&word:"},
+};
+
+static const KvResControlText variablesTexts[] = {
+    {669, "&Set values..."},
+};
+
 static const KvResControlText migrationLogTexts[] = {
     {IDOK, "Close"},
     {806, "S&top"},
@@ -101,6 +144,10 @@ static const KvResControlText messagesTexts[] = {
 
 static const KvResDialog scheduleDialogs[] = {
     {277, "Schedule", scheduleTexts, static_cast<int>(std::size(scheduleTexts))},
+    {278, "Execution Server", serverPageTexts, static_cast<int>(std::size(serverPageTexts))},
+    {279, "Prompt Variables", variablesTexts, static_cast<int>(std::size(variablesTexts))},
+    {1566, "Result Options", resultTexts, static_cast<int>(std::size(resultTexts))},
+    {280, "Schedule Manager", managerTexts, static_cast<int>(std::size(managerTexts))},
     {281, "Schedule Filter", filterTexts, static_cast<int>(std::size(filterTexts))},
     {285, "Schedule Runs", traceTexts, static_cast<int>(std::size(traceTexts))},
     {286, "Schedule Messages", messagesTexts, static_cast<int>(std::size(messagesTexts))},

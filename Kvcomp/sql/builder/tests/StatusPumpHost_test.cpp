@@ -187,7 +187,9 @@ TEST_F(StatusPumpHost, AHeldQueryShowsItsDialogAfterItsDelayAndTakesOnlyItsInput
             phase = Shown;
             return false;
         case Shown:
-            if (other.paints == paintsBefore || ticks < ticksBefore + 2)
+            // The bar steps on a clock of its own: the query is held until it has moved.
+            if (other.paints == paintsBefore || ticks < ticksBefore + 2
+                || first.Window()->findChild<QProgressBar*>("124")->value() == 0)
                 return false;
             EXPECT_EQ(pressed, 0) << "a click elsewhere changes nothing";
             EXPECT_EQ(g_beeps, 1) << "the press beeps, the release does not; the parent's click is silent";

@@ -2,6 +2,7 @@
 // embedded query, a lying block, an unreadable file and a file on a server
 // that is not configured, handed to a callback that records its arguments;
 // a stop asked for during the run.
+#include "../../schedule/tests/DefinitionFiles.h"
 #include "../../schedule/tests/ScheduleWindowsFixture.h"
 #include "KvlAutoMigrateLogDlg.h"
 #include "MigrationRun.h"
@@ -13,7 +14,6 @@
 #include <DulSqlParser.h>
 #include <DulVariableManager.h>
 #include <KvlPVXControlServerMgr.h>
-#include <KvlSerializeSelect.h>
 
 #include <QApplication>
 
@@ -26,36 +26,6 @@
 namespace {
 
 using scheduletest::ScheduleWindows;
-
-// A query document as the query program saves it.
-class DocumentWriter : public KvlSerializeSelect {
-public:
-    std::string Write(DulSelectStatement& statement)
-    {
-        IDOMElement *root = nullptr, *queries = nullptr, *elements = nullptr, *dbms = nullptr, *types = nullptr,
-                    *section = nullptr, *query = nullptr;
-        CreateObject(DOMDocument(), root, kReport);
-        CreateCollection(root, queries, kQueries);
-        CreateCollection(root, elements, kElements);
-        CreateObject(elements, dbms, kDBMS);
-        CreateCollection(dbms, types, kTypes);
-        CreateObject(elements, section, kDetailSection);
-        SetTypeContainer(types);
-        SetObjectContainer(elements);
-        AddQuery(queries, query, section, statement, "", 20, 16);
-        return static_cast<const char*>(GetDocumentXml());
-    }
-};
-
-std::string Word(uint32_t value)
-{
-    return {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24 & 0xFF)};
-}
-
-std::string Embedded(const std::string& definition, uint32_t markerLength = 22)
-{
-    return "RPT" + Word(markerLength) + "Kestrova_ORVEL_DBQData" + Word(uint32_t(definition.size())) + definition + "END";
-}
 
 struct Call {
     std::vector<std::string> texts;
@@ -96,13 +66,13 @@ protected:
         DulSqlObject::InitializeClassObjects(&parser, &sources, &variables);
         DulSelectStatement statement(nullptr, &variables, &sources);
         ASSERT_FALSE(statement.SetText("SELECT REGION FROM SALES")->HasError());
-        const std::string query = DocumentWriter().Write(statement);
+        const std::string query = scheduletest::QueryDocument(statement);
         DulSqlObject::InitializeClassObjects(nullptr, nullptr, nullptr);
         std::filesystem::create_directories(at);
         std::ofstream(at + "/a.dbq", std::ios::binary) << query;
         std::ofstream(at + "/b.dbq", std::ios::binary) << "not a query document";
-        std::ofstream(at + "/good.rpt", std::ios::binary) << Embedded(query);
-        std::ofstream(at + "/lying.rpt", std::ios::binary) << Embedded(query, 21);
+        std::ofstream(at + "/good.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query);
+        std::ofstream(at + "/lying.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query, 21);
     }
     void SetUp() override
     {

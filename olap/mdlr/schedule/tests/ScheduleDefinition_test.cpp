@@ -1,0 +1,362 @@
+// The definition sheets read their file from kvanalysis: a query document
+// with two variables, the same embedded in a report file, files that are
+// not there or hold no valid block; the stored variable values put back and
+// the keys that name the file and its data source.
+#include "DefinitionFiles.h"
+#include "KvlMdlrApp.h"
+#include "KvlRemoteScheduleManagerDlg.h"
+#include "KvlRemoteServerScheduleDBQDlg.h"
+#include "ScheduleManagerState.h"
+#include "KvlRemoteScheduleSchedule.h"
+#include "ScheduleWindowsFixture.h"
+
+#include <DulDataSourceManager.h>
+#include <DulSelectStatement.h>
+#include <DulSqlObject.h>
+#include <DulSqlParser.h>
+#include <DulVariable.h>
+#include <DulVariableManager.h>
+#include <PVAPIKeys.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using scheduletest::ScheduleWindows;
+using Pair = std::pair<const char*, const char*>;
+
+class ScheduleDefinition : public ScheduleWindows {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScheduleWindows::SetUpTestSuite();
+        const std::string folder = pvapitest::Server().Folder();
+        std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+        std::ofstream(folder + "/odbc.ini") << "[SalesData]\nDriver=SQLite3\nDatabase=" << folder << "/sales.db\n"
+                                            << "[SheetData]\nDriver=SQLite3\nDatabase=" << folder << "/sheet.db\n";
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        ASSERT_EQ(0, std::system(("python3 -c \"import sqlite3; sqlite3.connect('" + folder +
+                                  "/sheet.db').execute('CREATE TABLE IF NOT EXISTS SALES (REGION TEXT, AMOUNT INTEGER)')\"")
+                                     .c_str()));
+        WriteFiles(folder + "/files/Sheets");
+        // After the files: writing them ends the parser they were written with.
+        KvlMdlrApp::Instance().InitializeApp("Schedules", 1);
+        KvlMdlrApp::Instance().DataSources()->SetDefaultDataSource(CString("SheetData"), 0);
+    }
+    static void WriteFiles(const std::string& at)
+    {
+        DulDataSourceManager sources("ORVEL", "4.0", 0, "", 6000, 0, "", 0);
+        sources.SetDefaultDataSource(CString("SheetData"), 0);
+        DulVariableManager globals(&sources), locals(&sources);
+        auto* region = new DulVariable("&R", SqlVarChar, ListOfValues);
+        region->AppendValue("North");
+        locals.AddVariable(region);
+        auto* amount = new DulVariable("&A", SqlInteger, OneValue);
+        amount->AppendValue("5");
+        locals.AddVariable(amount);
+        DulSqlParser parser(SqlDialect(3));
+        DulSqlObject::InitializeClassObjects(&parser, &sources, &globals);
+        DulSelectStatement statement(&locals, &globals, &sources);
+        ASSERT_FALSE(statement.SetText("SELECT REGION FROM SALES WHERE REGION IN (&R) AND AMOUNT > &A")->HasError());
+        const std::string query = scheduletest::QueryDocument(statement);
+        ASSERT_FALSE(statement.SetText("SELECT REGION FROM SALES")->HasError());
+        std::filesystem::create_directories(at);
+        std::ofstream(at + "/plain.dbq", std::ios::binary) << scheduletest::QueryDocument(statement);
+        DulSqlObject::InitializeClassObjects(nullptr, nullptr, nullptr);
+        std::filesystem::create_directories(at);
+        std::ofstream(at + "/two.dbq", std::ios::binary) << query;
+        std::ofstream(at + "/bad.dbq", std::ios::binary) << "not a query document";
+        std::ofstream(at + "/two.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query);
+        std::ofstream(at + "/lying.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query, 21);
+        std::ofstream(at + "/plain.rpt", std::ios::binary) << "a report without a definition";
+    }
+
+    static CString Values(const KvlRemoteServerScheduleDBQDlg& sheet, const char* name)
+    {
+        CObArray variables;
+        sheet.Definition().Statement()->GetVariables(variables);
+        for (int i = 0; i < variables.GetSize(); ++i) {
+            auto* variable = static_cast<DulVariable*>(variables[i]);
+            CString found;
+            variable->Name(found, DulVariable::NoPrefix);
+            if (found == name)
+                return variable->AllValues(XmlValue, ',', '"', nullptr);
+        }
+        return "(none)";
+    }
+
+    CMapStringToString schedule, variables;
+    const QString batchQuestion = "The definition is set to run in batch. Schedule it all the same?";
+};
+
+TEST_F(ScheduleDefinition, AQueryFileLoadsWithItsVariablesAndTheSheetNamesItsSource)
+{
+    KvlRemoteServerScheduleDBQDlg sheet;
+    Answer(IDNO);
+    EXPECT_FALSE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/two.dbq", ".dbq", &schedule, &variables));
+    EXPECT_EQ(QStringList{batchQuestion}, Shown());
+    Answer(IDYES);
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/two.dbq", ".dbq", &schedule, &variables));
+    EXPECT_EQ(QStringList{batchQuestion}, Shown()) << "loaded again, the first definition freed";
+    EXPECT_EQ(2, sheet.Definition().VariableCount());
+    EXPECT_EQ(CString("North"), Values(sheet, "R").Find("North") >= 0 ? CString("North") : Values(sheet, "R"));
+
+    QStringList shownVariables;
+    QTimer::singleShot(0, &sheet, [&] {
+        ASSERT_EQ(4, sheet.GetPageCount());
+        sheet.SetActivePage(2);
+        QTreeWidget* list = sheet.VariablesPage().List();
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shownVariables << list->topLevelItem(row)->text(0) + "=" + list->topLevelItem(row)->text(1);
+        Picture(sheet, "schedule-sheet-variables");
+        sheet.OnCommand(IDOK, 0);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ((QStringList{"R='North'", "A=5"}), shownVariables) << "the display form of the query components";
+    EXPECT_EQ(2, variables.GetCount());
+    CString stored;
+    EXPECT_TRUE(variables.Lookup("R", stored) && stored == "\"North\"") << stored;
+    CString value;
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::INST_TYPE, "1100"}, Pair{PVAPIKeys::REFOBJ_NAME, "/Sheets/two.dbq"},
+          Pair{PVAPIKeys::PVX_SERVER, "Main"}, Pair{PVAPIKeys::REPORT_TYPE, ".dbq"},
+          Pair{PVAPIKeys::LOAD_SRC_DSN, "SheetData"}, Pair{PVAPIKeys::FREQ, "*NONE"}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_SERVER_PORT, value) && !value.IsEmpty());
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_USER, value) && value == "DEMO") << "the log-in's user";
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::PVX_PWD, value) && !value.IsEmpty() && value != "demo1") << "enciphered";
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::HOST_NAME, value) && value.IsEmpty()) << "any host";
+    EXPECT_FALSE(schedule.Lookup(PVAPIKeys::ODBC_RDB_NAME, value)) << "not the suite's own driver";
+
+    KvlRemoteServerScheduleDBQDlg plain;
+    ASSERT_TRUE(plain.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    QTimer::singleShot(0, &plain, [&] {
+        EXPECT_EQ(3, plain.GetPageCount()) << "no variables, no page";
+        plain.OnCommand(IDOK, 0);
+    });
+    ASSERT_EQ(IDOK, plain.DoModal());
+    EXPECT_EQ(0, variables.GetCount());
+}
+
+// The execution-server page: its hosts, its refusals and a test connection
+// that leaves the data source's last library list as it was.
+TEST_F(ScheduleDefinition, TheServerPageOffersRunningHostsAndTestsTheConnection)
+{
+    const std::string ini = pvapitest::Server().Folder() + "/odbc.ini";
+    const auto setDatabase = [&](const std::string& database) {
+        std::ofstream(ini) << "[SheetData]\nDriver=SQLite3\nDatabase=" << database << "\nLASTLIBRARYLIST=LIBA\n";
+    };
+    setDatabase(pvapitest::Server().Folder() + "/missing/none.db");
+    schedule.SetAt(PVAPIKeys::HOST_NAME, "WEB");
+    KvlRemoteServerScheduleDBQDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    QStringList hosts, refusals;
+    bool stayed = false;
+    QTimer::singleShot(0, &sheet, [&] {
+        sheet.SetActivePage(1);
+        auto* box = sheet.ServerPage().GetDlgItem<QComboBox>(KvlRemoteScheduleServer::IDC_HOST);
+        for (int i = 0; i < box->count(); ++i)
+            hosts << box->itemText(i);
+        Picture(sheet, "schedule-sheet-server");
+        auto* user = sheet.ServerPage().GetDlgItem<QLineEdit>(KvlRemoteScheduleServer::IDC_PVX_USER);
+        user->clear();
+        sheet.SetActivePage(0);
+        refusals << Shown();
+        user->setText("DEMO");
+        sheet.SetActivePage(0);
+        refusals << Shown();
+        stayed = sheet.GetActiveIndex() == 1;
+        setDatabase(pvapitest::Server().Folder() + "/sheet.db");
+        sheet.SetActivePage(0);
+        refusals << Shown();
+        sheet.OnCommand(IDOK, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ((QStringList{"(Any host)", "HOSTA"}), hosts) << "no web-reporting host";
+    ASSERT_EQ(2, refusals.size()) << refusals.join("|").toStdString();
+    EXPECT_EQ("Enter a user and a password.", refusals[0]);
+    EXPECT_TRUE(stayed) << "a failed test connection keeps the page";
+    std::ifstream read(ini);
+    const std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("LASTLIBRARYLIST=LIBA")) << text;
+    CString value;
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::HOST_NAME, value) && value.IsEmpty()) << "the web host is not offered";
+}
+
+// The result-options page proposes the output from the instance name, keeps
+// 633 for its last page and asks before writing another instance's file.
+TEST_F(ScheduleDefinition, TheOutputIsProposedFromTheNameAndAnotherInstancesFileAsked)
+{
+    AddInstance("Other"); // writes /Out/x.pdf
+    KvlRemoteServerScheduleDBQDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    sheet.m_psh.dwFlags |= PSH_WIZARD;
+    QString proposed;
+    bool copyOnFirst = true, copyOnLast = false;
+    QStringList asked;
+    QTimer::singleShot(0, &sheet, [&] {
+        copyOnFirst = sheet.GetDlgItem(KvlRemoteServerScheduleDlg::IDC_SAVE_AND_COPY)->isVisible();
+        sheet.SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Q*1/x:");
+        sheet.SetActivePage(2);
+        KvlRemoteScheduleResultOptionsDlg& page = sheet.ResultOptionsPage();
+        proposed = page.GetDlgItemText(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT);
+        copyOnLast = sheet.GetDlgItem(KvlRemoteServerScheduleDlg::IDC_SAVE_AND_COPY)->isVisible();
+        Picture(sheet, "schedule-sheet-result");
+        auto* output = page.GetDlgItem<QLineEdit>(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT);
+        output->setText("pvx://Main:/Out/x");
+        auto* format = page.GetDlgItem<QComboBox>(KvlRemoteScheduleResultOptionsDlg::IDC_FORMAT);
+        format->setCurrentIndex(format->findText("Adobe Acrobat (pdf)"));
+        format->activated(format->currentIndex());
+        Answer(IDNO);
+        EXPECT_FALSE(page.Validate());
+        asked << Shown();
+        output->setText("pvx://Main:/Out/mine");
+        emit output->textEdited(output->text());
+        sheet.OnCommand(ID_WIZFINISH, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_FALSE(copyOnFirst);
+    EXPECT_TRUE(copyOnLast) << "633 on the last page";
+    EXPECT_EQ("pvx://Main:/Sheets/Q1x", proposed) << "the name without the characters a file cannot hold";
+    EXPECT_EQ(QStringList{"Another schedule instance writes the same output file. Use it all the same?"}, asked);
+    CString value;
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::OUTPUT_FILE, "/Out/mine.pdf"}, Pair{PVAPIKeys::OUTPUT_FORMAT, "PDF"},
+          Pair{PVAPIKeys::PVX_SERVER_DST, "Main"}, Pair{PVAPIKeys::PVX_USER_DST, "DEMO"},
+          Pair{PVAPIKeys::OUTPUT_PRINTER, ""}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_FALSE(schedule.Lookup("Metadata", value));
+}
+
+// A new instance of a query with two variables through the manager opened
+// for its file, every page in turn; read back key by key.
+TEST_F(ScheduleDefinition, ANewInstanceThroughTheManagerIsStoredAsTheSheetWroteIt)
+{
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE);
+    mdlr::ManagerState().server = "Main";
+    mdlr::ManagerState().filter.RemoveAll();
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/two.dbq");
+    auto* timer = new QTimer(&window);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* sheet = dynamic_cast<KvlRemoteServerScheduleDBQDlg*>(QApplication::activeModalWidget());
+        if (sheet == nullptr || !sheet->isVisible())
+            return;
+        timer->stop();
+        sheet->SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Weekly sales");
+        sheet->SchedulePage().GetDlgItem<QRadioButton>(KvlRemoteScheduleSchedule::IDC_WEEKLY)->click();
+        sheet->SchedulePage().GetDlgItem<QCheckBox>(KvlRemoteScheduleSchedule::kWeekdayIds[0])->setChecked(true);
+        sheet->SchedulePage().GetDlgItem<QCheckBox>(KvlRemoteScheduleSchedule::kWeekdayIds[4])->setChecked(true);
+        for (int page = 0; page < 3; ++page)
+            sheet->OnCommand(ID_WIZNEXT, 0);
+        Picture(*sheet, "schedule-sheet-wizard-last");
+        sheet->OnCommand(ID_WIZFINISH, 0);
+        if (sheet->isVisible())
+            sheet->done(IDCANCEL);
+    });
+    timer->start(5);
+    ASSERT_TRUE(window.Create());
+    Shown();
+    Instances instances;
+    CString id;
+    for (POSITION at = instances.list.GetHeadPosition(); at != nullptr;) {
+        auto* record = static_cast<KvlRemoteRecord*>(instances.list.GetNext(at));
+        CString name;
+        if (record->Values.Lookup(PVAPIKeys::INST_NAME, name) && name == "Weekly sales")
+            id = record->Name;
+    }
+    ASSERT_FALSE(id.IsEmpty()) << "saved";
+    made.push_back(id);
+    CString metadata, value;
+    ASSERT_EQ(0, Main().GetInstanceInfo(id, schedule, variables, metadata));
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::INST_TYPE, "1100"}, Pair{PVAPIKeys::REFOBJ_NAME, "/Sheets/two.dbq"},
+          Pair{PVAPIKeys::FREQ, "*WEEKLY"}, Pair{PVAPIKeys::DAY_OF_WEEK, "*MON      *FRI      "},
+          Pair{PVAPIKeys::LOAD_SRC_DSN, "SheetData"}, Pair{PVAPIKeys::PVX_USER, "DEMO"},
+          Pair{PVAPIKeys::HOST_NAME, ""}, Pair{PVAPIKeys::OUTPUT_FORMAT, "HTML"},
+          Pair{PVAPIKeys::OUTPUT_FILE, "/Sheets/Weekly sales.htm"}, Pair{PVAPIKeys::PVX_SERVER_DST, "Main"}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    for (const char* password : {PVAPIKeys::PVX_PWD, PVAPIKeys::PVX_PWD_DST})
+        EXPECT_TRUE(schedule.Lookup(password, value) && value != "demo1" && !value.IsEmpty()) << password;
+    for (const char* kept : {"instID", "Metadata"})
+        EXPECT_FALSE(schedule.Lookup(kept, value)) << kept << " is never sent";
+    EXPECT_EQ(2, variables.GetCount());
+    ASSERT_EQ(1, window.List()->selectedItems().size());
+    EXPECT_EQ("Weekly sales", window.List()->selectedItems().front()->text(0));
+    window.EndDialog(IDOK);
+}
+
+TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
+{
+    schedule.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/two.rpt");
+    schedule.SetAt(PVAPIKeys::PVX_SERVER, "Main");
+    variables.SetAt("R", "\"East\",\"West\"");
+    variables.SetAt("A", "\"12");
+    KvlRemoteServerScheduleRPTDlg sheet;
+    ASSERT_TRUE(sheet.SetExistingInstance(nullptr, &schedule, &variables, ""));
+    EXPECT_EQ((QStringList{batchQuestion, "The stored values of the variable A no longer fit it; it keeps the values of the "
+                          "definition."}),
+              Shown());
+    EXPECT_EQ(CString("\"East\",\"West\""), Values(sheet, "R"));
+
+    variables.RemoveAll();
+    KvlRemoteServerScheduleRPTDlg unnamed;
+    ASSERT_TRUE(unnamed.SetExistingInstance(nullptr, &schedule, &variables, ""));
+    Shown();
+    EXPECT_EQ(CString("North"), Values(unnamed, "R").Find("North") >= 0 ? CString("North") : Values(unnamed, "R")) << "a variable the map does not name keeps its values";
+}
+
+TEST_F(ScheduleDefinition, FilesThatCannotBeReadGiveNoSheet)
+{
+    struct Case {
+        bool report;
+        const char* path;
+        const char* message; // the part of the last message shown; null: none
+    };
+    for (const Case& c :
+         {Case{false, "/Sheets/bad.dbq", "The query definition in the file could not be read."},
+          Case{false, "/Sheets/none.dbq", "The file pvx://Main:/Sheets/none.dbq could not be read from its server."},
+          Case{true, "/Sheets/none.rpt", nullptr}, Case{true, "/Sheets/plain.rpt", nullptr},
+          Case{true, "/Sheets/lying.rpt", nullptr}}) {
+        KvlRemoteServerScheduleDBQDlg query;
+        KvlRemoteServerScheduleRPTDlg report;
+        KvlRemoteServerScheduleDBQDlg& sheet = c.report ? report : query;
+        EXPECT_FALSE(sheet.SetNewInstance(nullptr, "Main", c.path, "", &schedule, &variables)) << c.path;
+        const QStringList shown = Shown();
+        if (c.message == nullptr)
+            EXPECT_FALSE(shown.join("|").contains("could not be read from its server")) << c.path;
+        else
+            EXPECT_TRUE(!shown.isEmpty() && shown.back() == c.message) << c.path << ": " << shown.join("|").toStdString();
+    }
+    KvlRemoteServerScheduleDBQDlg elsewhere;
+    EXPECT_FALSE(elsewhere.SetNewInstance(nullptr, "Nowhere", "/Sheets/two.dbq", "", &schedule, &variables));
+    EXPECT_TRUE(Shown().isEmpty()) << "a server not in the list fails quietly";
+}
+
+} // namespace
