@@ -14,7 +14,6 @@
 #include <KvQueryTreeCtrl.h>
 #include <KvlPvxListItems.h>
 #include <KvlPvxPaths.h>
-#include <KvlShowCommonHelp.h>
 
 namespace {
 

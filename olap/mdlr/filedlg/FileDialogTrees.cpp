@@ -83,8 +83,10 @@ void KvQueryFileDialog::OnDoubleClick(KvlSECTreeCtrl* tree, const QModelIndex& i
     if (item == nullptr)
         return;
     BeginWait();
-    const bool emptyTop = !index.parent().isValid() && tree->Model()->ChildrenLoaded(index) &&
-                          tree->Model()->rowCount(index) == 0;
+    // A root with nothing under it may never have loaded: an empty list hands out no children.
+    if (!index.parent().isValid() && tree->Model()->canFetchMore(index))
+        tree->Model()->fetchMore(index);
+    const bool emptyTop = !index.parent().isValid() && tree->Model()->rowCount(index) == 0;
     if (emptyTop && tree == m_serverTree) {
         if (mdlr::MessageBox(mdlr::Text(kTextAddServer), MB_YESNO | MB_ICONQUESTION) == IDYES &&
             KvlServerManager::Instance()->AddServer() != nullptr)
@@ -112,9 +114,13 @@ BOOL KvQueryFileDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
     return TRUE;
 }
 
+// The root may not have loaded while the list was empty.
 void KvQueryFileDialog::OnSelectPvxServer()
 {
     const QModelIndex root = m_serverTree->Model()->index(0, 0);
+    if (m_serverTree->Model()->canFetchMore(root))
+        m_serverTree->Model()->fetchMore(root);
+    m_serverTree->expand(root);
     const QModelIndex first = m_serverTree->Model()->index(0, 0, root);
     if (first.isValid())
         m_serverTree->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
@@ -167,6 +173,9 @@ BOOL KvQueryFileDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case ID_UP_ONE_LEVEL:
         OnUpOneLevel();
+        return TRUE;
+    case IDC_HELP:
+        ShowHelp();
         return TRUE;
     default:
         return RunCommand(static_cast<UINT>(wParam)) ? TRUE : CPropertyPage::OnCommand(wParam, lParam);

@@ -179,3 +179,8 @@ void KvDataViewTreeCtrl::RemovePopUpItems(QMenu& menu)
 {
     KvSendToOwner(this, KV_WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&menu));
 }
+
+void KvDataViewTreeCtrl::SortChildren(const QModelIndex& parent)
+{
+    Model()->SortByItems(0, Qt::AscendingOrder, parent);
+}

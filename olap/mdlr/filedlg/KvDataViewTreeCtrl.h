@@ -21,6 +21,8 @@ public:
     QModelIndex RootIndex() const { return Model()->index(0, 0); }
     // The owner may check or take away entries of a popup menu before it shows.
     void RemovePopUpItems(QMenu& menu) override;
+    // By the items' own order (names), as the lists were loaded.
+    void SortChildren(const QModelIndex& parent) override;
 
     static const char* const kColumnWidthsEntry;
     // The registered "KestrovaInitializeKvDataViewTreeCtrl".

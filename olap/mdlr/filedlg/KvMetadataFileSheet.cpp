@@ -8,7 +8,11 @@
 #include <KvlPVXControlServerMgr.h>
 #include <KvlSECTreeCtrl.h>
 #include <KvlServerManager.h>
+#include <KvlShowCommonHelp.h>
 #include <KvlWinApp.h>
+
+#include <QKeySequence>
+#include <QShortcut>
 
 KvMetadataFileSheet::KvMetadataFileSheet(const CString& metadataXml, UINT captionId, QWidget* parent)
     : CPropertySheet(captionId, parent)
@@ -16,6 +20,28 @@ KvMetadataFileSheet::KvMetadataFileSheet(const CString& metadataXml, UINT captio
     SetTextSource(&mdlr::TextSource());
     if (!metadataXml.IsEmpty())
         m_metadata.ParseXml(metadataXml);
+    m_psh.dwFlags |= PSH_HASHELP;
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { ShowPageHelp(); });
+}
+
+BOOL KvMetadataFileSheet::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if ((wParam & 0xFFFF) != IDHELP)
+        return CPropertySheet::OnCommand(wParam, lParam);
+    ShowPageHelp();
+    return TRUE;
+}
+
+// The file page answers its own help id; the metadata pages are known by their template.
+void KvMetadataFileSheet::ShowPageHelp()
+{
+    CPropertyPage* page = GetActivePage();
+    if (auto* filePage = dynamic_cast<KvQueryFileDialog*>(page))
+        KvSendMessage(filePage, KV_WM_COMMAND, KvQueryFileDialog::IDC_HELP);
+    else if (page != nullptr)
+        KvlShowCommonHelp(this, page->GetTemplateId());
 }
 
 KvMetadataFileSheet::~KvMetadataFileSheet()

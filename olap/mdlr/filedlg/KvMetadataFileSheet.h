@@ -49,6 +49,9 @@ protected:
     void AddMetadataPages();
     void SaveToXml();
     bool event(QEvent* event) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Help and F1: the shown page's help, by its template id.
+    void ShowPageHelp();
 
     KvlMetaDataXml m_metadata;
     int m_busy = 0;

@@ -63,6 +63,8 @@ KvQueryFileDialog::KvQueryFileDialog(BOOL bOpenFileDialog, const char* lpszDefEx
         m_ofn.lpstrFilter = m_strFilter.c_str();
     }
     BuildLayout();
+    // A type the user picks is applied at once, as the common dialog does.
+    connect(m_typeCombo, &QComboBox::activated, this, [this] { ApplyType(); });
 }
 
 KvQueryFileDialog::~KvQueryFileDialog()
@@ -118,6 +120,7 @@ BOOL KvQueryFileDialog::OnInitDialog()
         for (int id : {int(IDOK), int(IDCANCEL), int(IDC_HELP)})
             GetDlgItem(id)->hide();
     CreateTrees();
+    AddHelpKey();
     m_nameEdit->setMaxLength(kNameLimit);
     FillTypes();
     if (m_ofn.lpstrDefExt != nullptr && m_strDefExt.IsEmpty())
@@ -141,6 +144,7 @@ void KvQueryFileDialog::CreateTrees()
     stack->addWidget(m_serverTree);
     ConnectTree(m_serverTree);
     RegisterMenus(m_serverTree, kServerTreeMenus);
+    AddAccelerators(m_serverTree);
     static const UINT buttons[] = {ID_UP_ONE_LEVEL, KvlDlgToolBar::kSeparator, ID_NEW_COLLECTION, ID_NEW_FOLDER};
     m_toolBar->CreateBoxBar(stack, IDB_TOOLBAR, buttons, 4, KvlDlgToolBar::kStandardBarId);
     if ((m_dataViewFlags & 1) != 0) {
@@ -150,6 +154,7 @@ void KvQueryFileDialog::CreateTrees()
         stack->addWidget(m_dataViewTree);
         ConnectTree(m_dataViewTree);
         RegisterMenus(m_dataViewTree, kDataViewTreeMenus);
+        AddAccelerators(m_dataViewTree);
     }
     m_pActiveTree = m_serverTree;
     stack->setCurrentWidget(m_serverTree);

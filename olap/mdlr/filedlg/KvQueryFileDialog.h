@@ -111,6 +111,9 @@ private:
     static const UINT kServerTreeMenus[][2];
     static const UINT kDataViewTreeMenus[][2];
     void RegisterMenus(KvlSECTreeCtrl* tree, const UINT (*menus)[2]);
+    void AddAccelerators(KvlSECTreeCtrl* tree);
+    void AddHelpKey();
+    void ShowHelp();
 
     // The commands of the tool bar and the popup menus.
     bool RunCommand(UINT id);

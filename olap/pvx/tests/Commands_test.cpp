@@ -7,6 +7,8 @@
 
 #include <mfc/KvHooks.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -90,6 +92,38 @@ TEST_F(Commands, ListingRowsCarryTheirFolderAndColumnsByVersion)
         EXPECT_TRUE(models->IsFolder());
         KvlPVXControlServer::FreeFiles(files);
     }
+}
+
+// A listed entry's access is what is set for it, else its folder's.
+TEST_F(Commands, ListedAccessIsTheEntrysOwnElseItsFolders)
+{
+    LoginAt("4.5.21", "ADMIN", "admin");
+    ASSERT_EQ(0, server->CreateFolder("/ReadOnly", 1));
+    ASSERT_EQ(0, server->CreateFolder("/ReadOnly/Closed", 0));
+    std::ofstream(pvapitest::Server().Folder() + "/files/ReadOnly/inherits.dbq") << "q";
+    LoginAt("4.5.21");
+    // Name to "rw", "r-" or "--", for the names asked about.
+    const auto access = [this](const char* folder, std::initializer_list<const char*> names) {
+        CPtrArray files;
+        const FilesFreed freed{files};
+        std::map<std::string, std::string> found;
+        EXPECT_EQ(0, server->ListFolders(folder, "*.*", files)) << folder;
+        for (int i = 0; i < files.GetSize(); ++i) {
+            const auto* file = static_cast<KvlServerFile*>(files[i]);
+            found[static_cast<const char*>(file->Name())] = std::string(file->CanRead() ? "r" : "-") + (file->CanWrite() ? "w" : "-");
+        }
+        std::vector<std::string> rows;
+        for (const char* name : names)
+            rows.push_back(std::string(name) + " " + found[name]);
+        return rows;
+    };
+    EXPECT_EQ((std::vector<std::string>{"Models rw", "Private --", "ReadOnly r-", "Reports rw"}),
+              access("/", {"Models", "Private", "ReadOnly", "Reports"}));
+    EXPECT_EQ((std::vector<std::string>{"Closed --", "inherits.dbq r-"}), access("/ReadOnly", {"Closed", "inherits.dbq"}));
+    LoginAt("4.5.21", "ADMIN", "admin");
+    EXPECT_EQ(0, server->Delete("/ReadOnly/inherits.dbq"));
+    EXPECT_EQ(0, server->Delete("/ReadOnly/Closed"));
+    EXPECT_EQ(0, server->Delete("/ReadOnly"));
 }
 
 TEST_F(Commands, SecurityIsSetAndReadForPublic)

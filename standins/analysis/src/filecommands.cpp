@@ -7,9 +7,11 @@
 #include "xmlscan.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <fnmatch.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace kvanalysis {
@@ -85,29 +87,95 @@ std::string mimeType(const std::string& name)
     return "application/octet-stream";
 }
 
-// Modification time as stored ("2024-05-01 12:34:56") and for display
-// (runs of digits each followed by one separator).
-std::pair<std::string, std::string> modified(const fs::path& place)
+// One entry of a listed folder, with what one stat says of it (kept small:
+// ten thousand of them are sorted).
+struct ListedEntry {
+    std::string name;
+    bool folder = false;
+    off_t size = 0;
+    time_t modified = 0;
+};
+
+// The entries of place whose names fit pattern, by name; one stat each.
+std::vector<ListedEntry> folderEntries(const fs::path& place, const std::string& pattern)
 {
-    struct stat st {};
-    ::stat(place.c_str(), &st);
-    tm local{};
-    localtime_r(&st.st_mtime, &local);
-    char stored[32], shown[40];
-    strftime(stored, sizeof stored, "%Y-%m-%d %H:%M:%S", &local);
-    strftime(shown, sizeof shown, "%Y-%m-%d-%H.%M.%S.000000", &local);
-    return {stored, shown};
+    std::vector<ListedEntry> entries;
+    DIR* dir = ::opendir(place.c_str());
+    if (dir == nullptr)
+        return entries;
+    for (dirent* found = ::readdir(dir); found != nullptr; found = ::readdir(dir)) {
+        const std::string_view name = found->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (pattern != "*.*" && fnmatch(pattern.c_str(), found->d_name, 0) != 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), found->d_name, &st, 0) == 0)
+            entries.push_back({std::string(name), S_ISDIR(st.st_mode), st.st_size, st.st_mtime});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+    return entries;
 }
 
-std::vector<std::string> row(Server& server, const Session& session, const Target& folder, const fs::path& entry)
+// Modification time as stored ("2024-05-01 12:34:56") and for display (runs
+// of digits each followed by one separator). The files of a folder mostly
+// share their second, so the last texts are kept.
+class TimeTexts {
+public:
+    void take(time_t when)
+    {
+        if (when == last_)
+            return;
+        last_ = when;
+        tm local{};
+        localtime_r(&when, &local);
+        char stored[32], shown[40];
+        strftime(stored, sizeof stored, "%Y-%m-%d %H:%M:%S", &local);
+        strftime(shown, sizeof shown, "%Y-%m-%d-%H.%M.%S.000000", &local);
+        stored_ = stored;
+        shown_ = shown;
+    }
+    const std::string& stored() const { return stored_; }
+    const std::string& shown() const { return shown_; }
+
+private:
+    time_t last_ = -1;
+    std::string stored_, shown_;
+};
+
+// What the rows of one listing share: an entry without access of its own
+// has the folder's.
+struct ListingRows {
+    Server& server;
+    const Session& session;
+    const std::string& folder;
+    size_t columns;
+    int inherited;
+    TimeTexts times;
+};
+
+// A row's cells appended to field, each after a GS; a row after a field's
+// first leaves its path empty.
+void appendRow(std::string& field, ListingRows& rows, const ListedEntry& entry, bool withPath)
 {
-    const std::string name = entry.filename().string();
-    const std::string clean = (folder.clean == "/" ? "" : folder.clean) + "/" + name;
-    const bool isFolder = fs::is_directory(entry);
-    auto [stored, shown] = modified(entry);
-    return {name, folder.clean, server.files.owner(clean), isFolder ? "0" : "1",
-            std::to_string(server.files.access(clean, session.user)), stored, shown,
-            isFolder ? "0" : std::to_string(fs::file_size(entry)), isFolder ? "" : mimeType(name)};
+    const bool isFolder = entry.folder;
+    const std::string clean = (rows.folder == "/" ? "" : rows.folder) + "/" + entry.name;
+    const int own = rows.server.files.ownAccess(clean, rows.session.user);
+    rows.times.take(entry.modified);
+    const std::string cells[] = {entry.name,
+                                 withPath ? rows.folder : std::string(),
+                                 rows.server.files.owner(clean),
+                                 isFolder ? "0" : "1",
+                                 std::to_string(own >= 0 ? own : rows.inherited),
+                                 rows.times.stored(),
+                                 rows.times.shown(),
+                                 isFolder ? "0" : std::to_string(entry.size),
+                                 isFolder ? std::string() : mimeType(entry.name)};
+    for (size_t c = 0; c < rows.columns; ++c) {
+        field += GS;
+        field += cells[c];
+    }
 }
 
 bool resolveAt(Server& server, const std::vector<std::string>& parts, size_t index, Target& target)
@@ -128,24 +196,16 @@ std::string listFolder(Server& server, Session& session, const Command& command)
         return errorReply(kNotFound, "No folder " + folder.clean);
     if (!(server.files.access(folder.clean, session.user) & kRead))
         return errorReply(kNoAccess, "You may not read " + folder.clean);
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(folder.place))
-        if (parts[1] == "*.*" || fnmatch(parts[1].c_str(), entry.path().filename().c_str(), 0) == 0)
-            entries.push_back(entry.path());
-    std::sort(entries.begin(), entries.end());
-    // Two rows to a field; a row after the first leaves its path empty.
-    const size_t columns = command.version >= 2 ? 9 : 7;
-    std::vector<RecordField> fields;
-    for (size_t i = 0; i < entries.size(); i += 2) {
-        const size_t rows = std::min<size_t>(2, entries.size() - i);
-        std::vector<std::string> all{std::to_string(rows), std::to_string(columns)};
-        for (size_t r = 0; r < rows; ++r) {
-            std::vector<std::string> cells = row(server, session, folder, entries[i + r]);
-            if (r > 0)
-                cells[1].clear();
-            all.insert(all.end(), cells.begin(), cells.begin() + static_cast<long>(columns));
-        }
-        fields.push_back({0, joinItems(all)});
+    const std::vector<ListedEntry> entries = folderEntries(folder.place, parts[1]);
+    // Two rows to a field.
+    ListingRows rows{server, session, folder.clean, command.version >= 2 ? 9u : 7u,
+                     server.files.access(folder.clean, session.user), {}};
+    std::vector<RecordField> fields((entries.size() + 1) / 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string& field = fields[i / 2].bytes;
+        if (i % 2 == 0)
+            field = std::to_string(std::min<size_t>(2, entries.size() - i)) + GS + std::to_string(rows.columns);
+        appendRow(field, rows, entries[i], i % 2 == 0);
     }
     return replyOf({record(1000, command.version, fields)});
 }

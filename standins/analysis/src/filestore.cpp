@@ -78,20 +78,28 @@ bool FileStore::resolve(const std::string& path, std::string& clean, std::filesy
 int FileStore::access(const std::string& clean, const std::string& user) const
 {
     for (std::string at = clean;; at = parentOf(at)) {
-        auto owned = owners_.find(at);
-        if (owned != owners_.end() && owned->second == user)
-            return kRead | kWrite;
-        auto codes = codes_.find(at);
-        if (codes != codes_.end()) {
-            for (const std::string& who : {user, std::string("*PUBLIC")}) {
-                auto code = codes->second.find(who);
-                if (code != codes->second.end() && code->second != 8 && code->second != 16)
-                    return code->second & (kRead | kWrite);
-            }
-        }
+        const int own = ownAccess(at, user);
+        if (own >= 0)
+            return own;
         if (at == "/")
             return kRead | kWrite;
     }
+}
+
+int FileStore::ownAccess(const std::string& clean, const std::string& user) const
+{
+    auto owned = owners_.find(clean);
+    if (owned != owners_.end() && owned->second == user)
+        return kRead | kWrite;
+    auto codes = codes_.find(clean);
+    if (codes == codes_.end())
+        return -1;
+    for (const std::string& who : {user, std::string("*PUBLIC")}) {
+        auto code = codes->second.find(who);
+        if (code != codes->second.end() && code->second != 8 && code->second != 16)
+            return code->second & (kRead | kWrite);
+    }
+    return -1;
 }
 
 void FileStore::setCode(const std::string& clean, const std::string& user, int code)

@@ -28,6 +28,8 @@ public:
     // the user, else for "*PUBLIC" (codes 8 and 16 set none); else the access
     // of the folder above; the root gives both.
     int access(const std::string& clean, const std::string& user) const;
+    // What is set for the path itself (owner or code), or -1: it inherits.
+    int ownAccess(const std::string& clean, const std::string& user) const;
     void setCode(const std::string& clean, const std::string& user, int code);
     void setOwner(const std::string& clean, const std::string& user);
     std::string owner(const std::string& clean) const;

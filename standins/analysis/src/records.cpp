@@ -46,14 +46,22 @@ std::vector<std::string> items(const std::string& field)
 std::string joinItems(const std::vector<std::string>& parts)
 {
     std::string text;
-    for (size_t i = 0; i < parts.size(); ++i)
-        text += (i ? std::string(1, GS) : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += GS;
+        text += parts[i];
+    }
     return text;
 }
 
 std::string record(uint32_t code, uint32_t version, const std::vector<RecordField>& fields)
 {
+    // A listing's record runs to megabytes: its room is taken once.
+    size_t size = 16;
+    for (const RecordField& field : fields)
+        size += 8 + field.bytes.size();
     std::string out;
+    out.reserve(size);
     putU32(out, code);
     putU32(out, 0);
     putU32(out, version);
@@ -68,7 +76,11 @@ std::string record(uint32_t code, uint32_t version, const std::vector<RecordFiel
 
 std::string replyOf(const std::vector<std::string>& records)
 {
+    size_t size = 4;
+    for (const std::string& r : records)
+        size += r.size();
     std::string out;
+    out.reserve(size);
     putU32(out, static_cast<uint32_t>(records.size()));
     for (const std::string& r : records)
         out += r;

@@ -251,7 +251,7 @@ void serveConnection(Server& server, int fd)
             break;
         Reply reply = answer(server, session, request);
         const bool handshake = request.code == "CN" && reply.code == "CN";
-        if (!sendReply(session, reply, stalled))
+        if (!sendReply(session, std::move(reply), stalled))
             break;
         if (handshake)
             session.scrambling = session.keyAgreed;

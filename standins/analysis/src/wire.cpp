@@ -136,6 +136,10 @@ std::string writeReply(const Reply& reply, const Key* key)
     if (reply.kind == '_') // a binary reply: its one item's bytes, raw
         return "_" + reply.code + DC1 + (reply.binaries.empty() ? std::string() : reply.binaries[0]);
     std::string body = "?" + reply.code + DC1;
+    size_t size = body.size() + 5 + text.size();
+    for (const std::string& bytes : reply.binaries)
+        size += 5 + bytes.size();
+    body.reserve(size);
     if (!reply.noTextItem) {
         body += 'A';
         putU32(body, static_cast<uint32_t>(text.size()));
@@ -164,8 +168,9 @@ std::string writeReply(const Reply& reply, const Key* key)
 std::string frame(const std::string& body)
 {
     std::string out;
+    out.reserve(4 + body.size());
     putU32(out, static_cast<uint32_t>(body.size()));
-    return out + body;
+    return out += body;
 }
 
 } // namespace kvanalysis

@@ -16,6 +16,7 @@
 #include <KvProfile.h>
 #include <KvlPvxPaths.h>
 #include <KvlServerManager.h>
+#include <KvlPvxAddServerDlg.h>
 
 #include <QAction>
 #include <QLineEdit>
@@ -244,6 +245,64 @@ TEST_F(Commands, ANewFolderDialogRemembersItsChoiceAndRefusesNoName)
         EXPECT_EQ(c.access, dialog.m_access) << c.typed;
         EXPECT_EQ(c.kind, dialog.m_collectionKind) << c.typed;
     }
+}
+
+TEST_F(Commands, EditingAConnectedServerAnsweredYesDisconnectsBeforeTheEntryIsEdited)
+{
+    Opened opened("pvx://Main:/Reports/");
+    int childrenAfter = -1;
+    bool connectedWhileEdited = true;
+    std::string edited;
+    RunDialog(opened.dialog, {[&](QWidget* window, KvQueryFileDialog& dialog) {
+        const QModelIndex server = Walk(dialog, "pvx://Main:/");
+        answers = {IDYES};
+        NestedWindow edit(window, [&](QWidget* nested) {
+            connectedWhileEdited = KvlPVXControlServerMgr::Instance()->ServerAt("Main")->IsConnected();
+            edited = nested->findChild<QLineEdit*>(QString::number(KvlPvxAddServerDlg::IDC_NAME))->text().toStdString();
+            static_cast<QDialog*>(nested)->reject();
+        });
+        Command(dialog, KvQueryFileDialog::ID_EDIT_SERVER);
+        childrenAfter = dialog.ServerTree()->model()->rowCount(server);
+    }});
+    EXPECT_FALSE(connectedWhileEdited);
+    EXPECT_EQ("Main", edited);
+    EXPECT_EQ(0, childrenAfter);
+    EXPECT_EQ(1, boxes.size());
+}
+
+TEST_F(Commands, AnEmptyServerListOffersToAddAServerAndSelectsIt)
+{
+    KvlPVXControlServerMgr* servers = KvlPVXControlServerMgr::Instance();
+    const std::string port = std::to_string(pvapitest::Server().Port());
+    servers->RemoveServer("Main");
+    servers->RemoveServer("Quick");
+    KvlServerManager::Instance()->RefreshAll();
+    Opened opened("pvx://Main:/Reports/");
+    std::string selected;
+    RunDialog(opened.dialog, {[&](QWidget* window, KvQueryFileDialog& dialog) {
+                                  const QModelIndex root = dialog.ServerTree()->model()->index(0, 0);
+                                  dialog.ServerTree()->expand(root);
+                                  answers = {IDYES};
+                                  NestedWindow add(window, [&](QWidget* nested) {
+                                      const auto type = [nested](int id, const std::string& text) {
+                                          nested->findChild<QLineEdit*>(QString::number(id))->setText(QString::fromStdString(text));
+                                      };
+                                      type(KvlPvxAddServerDlg::IDC_NAME, "Main");
+                                      type(KvlPvxAddServerDlg::IDC_ADDRESS, "127.0.0.1");
+                                      type(KvlPvxAddServerDlg::IDC_PORT, port);
+                                      nested->findChild<QPushButton*>(QString::number(IDOK))->click();
+                                  });
+                                  emit dialog.ServerTree()->doubleClicked(root);
+                              },
+                              [&](QWidget*, KvQueryFileDialog& dialog) {
+                                  selected = dialog.ServerTree()->currentIndex().data().toString().toStdString();
+                              }});
+    // The entries as the program's environment wrote them.
+    servers->AddServer("Main", "127.0.0.1", port.c_str(), "200", "15000");
+    servers->AddServer("Quick", "127.0.0.1", port.c_str(), "200", "250");
+    KvlServerManager::Instance()->RefreshAll();
+    EXPECT_EQ(QStringList{"No Kestrova Server is defined. Do you want to add one?"}, boxes);
+    EXPECT_EQ("Main", selected);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The data-view tree and the file dialog's data-view type on the suite's
 // driver and the host stand-in: the tree's levels, its walk, loading once,
-// and a view chosen through the dialog.
+// a view chosen through the dialog, and the dialog's commands there.
 #include "DialogRun.h"
 #include "HostSuiteFixture.h"
 #include "KvDataViewTreeCtrl.h"
+#include "KvNewFolderDialog.h"
 #include "KvlMdlrApp.h"
 #include "KvlOdbcManager.h"
 #include "KvlSqlConnectionHolder.h"
@@ -11,7 +12,11 @@
 #include "BrowserApp.h"
 
 #include <DulDataSourceManager.h>
+#include <KvWindowMessage.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -155,6 +160,76 @@ TEST_F(DataViewTree, TheDialogsDataViewTypeChoosesAView)
     EXPECT_EQ("odbc://KVFILEDLG:/DVTREE/", folder);
     EXPECT_STREQ("odbc://KVFILEDLG:/DVTREE/V1", path);
     EXPECT_TRUE(Boxes::texts.isEmpty()) << Boxes::texts.join("|").toStdString();
+}
+
+namespace {
+
+Names ChildNames(KvlSECTreeCtrl* tree, const QModelIndex& parent)
+{
+    Names names;
+    for (int row = 0; row < tree->model()->rowCount(parent); ++row)
+        names.push_back(tree->model()->index(row, 0, parent).data().toString().toStdString());
+    return names;
+}
+
+QModelIndex Walked(KvQueryFileDialog& dialog, const char* path)
+{
+    CString rest;
+    dialog.DataViewTree()->WalkTree(path, rest);
+    return dialog.DataViewTree()->selectionModel()->selectedRows().value(0);
+}
+
+} // namespace
+
+TEST_F(DataViewTree, TheDialogMakesCollectionsOfEitherKindDeletesViewsAndRefreshesNothing)
+{
+    Boxes boxes;
+    Run("CREATE VIEW DVTREE/GONE AS SELECT A FROM DVTREE/T");
+    KvlOdbcManager::Instance()->GetList("odbc://KVFILEDLG:/DVTREE/", true, m_scratch);
+    KvQueryFileDialog dialog(TRUE, nullptr, nullptr, 0, 1, "Query Files (*.dbq)|*.dbq|Data View|*.*||");
+    dialog.m_ofn.nFilterIndex = 2;
+    dialog.m_ofn.lpstrInitialDir = "odbc://KVFILEDLG:/DVTREE/GONE";
+    Names afterDelete, afterRefresh, sources;
+    std::vector<std::string> selected;
+    const auto newCollection = [&](const char* name, int kind) {
+        return [&selected, name, kind](QWidget* window, KvQueryFileDialog& shown) {
+            Walked(shown, "odbc://KVFILEDLG:/");
+            NestedWindow asked(window, [&](QWidget* nested) {
+                nested->findChild<QLineEdit*>(QString::number(KvNewFolderDialog::IDC_NAME))->setText(name);
+                auto* kinds = nested->findChild<QComboBox*>(QString::number(KvNewFolderDialog::IDC_CHOICE));
+                kinds->setCurrentIndex(kinds->findData(kind));
+                nested->findChild<QPushButton*>(QString::number(IDOK))->click();
+            });
+            KvSendMessage(&shown, KV_WM_COMMAND, KvQueryFileDialog::ID_NEW_COLLECTION);
+            selected.push_back(shown.DataViewTree()->selectionModel()->selectedRows().value(0).data().toString().toStdString());
+        };
+    };
+    RunDialog(dialog, {[&](QWidget*, KvQueryFileDialog& shown) {
+                           Boxes::answers = {IDYES};
+                           KvSendMessage(&shown, KV_WM_COMMAND, KvQueryFileDialog::ID_DELETE);
+                           const QModelIndex collection = Walked(shown, "odbc://KVFILEDLG:/DVTREE/");
+                           afterDelete = ChildNames(shown.DataViewTree(), collection);
+                           Run("CREATE VIEW DVTREE/BEHIND AS SELECT A FROM DVTREE/T");
+                           KvSendMessage(&shown, KV_WM_COMMAND, KvQueryFileDialog::ID_REFRESH);
+                           afterRefresh = ChildNames(shown.DataViewTree(), Walked(shown, "odbc://KVFILEDLG:/DVTREE/"));
+                       },
+                       newCollection("BYSQL", KvNewFolderDialog::kCollectionBySql),
+                       newCollection("BYLIB", KvNewFolderDialog::kLibrary),
+                       [&](QWidget*, KvQueryFileDialog& shown) {
+                           sources = ChildNames(shown.DataViewTree(), Walked(shown, "odbc://KVFILEDLG:/"));
+                       }});
+    Run("DROP VIEW DVTREE/BEHIND");
+    EXPECT_EQ(Names{"V1"}, afterDelete);
+    EXPECT_EQ(afterDelete, afterRefresh) << "refresh leaves the data views as they were";
+    EXPECT_EQ((std::vector<std::string>{"BYSQL", "BYLIB"}), selected);
+    EXPECT_EQ((Names{"BYLIB", "BYSQL", "DVTREE", "KESTROVA", "KVDEMO"}), sources);
+    EXPECT_EQ(QStringList{"Do you want to delete 'GONE'?"}, Boxes::texts);
+    KvlListItemArray views;
+    KvlOdbcManager::Instance()->GetList("odbc://KVFILEDLG:/DVTREE/", true, views);
+    bool gone = true;
+    for (int i = 0; i < views.GetSize(); ++i)
+        gone = gone && views[i]->GetString() != CString("GONE");
+    EXPECT_TRUE(gone);
 }
 
 } // namespace

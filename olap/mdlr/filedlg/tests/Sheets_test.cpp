@@ -11,6 +11,8 @@
 #include <KvlPVXControlServerMgr.h>
 #include <KvlServerManager.h>
 
+#include "AnalysisServer.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -51,6 +54,22 @@ protected:
         sheet->findChild<QLineEdit*>(QString::number(id))->setText(text);
     }
     static void Press(QWidget* sheet, int id) { sheet->findChild<QPushButton*>(QString::number(id))->click(); }
+    static QString Text(QWidget* sheet, int id) { return sheet->findChild<QLineEdit*>(QString::number(id))->text(); }
+    // A type chosen in the combo as the user does.
+    static void ChooseType(QWidget* sheet, int index)
+    {
+        auto* types = sheet->findChild<QComboBox*>(QString::number(KvQueryFileDialog::IDC_FILE_TYPE));
+        types->setCurrentIndex(index);
+        emit types->activated(index);
+    }
+    static QStringList Offered(QWidget* sheet, int listId)
+    {
+        QStringList offered;
+        auto* list = sheet->findChild<QListWidget*>(QString::number(listId));
+        for (int row = 0; row < list->count(); ++row)
+            offered << list->item(row)->text();
+        return offered;
+    }
 };
 
 TEST_F(Sheets, AFilesPropertiesAreEditedAndStored)
@@ -164,6 +183,76 @@ TEST_F(Sheets, TheSavePageRefusesTheRootAndAsksBeforeReplacing)
             << c.typed;
         EXPECT_EQ(c.boxes, boxes) << c.typed;
     }
+}
+
+TEST_F(Sheets, TheDataViewTypeAndBackKeepWhatWasTypedOnTheMetadataPages)
+{
+    KvQueryFileDialog page(FALSE, "dbq", nullptr, 0, 1, "Query Files (*.dbq)|*.dbq|Data View|*.*||");
+    page.m_ofn.lpstrInitialDir = "pvx://Main:/Reports/";
+    KvQueryFileSheet sheet(&page, "", 643, nullptr);
+    int pagesOfDataView = 0, pagesAfter = 0;
+    QStringList kept;
+    RunWindow([&] { return sheet.DoModal(); },
+              {[&](QWidget* window) {
+                   Set(window, KvQueryFileDialog::IDC_FILE_NAME, "kept");
+                   Tab(window, 1);
+               },
+               [&](QWidget* window) {
+                   Set(window, KvQueryGeneralPage::IDC_AUTHOR, "Ann");
+                   Set(window, KvQueryGeneralPage::IDC_KEYWORDS, "one;two;");
+                   Tab(window, 0);
+               },
+               [&](QWidget* window) {
+                   ChooseType(window, 1);
+                   pagesOfDataView = window->findChild<QTabWidget*>()->count();
+                   ChooseType(window, 0);
+                   pagesAfter = window->findChild<QTabWidget*>()->count();
+                   Tab(window, 1);
+               },
+               [&](QWidget* window) {
+                   for (int id : {KvQueryGeneralPage::IDC_AUTHOR, KvQueryGeneralPage::IDC_KEYWORDS})
+                       kept << Text(window, id);
+               }});
+    EXPECT_EQ(1, pagesOfDataView);
+    EXPECT_EQ(3, pagesAfter);
+    EXPECT_EQ(QStringList({"Ann", "one;two;"}), kept);
+}
+
+TEST_F(Sheets, AFolderOnAnotherServerOffersThatServersLists)
+{
+    pvapitest::AnalysisServer other({"--user", "DEMO:demo1", "--grant", "DEMO:CRT_SQ"});
+    std::ofstream(other.Folder() + "/rootmetadata.xml", std::ios::trunc)
+        << "<?xml version=\"1.0\"?>\n<prop><allgroups><group>Audit</group><group>Everybody</group></allgroups>"
+           "<defaultlanguage>de-DE</defaultlanguage><getworldgroup>Everybody</getworldgroup></prop>\n";
+    KvlPVXControlServerMgr* servers = KvlPVXControlServerMgr::Instance();
+    const std::string port = std::to_string(other.Port());
+    ASSERT_NE(nullptr, servers->AddServer("Other", "127.0.0.1", port.c_str(), "200", "15000"));
+    ASSERT_EQ(0, servers->ServerAt("Other")->Login(pvapitest::kUser, pvapitest::kPassword));
+    KvlServerManager::Instance()->RefreshAll();
+    KvFolianFileDialog page(FALSE, "dbq", nullptr, 0, kQueryFilter);
+    page.m_ofn.lpstrInitialDir = "pvx://Main:/Reports/";
+    KvQueryFileSheet sheet(&page, "", 643, nullptr);
+    QStringList mainGroups, otherGroups;
+    CString server;
+    RunWindow([&] { return sheet.DoModal(); },
+              {[&](QWidget* window) { Tab(window, 2); },
+               [&](QWidget* window) {
+                   mainGroups = Offered(window, KvQuerySecurityPage::IDC_READ_LIST);
+                   Tab(window, 0);
+                   Set(window, KvQueryFileDialog::IDC_FILE_NAME, "pvx://Other:/Reports/elsewhere");
+                   Tab(window, 2);
+               },
+               [&](QWidget* window) {
+                   otherGroups = Offered(window, KvQuerySecurityPage::IDC_READ_LIST);
+                   server = sheet.GetServer();
+               }});
+    servers->ServerAt("Other")->Logoff();
+    servers->RemoveServer("Other");
+    KvlServerManager::Instance()->RefreshAll();
+    EXPECT_EQ(QStringList({"Finance", "Sales", "Staff", "World"}), mainGroups);
+    EXPECT_STREQ("Other", server);
+    EXPECT_EQ(QStringList({"Audit", "Everybody"}), otherGroups);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
 }
 
 } // namespace
