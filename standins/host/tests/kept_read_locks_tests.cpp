@@ -125,9 +125,12 @@ protected:
 
     // Whether another process holds a lock on the file's shared range; with
     // `untilFree`, whether it was let go within 10 s.
-    bool sharedRangeHeldHere(bool untilFree = false) const
+    bool sharedRangeHeldHere(bool untilFree = false) const { return probeSharedRange(path_, untilFree).finish() == 0; }
+
+    // A process that ends 0 when the file's shared range is held by another;
+    // with `untilFree`, it first waits up to 10 s for it to be let go.
+    static Outside probeSharedRange(const std::string& path, bool untilFree)
     {
-        const std::string path = path_;
         return startOutside([path, untilFree](int, int) {
                    const int fd = ::open(path.c_str(), O_RDWR);
                    auto held = [fd] {
@@ -145,7 +148,7 @@ protected:
                        ::nanosleep(&pause, nullptr);
                    }
                    ::_exit(held() ? 0 : 1);
-               }).finish() == 0;
+               });
     }
 
     // An outside writer: the reserved and pending bytes, then the shared
@@ -195,6 +198,29 @@ TEST_F(LibraryFile, ReadLockOutlivesTheStatementUntilIdle)
     EXPECT_TRUE(sharedRangeHeldHere());
     EXPECT_FALSE(sharedRangeHeldHere(true)) << "the kept lock was not let go when idle";
     sqlite3_close(db);
+}
+
+// A file read once is let go when idle even while another file's lock is
+// kept from read to read and renewed all along: else a writer waiting
+// outside for the first would wait as long as the second stays busy.
+TEST_F(LibraryFile, AnIdleFileIsLetGoWhileAnotherStaysBusy)
+{
+    const std::string busyPath = folder_ + "/BUSY.db";
+    sqlite3* busy = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(busyPath.c_str(), &busy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    exec(busy, "CREATE TABLE b(x INTEGER); INSERT INTO b VALUES(7)");
+    sqlite3* idle = open();
+    ASSERT_EQ(readOne(busy, "SELECT x FROM b"), SQLITE_ROW);
+    ASSERT_EQ(readOne(idle, "SELECT a FROM t WHERE id = 1"), SQLITE_ROW);
+    ASSERT_TRUE(sharedRangeHeldHere());
+    Outside probe = probeSharedRange(path_, true);
+    const auto deadline = std::chrono::steady_clock::now() + 12s;
+    // The probe's end closes its pipe, which reads as a report.
+    while (!probe.reported() && std::chrono::steady_clock::now() < deadline)
+        ASSERT_EQ(readOne(busy, "SELECT x FROM b"), SQLITE_ROW);
+    EXPECT_EQ(probe.finish(), 1) << "the idle file stayed locked while the other was read";
+    sqlite3_close(idle);
+    sqlite3_close(busy);
 }
 
 // Reads one after another keep the lock from statement to statement; the
