@@ -20,7 +20,7 @@
 namespace {
 
 const unsigned kTextAllHosts = 2464, kTextAnyKind = 2490, kTextQueries = 2491, kTextReports = 2492;
-const int kLabelHost = 682, kLabelKind = 683, kLabelFile = 684;
+const int kLabelFilterHost = 682, kLabelFilterKind = 683, kLabelFilterFile = 684;
 
 } // namespace
 
@@ -31,11 +31,11 @@ KvlScheduleFilterDlg::KvlScheduleFilterDlg(QWidget* parent)
     SetTextSource(&mdlr::TextSource());
     m_hostBox->setEditable(true);
     auto* grid = new QGridLayout;
-    grid->addWidget(KvControl<QLabel>(this, kLabelHost), 0, 0);
+    grid->addWidget(KvControl<QLabel>(this, kLabelFilterHost), 0, 0);
     grid->addWidget(m_hostBox, 0, 1, 1, 2);
-    grid->addWidget(KvControl<QLabel>(this, kLabelKind), 1, 0);
+    grid->addWidget(KvControl<QLabel>(this, kLabelFilterKind), 1, 0);
     grid->addWidget(m_kindBox, 1, 1, 1, 2);
-    grid->addWidget(KvControl<QLabel>(this, kLabelFile), 2, 0);
+    grid->addWidget(KvControl<QLabel>(this, kLabelFilterFile), 2, 0);
     grid->addWidget(KvControl<QLineEdit>(this, IDC_PATH), 2, 1);
     grid->addWidget(KvControl<QPushButton>(this, IDC_BROWSE), 2, 2);
     auto* layout = new QVBoxLayout(this);
