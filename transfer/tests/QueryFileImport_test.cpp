@@ -15,7 +15,7 @@
 #include <DulVariable.h>
 #include <DulVariableManager.h>
 #include <KvProfile.h>
-#include <KvlSerializeSelect.h>
+#include <QueryDocumentWriter.h>
 
 #include <QDialog>
 #include <QFileDialog>
@@ -31,25 +31,6 @@
 #include <fstream>
 
 namespace {
-
-// Writes a statement as a query document, as the query program's owner does.
-class DocumentWriter : public KvlSerializeSelect {
-public:
-  std::string Write(DulSelectStatement& statement) {
-    IDOMElement *root = nullptr, *queries = nullptr, *elements = nullptr, *dbms = nullptr, *types = nullptr,
-                *section = nullptr, *query = nullptr;
-    CreateObject(DOMDocument(), root, kReport);
-    CreateCollection(root, queries, kQueries);
-    CreateCollection(root, elements, kElements);
-    CreateObject(elements, dbms, kDBMS);
-    CreateCollection(dbms, types, kTypes);
-    CreateObject(elements, section, kDetailSection);
-    SetTypeContainer(types);
-    SetObjectContainer(elements);
-    AddQuery(queries, query, section, statement, "", 20, 16);
-    return static_cast<const char*>(GetDocumentXml());
-  }
-};
 
 class QueryFileImport : public ::testing::Test {
 protected:
@@ -78,7 +59,7 @@ protected:
     EXPECT_FALSE(statement.SetText(sql)->HasError()) << sql;
     EXPECT_FALSE(statement.Validate(0)->HasError()) << sql;
     if (systemText != nullptr) statement.GetSystemText(*systemText);
-    return DocumentWriter().Write(statement);
+    return QueryDocumentWriter().Write(statement);
   }
   QueryFileOutcome Read(const std::string& path, CString& systemText, CString& text) {
     DulSelectStatement statement(g_pLocalVariableManager, g_pGlobalVariableManager, g_pDataSourceManager);

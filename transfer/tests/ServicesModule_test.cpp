@@ -11,7 +11,7 @@
 #include <DulDataSourceManager.h>
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
-#include <KvlSerializeSelect.h>
+#include <QueryDocumentWriter.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,25 +24,6 @@
 #include <fstream>
 
 namespace {
-
-// Writes a statement as a query document, as the query program does.
-class DocumentWriter : public KvlSerializeSelect {
-public:
-  std::string Write(DulSelectStatement& statement) {
-    IDOMElement *root = nullptr, *queries = nullptr, *elements = nullptr, *dbms = nullptr, *types = nullptr,
-                *section = nullptr, *query = nullptr;
-    CreateObject(DOMDocument(), root, kReport);
-    CreateCollection(root, queries, kQueries);
-    CreateCollection(root, elements, kElements);
-    CreateObject(elements, dbms, kDBMS);
-    CreateCollection(dbms, types, kTypes);
-    CreateObject(elements, section, kDetailSection);
-    SetTypeContainer(types);
-    SetObjectContainer(elements);
-    AddQuery(queries, query, section, statement, "", 20, 16);
-    return static_cast<const char*>(GetDocumentXml());
-  }
-};
 
 class ServicesModule : public ::testing::Test {
 protected:
@@ -90,7 +71,7 @@ TEST_F(ServicesModule, AQueryIsImportedFromTheAnalysisServerThroughTheLibrarysDi
   written.GetSystemText(writtenText);
   const std::string served = pvapitest::Server().Folder() + "/files/Imports";
   std::filesystem::create_directories(served);
-  std::ofstream(served + "/items.dbq", std::ios::binary) << DocumentWriter().Write(written);
+  std::ofstream(served + "/items.dbq", std::ios::binary) << QueryDocumentWriter().Write(written);
 
   ASSERT_TRUE(BindAnalysisServices("Ostrane", 66));
   // The editor reads with the server's remembered log-in; the user logs in once.

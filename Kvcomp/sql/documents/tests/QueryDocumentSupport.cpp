@@ -11,29 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-std::string TestDocumentOwner::Write(DulSelectStatement& statement, const char* body, const char* runInBatch)
-{
-    IDOMElement* root = nullptr;
-    IDOMElement* queries = nullptr;
-    IDOMElement* elements = nullptr;
-    IDOMElement* dbms = nullptr;
-    IDOMElement* types = nullptr;
-    IDOMElement* section = nullptr;
-    CreateObject(DOMDocument(), root, kReport);
-    if (runInBatch != nullptr)
-        SetProperty(root, kRunInBatch, runInBatch);
-    CreateCollection(root, queries, kQueries);
-    CreateCollection(root, elements, kElements);
-    CreateObject(elements, dbms, kDBMS);
-    CreateCollection(dbms, types, kTypes);
-    CreateObject(elements, section, kDetailSection);
-    SetTypeContainer(types);
-    SetObjectContainer(elements);
-    IDOMElement* query = nullptr;
-    AddQuery(queries, query, section, statement, body, 20, 16);
-    return static_cast<const char*>(GetDocumentXml());
-}
-
 ReadResult ReadDocument(const std::string& text, DulSelectStatement& statement, KvlDialogAttributes& attributes,
                         DulDataSourceManager* sources, DulVariableManager* globals, DulVariableManager* locals,
                         const char* version)

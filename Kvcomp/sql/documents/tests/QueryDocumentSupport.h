@@ -1,21 +1,16 @@
-// The owner side of a query document for the tests, placed as the OLAP
-// documents place it: the root "Report" with "Queries" and "Elements", the
-// type container as the "Types" of a "DBMS" object in "Elements", the
-// objects in "Elements" and a "DetailSection" there receiving the layout.
-// It also reads documents back from their text.
+// The owner side of a query document for the tests, with its version to
+// set, and the reading of documents back from their text.
 #pragma once
 
 #include "BuilderTestSupport.h"
 #include "KvlDialogAttributes.h"
-#include "KvlSerializeSelect.h"
+#include "QueryDocumentWriter.h"
 
 #include <string>
 
-class TestDocumentOwner : public KvlSerializeSelect {
+class TestDocumentOwner : public QueryDocumentWriter {
 public:
     using KvlSerializeSelect::SetVersion;
-    // Writes the statement as the document's query; the document's text.
-    std::string Write(DulSelectStatement& statement, const char* body = "", const char* runInBatch = nullptr);
 };
 
 // Outcome of reading a document text into a statement.
