@@ -142,6 +142,7 @@ TEST_F(HostCommands, OpenDefinitionsAreFoundByTitleAndThoseOfADeletedDefinitionA
     ASSERT_TRUE(RunOnHost(row)) << row;
   // Two open documents: one of the definition deleted, one of another.
   CMultiDocTemplate documents(502, RUNTIME_CLASS(CTransferDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CView));
+  CMultiDocTemplate* const own = m_app->m_pDocTemplate;  // the editor's own, deleted at its exit
   m_app->m_pDocTemplate = &documents;
   CTransferDoc alpha, beta;
   for (auto [document, id] : {std::pair{&alpha, 30L}, std::pair{&beta, 31L}}) {
@@ -176,7 +177,7 @@ TEST_F(HostCommands, OpenDefinitionsAreFoundByTitleAndThoseOfADeletedDefinitionA
   EXPECT_EQ(beta.GetDefinition()->m_strContainers, CString("12"));
   documents.RemoveDocument(&alpha);
   documents.RemoveDocument(&beta);
-  m_app->m_pDocTemplate = nullptr;
+  m_app->m_pDocTemplate = own;
 }
 
 }  // namespace
