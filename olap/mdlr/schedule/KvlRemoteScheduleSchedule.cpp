@@ -2,6 +2,7 @@
 
 #include "MdlrMessages.h"
 #include "MdlrTexts.h"
+#include "SchedulePageShow.h"
 
 #include <CPropertySheet.h>
 #include <KvQtString.h>
@@ -229,13 +230,7 @@ BOOL KvlRemoteScheduleSchedule::OnSetActive()
         return FALSE;
     ShowSections();
     GetDlgItem(IDC_DISABLE_ON_ERROR)->hide();
-    if (CPropertySheet* sheet = Sheet()) {
-        if (sheet->IsWizard())
-            sheet->SetWizardButtons(PSWIZB_NEXT);
-        else if (auto* ok = sheet->GetDlgItem<QPushButton>(IDOK))
-            ok->setDefault(true);
-        KvSendMessage(sheet, kPageChanged);
-    }
+    mdlr::ShowSchedulePage(Sheet(), PSWIZB_NEXT, kPageChanged);
     return TRUE;
 }
 

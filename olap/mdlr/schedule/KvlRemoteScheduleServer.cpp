@@ -5,6 +5,7 @@
 #include "KvlRemoteServerScheduleDlg.h"
 #include "MdlrMessages.h"
 #include "MdlrTexts.h"
+#include "SchedulePageShow.h"
 #include "ScheduleServer.h"
 #include "ScheduleTiming.h"
 
@@ -221,13 +222,7 @@ BOOL KvlRemoteScheduleServer::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return FALSE;
-    if (CPropertySheet* sheet = Sheet()) {
-        if (sheet->IsWizard())
-            sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-        else if (auto* ok = sheet->GetDlgItem<QPushButton>(IDOK))
-            ok->setDefault(true);
-        KvSendMessage(sheet, kServerPageChanged);
-    }
+    mdlr::ShowSchedulePage(Sheet(), PSWIZB_BACK | PSWIZB_NEXT, kServerPageChanged);
     return TRUE;
 }
 

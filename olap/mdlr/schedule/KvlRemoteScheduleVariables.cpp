@@ -1,6 +1,7 @@
 #include "KvlRemoteScheduleVariables.h"
 
 #include "MdlrTexts.h"
+#include "SchedulePageShow.h"
 #include "ScheduleDefinition.h"
 
 #include <CPropertySheet.h>
@@ -91,13 +92,7 @@ BOOL KvlRemoteScheduleVariables::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return FALSE;
-    if (CPropertySheet* sheet = Sheet()) {
-        if (sheet->IsWizard())
-            sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-        else if (auto* ok = sheet->GetDlgItem<QPushButton>(IDOK))
-            ok->setDefault(true);
-        KvSendMessage(sheet, kVariablesPageChanged);
-    }
+    mdlr::ShowSchedulePage(Sheet(), PSWIZB_BACK | PSWIZB_NEXT, kVariablesPageChanged);
     return TRUE;
 }
 
