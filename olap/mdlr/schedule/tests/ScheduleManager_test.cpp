@@ -190,6 +190,7 @@ TEST_F(ScheduleManager, RowsSortByClickedColumnsAndRunNowNamesTheRefusedOnes)
     made.clear();
     ASSERT_EQ(1, list->topLevelItemCount());
     EXPECT_EQ("There are no schedule instances to show.", list->topLevelItem(0)->text(0));
+    EXPECT_TRUE(list->topLevelItem(0)->isFirstColumnSpanned()) << "readable across the columns, sorted or not";
     EXPECT_FALSE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_DELETE)->isEnabled());
     EXPECT_TRUE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_NEW)->isEnabled()) << "DEMO may create";
     Picture(window, "schedule-manager-empty");
