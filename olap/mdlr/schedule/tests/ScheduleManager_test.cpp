@@ -3,6 +3,7 @@
 // and numbered through button 633, edited and copied through a sheet of the
 // schedule page alone, the server change and the opening for a file.
 #include "KvlRemoteScheduleManagerDlg.h"
+#include "KvlRemoteScheduleSchedule.h"
 #include "KvlRemoteServerScheduleDlg.h"
 #include "ScheduleManagerState.h"
 #include "ScheduleWindowsFixture.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -290,6 +292,47 @@ TEST_F(ScheduleManager, ANewInstanceIsNumberedEditedAndCopied)
 
 // Rights are the server's: a user without the create right gets no New, and
 // another user's instance is neither changed nor run when forced.
+// A date of the right form that is no date passes the page; the server
+// refuses it, and the sheet comes back with what was typed until it is saved.
+TEST_F(ScheduleManager, AnInstanceTheServerRefusesComesBackInItsSheet)
+{
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE);
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Schedules/daily.dbq");
+    const auto once = [](KvlRemoteServerScheduleDlg& sheet, const char* date) {
+        KvlRemoteScheduleSchedule& page = sheet.SchedulePage();
+        page.GetDlgItem<QRadioButton>(KvlRemoteScheduleSchedule::IDC_ONCE)->click();
+        page.GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_DATE_TEXT)->setText(date);
+        page.GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_TIME_TEXT)->setText("10.00.00");
+    };
+    QString shownAgain;
+    bool wizardAgain = true;
+    OnSheet([&](KvlRemoteServerScheduleDlg& sheet) {
+        Name(sheet, "Bad date");
+        once(sheet, "2003-13-45");
+        OnSheet([&](KvlRemoteServerScheduleDlg& again) {
+            wizardAgain = again.IsWizard();
+            shownAgain = again.SchedulePage().GetDlgItemText(KvlRemoteScheduleSchedule::IDC_DATE_TEXT);
+            once(again, "2003-12-31");
+            again.OnCommand(IDOK, 0);
+        });
+        sheet.OnCommand(ID_WIZFINISH, 0);
+    });
+    ASSERT_TRUE(window.Create());
+    Adopt();
+    const QStringList shown = Shown();
+    ASSERT_EQ(1, shown.size()) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].contains("DATE")) << shown[0].toStdString();
+    EXPECT_EQ("2003-13-45", shownAgain) << "the sheet comes back as typed";
+    EXPECT_FALSE(wizardAgain);
+    ASSERT_EQ(QStringList{"Bad date"}, QStringList(Listed().keys())) << "stored once, when accepted";
+    CMapStringToString schedule, variables;
+    CString metadata, date;
+    ASSERT_EQ(0, Main().GetInstanceInfo(Listed()["Bad date"], schedule, variables, metadata));
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::DATE, date) && date == "2003-12-31") << date;
+    window.EndDialog(IDOK);
+}
+
 TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
 {
     AddInstance("Owned");
