@@ -333,6 +333,29 @@ TEST_F(ScheduleManager, AnInstanceTheServerRefusesComesBackInItsSheet)
     window.EndDialog(IDOK);
 }
 
+// A name of 10,000 characters with markup: listed whole as plain text, and
+// edited and saved again without losing a character.
+TEST_F(ScheduleManager, ALongNameWithMarkupIsShownAndSavedWhole)
+{
+    const std::string name = "<b>Sales</b>" + std::string(10000, 'x');
+    AddInstance(name.c_str());
+    KvlRemoteScheduleManagerDlg window;
+    ASSERT_TRUE(window.Create());
+    QTreeWidget* list = window.List();
+    ASSERT_EQ(QStringList{QString::fromStdString(name)}, Column(list, 0));
+    QString edited;
+    Select(list, {QString::fromStdString(name)});
+    OnSheet([&](KvlRemoteServerScheduleDlg& sheet) {
+        edited = sheet.SchedulePage().GetDlgItemText(KvlRemoteScheduleSchedule::IDC_NAME);
+        sheet.OnCommand(IDOK, 0);
+    });
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_EDIT, 0);
+    Shown(); // added without its server, the instance is offered to this one
+    EXPECT_EQ(QString::fromStdString(name), edited);
+    EXPECT_TRUE(Listed().contains(QString::fromStdString(name))) << "saved again whole";
+    window.EndDialog(IDOK);
+}
+
 TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
 {
     AddInstance("Owned");
