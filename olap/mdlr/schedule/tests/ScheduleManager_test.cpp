@@ -4,6 +4,7 @@
 // schedule page alone, the server change and the opening for a file.
 #include "KvlRemoteScheduleManagerDlg.h"
 #include "KvlRemoteScheduleSchedule.h"
+#include "KvlRemoteScheduleTraceDlg.h"
 #include "KvlRemoteServerScheduleDlg.h"
 #include "ScheduleManagerState.h"
 #include "ScheduleWindowsFixture.h"
@@ -358,7 +359,8 @@ TEST_F(ScheduleManager, ALongNameWithMarkupIsShownAndSavedWhole)
 
 TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
 {
-    AddInstance("Owned");
+    const CString owned = AddInstance("Owned");
+    Run(owned);
     KvlPVXControlServer& quick = *KvlPVXControlServerMgr::Instance()->ServerAt("Quick");
     ASSERT_EQ(0, quick.Login("VIEWER", "view"));
     mdlr::ManagerState().server = "Quick";
@@ -382,6 +384,38 @@ TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
     const QStringList shown = Shown();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ("The schedule instance could not be started.", shown.back());
+
+    // A forced edit is refused and its sheet comes back, to be cancelled.
+    int sheets = 0;
+    const std::function<void(KvlRemoteServerScheduleDlg&)> rename = [&](KvlRemoteServerScheduleDlg& sheet) {
+        if (++sheets == 1) {
+            OnSheet(rename);
+            Name(sheet, "Taken over");
+            sheet.OnCommand(IDOK, 0);
+        } else {
+            sheet.done(IDCANCEL);
+        }
+    };
+    Select(list, {"Owned"});
+    OnSheet(rename);
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_EDIT, 0);
+    Shown();
+    EXPECT_EQ(2, sheets);
+    EXPECT_TRUE(Listed().contains("Owned") && !Listed().contains("Taken over")) << "a forced update is refused";
+
+    // A forced clearing of the runs is refused too.
+    Instances instances;
+    KvlRemoteScheduleTraceDlg runs;
+    runs.SetInstances("Quick", &instances.list, owned);
+    ASSERT_TRUE(runs.Create());
+    runs.OnCommand(KvlRemoteScheduleTraceDlg::IDC_CLEAR, 0);
+    Shown();
+    runs.EndDialog(IDOK);
+    CPtrList traces;
+    ASSERT_EQ(0, Main().GetInstanceTraces(owned, traces));
+    EXPECT_EQ(1, traces.GetCount()) << "the run is still recorded";
+    while (!traces.IsEmpty())
+        delete static_cast<KvlRemoteRecord*>(traces.RemoveHead());
     window.EndDialog(IDOK);
 }
 
