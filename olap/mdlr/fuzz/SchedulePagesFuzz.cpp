@@ -37,15 +37,17 @@ namespace {
 using Keys = std::vector<const char*>;
 using K = PVAPIKeys;
 
-const Keys kScheduleKeys = {K::INST_NAME, K::REFOBJ_NAME, K::FREQ, K::DATE, K::TIME, K::DAY_OF_WEEK, K::DAY_OF_MONTH, K::DISABLE_ON_ERROR,
-                            K::ENABLED};
-const Keys kServerKeys = {K::HOST_NAME,       K::PVX_USER,       K::PVX_PWD,       K::LOAD_SRC_DSN,  K::ODBC_USER, K::ODBC_PWD,
-                          K::JDE_LIBRARYLIST, K::LOAD_OLAP_UID, K::LOAD_OLAP_PWD, K::LOAD_OLAP_SERVER, K::PVX_SERVER};
+const Keys kScheduleKeys = {K::INST_NAME,   K::REFOBJ_NAME,  K::FREQ,
+                            K::DATE,        K::TIME,         K::DAY_OF_WEEK,
+                            K::DAY_OF_MONTH, K::DISABLE_ON_ERROR, K::ENABLED};
+const Keys kServerKeys = {K::HOST_NAME,     K::PVX_USER,        K::PVX_PWD,       K::LOAD_SRC_DSN,
+                          K::ODBC_USER,     K::ODBC_PWD,        K::JDE_LIBRARYLIST, K::LOAD_OLAP_UID,
+                          K::LOAD_OLAP_PWD, K::LOAD_OLAP_SERVER, K::PVX_SERVER};
 const Keys kVariableKeys = {"R", "A", "D", "r"};
-const Keys kResultKeys = {"instID",       K::SAVE_HEADINGS,  K::APPLY_EDIT_MASKS, K::OUTPUT_DETAILS_ONLY, K::INCLUDE_SUMMARY_TEXT,
-                          K::OUTPUT_PRINTER, K::OUTPUT_FORMAT,  K::PVX_SERVER_DST,   K::PVX_USER_DST,        K::PVX_PWD_DST,
-                          K::PVX_SERVER,     K::PVX_USER,       K::PVX_PWD,          K::OUTPUT_FILE,         K::REFOBJ_NAME,
-                          "Metadata"};
+const Keys kResultKeys = {"instID",          K::SAVE_HEADINGS,  K::APPLY_EDIT_MASKS, K::OUTPUT_DETAILS_ONLY,
+                          K::INCLUDE_SUMMARY_TEXT, K::OUTPUT_PRINTER, K::OUTPUT_FORMAT,  K::PVX_SERVER_DST,
+                          K::PVX_USER_DST,   K::PVX_PWD_DST,    K::PVX_SERVER,       K::PVX_USER,
+                          K::PVX_PWD,        K::OUTPUT_FILE,    K::REFOBJ_NAME,      "Metadata"};
 
 // A query with a list, a number and a date variable, made once.
 struct Query {
@@ -154,14 +156,6 @@ void Results(CMapStringToString& map, bool query, CMapStringToString& saved)
     page.SaveToMap(&saved);
 }
 
-} // namespace
-
-// The font library keeps its configuration until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 // The report engine's OLAP client: the stand-in's libraries in a folder of
 // the process's own, removed when it ends.
 void OlapClientFolder()
@@ -176,6 +170,14 @@ void OlapClientFolder()
     fs::create_symlink(KV_OLAP_STANDIN, folder / "bin/essapin.so");
     fs::create_symlink(KV_OLAP_OUTLINE, folder / "bin/essotln.so");
     setenv("ARBORPATH", folder.c_str(), 1);
+}
+
+} // namespace
+
+// The font library keeps its configuration until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
