@@ -5,6 +5,7 @@
 
 #include "alias_tables.h"
 #include "column_labels.h"
+#include "file_stamp.h"
 #include "privilege_tables.h"
 #include "system_names.h"
 #include "table_privileges.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace kvhost {
 
@@ -96,7 +98,7 @@ private:
 // of the user. Settings not read whole are never kept past their statement.
 class SettingsFile {
 public:
-    explicit SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)) {}
+    explicit SettingsFile(std::string dataFolder);
     const CatalogSettings& forUser(const std::string& user) { return *sharedForUser(user); }
     // The same, held by the caller: a later call that reads the files again
     // leaves it whole.
@@ -107,8 +109,9 @@ public:
 
 private:
     std::string folder_;
+    std::vector<FileStamp> files_;
     std::string user_;
-    std::string stamp_;
+    std::string stamp_;  // what files_ showed at their last look
     std::shared_ptr<const CatalogSettings> settings_;
 };
 
