@@ -244,7 +244,7 @@ std::shared_ptr<const CatalogSettings> readSettings(const std::string& folder, c
 
 } // namespace
 
-SettingsFile::SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder))
+SettingsFile::SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)), watch_(FolderWatch::of(folder_))
 {
     const LibraryStore store(folder_);
     for (const std::string& path : {CatalogSettings::fileOf(folder_), store.pathOf(kProductLibraryName),
@@ -252,11 +252,29 @@ SettingsFile::SettingsFile(std::string dataFolder) : folder_(std::move(dataFolde
         files_.emplace_back(path);
 }
 
+// The folder's notices spare the looks between changes; a look at least
+// once a second still finds a change no notice tells of (another machine's
+// write to a shared disk, or a settings file linked from elsewhere).
+bool SettingsFile::filesMayHaveChanged()
+{
+    constexpr std::chrono::seconds kLookAtLeastEvery{1};
+    if (!watch_)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    const uint64_t generation = watch_->generation();
+    if (generation == seen_ && generation % 2 == 0 && now - lookedAt_ < kLookAtLeastEvery)
+        return false;
+    seen_ = generation;
+    lookedAt_ = now;
+    return true;
+}
+
 std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::string& user)
 {
     bool changed = false;
-    for (FileStamp& file : files_)
-        changed = file.look() || changed;
+    if (filesMayHaveChanged())
+        for (FileStamp& file : files_)
+            changed = file.look() || changed;
     if (changed) {
         stamp_.clear();
         for (const FileStamp& file : files_)
