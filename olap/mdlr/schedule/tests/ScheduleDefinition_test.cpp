@@ -1,7 +1,8 @@
 // The definition sheets read their file from kvanalysis: a query document
 // with two variables, the same embedded in a report file, files that are
 // not there or hold no valid block; the stored variable values put back and
-// the keys that name the file and its data source.
+// the keys that name the file and its data source; a server of version 4.4,
+// which takes the older request layout.
 #include "DefinitionFiles.h"
 #include "KvlMdlrApp.h"
 #include "KvlRemoteScheduleManagerDlg.h"
@@ -16,6 +17,10 @@
 #include <DulSqlParser.h>
 #include <DulVariable.h>
 #include <DulVariableManager.h>
+#include <KvQtString.h>
+#include <KvlCipher.h>
+#include <KvlPVXControlServer.h>
+#include <KvlPVXControlServerMgr.h>
 #include <PVAPIKeys.h>
 
 #include <QApplication>
@@ -30,7 +35,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -96,6 +104,24 @@ protected:
                 return variable->AllValues(XmlValue, ',', '"', nullptr);
         }
         return "(none)";
+    }
+
+    // act runs on the next definition sheet once it shows; a sheet it leaves
+    // open is cancelled.
+    static void OnSheet(QWidget& owner, const std::function<void(KvlRemoteServerScheduleDBQDlg&)>& act)
+    {
+        auto* timer = new QTimer(&owner);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            auto* sheet = dynamic_cast<KvlRemoteServerScheduleDBQDlg*>(QApplication::activeModalWidget());
+            if (sheet == nullptr || !sheet->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act(*sheet);
+            if (sheet->isVisible())
+                sheet->done(IDCANCEL);
+        });
+        timer->start(5);
     }
 
     CMapStringToString schedule, variables;
@@ -412,6 +438,89 @@ TEST_F(ScheduleDefinition, FilesThatCannotBeReadGiveNoSheet)
     KvlRemoteServerScheduleDBQDlg elsewhere;
     EXPECT_FALSE(elsewhere.SetNewInstance(nullptr, "Nowhere", "/Sheets/two.dbq", "", &schedule, &variables));
     EXPECT_TRUE(Shown().isEmpty()) << "a server not in the list fails quietly";
+}
+
+// A server of version 4.4 takes the older request layout (the metadata as
+// the first field's last item): the manager lists its instances, the sheet
+// writes a new one and an edit of it, and both read back as written, also
+// through a connection of the newer layout.
+TEST_F(ScheduleDefinition, AnInstanceOnAServerOfVersion44ReadsBackAsTheSheetWroteIt)
+{
+    KvlPVXControlServerMgr& servers = *KvlPVXControlServerMgr::Instance();
+    const std::string port = std::to_string(pvapitest::Server().Port());
+    ASSERT_NE(nullptr, servers.AddServer("Old", "127.0.0.1", port.c_str(), "200", "15000"));
+    pvapitest::Server().SetPlan("--version 4.4");
+    KvlPVXControlServer& old = *servers.ServerAt("Old");
+    const int login = old.Login(pvapitest::kUser, pvapitest::kPassword);
+    pvapitest::Server().SetPlan("");
+    ASSERT_EQ(0, login);
+    EXPECT_EQ(CString("4.4"), old.GetEnvInfo("VERSION"));
+
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE);
+    mdlr::ManagerState().server = "Old";
+    mdlr::ManagerState().filter.RemoveAll();
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/plain.dbq");
+    mdlr::RememberRemotePath("");
+    OnSheet(window, [](KvlRemoteServerScheduleDBQDlg& sheet) {
+        sheet.SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Old layout");
+        for (int page = 0; page < 2; ++page)
+            sheet.OnCommand(ID_WIZNEXT, 0);
+        sheet.OnCommand(ID_WIZFINISH, 0);
+    });
+    ASSERT_TRUE(window.Create());
+    Shown();
+    ASSERT_EQ(1, window.List()->topLevelItemCount()) << "listed from the 4.4 server";
+    QTreeWidgetItem* row = window.List()->topLevelItem(0);
+    EXPECT_EQ("Old layout", row->text(0));
+    const CString id = KvToCString(row->text(1));
+    made.push_back(id);
+
+    CMapStringToString stored, storedValues;
+    CString metadata;
+    ASSERT_EQ(0, old.GetInstanceInfo(id, stored, storedValues, metadata));
+    CString value;
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::INST_NAME, "Old layout"}, Pair{PVAPIKeys::PVX_SERVER, "Old"},
+          Pair{PVAPIKeys::OUTPUT_FILE, "/Sheets/Old layout.htm"}, Pair{PVAPIKeys::PVX_SERVER_DST, "Old"}}) {
+        EXPECT_TRUE(stored.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_TRUE(metadata.IsEmpty());
+
+    // An edit through the sheet carries the instance's metadata back unchanged.
+    const CString document = "<prop><title>Old layout.htm</title><author>DEMO</author></prop>";
+    ASSERT_EQ(0, old.UpdateScheduleInstance(id, stored, storedValues, document));
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_REFRESH, 0);
+    window.List()->topLevelItem(0)->setSelected(true);
+    OnSheet(window, [](KvlRemoteServerScheduleDBQDlg& sheet) {
+        sheet.SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Old edited");
+        sheet.OnCommand(IDOK, 0);
+    });
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_EDIT, 0);
+    Shown();
+    const auto plain = [](const CMapStringToString& map) {
+        std::map<std::string, std::string> keys;
+        CString key, text;
+        for (POSITION at = map.GetStartPosition(); at != nullptr;) {
+            map.GetNextAssoc(at, key, text);
+            if (key.Find("PWD") >= 0)
+                KvlPwdDecrypt(text);
+            keys[static_cast<const char*>(key)] = static_cast<const char*>(text);
+        }
+        return keys;
+    };
+    stored.SetAt(PVAPIKeys::INST_NAME, "Old edited");
+    for (KvlPVXControlServer* connection : {&old, &Main()}) {
+        CMapStringToString edited, editedValues;
+        CString editedMetadata;
+        ASSERT_EQ(0, connection->GetInstanceInfo(id, edited, editedValues, editedMetadata));
+        EXPECT_EQ(plain(stored), plain(edited));
+        EXPECT_EQ(document, editedMetadata);
+    }
+    window.EndDialog(IDOK);
+    mdlr::ManagerState().server = "Main";
+    servers.RemoveServer("Old");
 }
 
 } // namespace
