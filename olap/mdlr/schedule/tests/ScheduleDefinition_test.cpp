@@ -1,13 +1,16 @@
 // The definition sheets read their file from kvanalysis: a query document
 // with two variables, the same embedded in a report file, files that are
 // not there or hold no valid block; the stored variable values put back and
-// the keys that name the file and its data source; a server of version 4.4,
-// which takes the older request layout.
+// the keys that name the file and its data source; the output file chosen on
+// a server or on the PC; a server of version 4.4, which takes the older
+// request layout.
 #include "DefinitionFiles.h"
 #include "KvlMdlrApp.h"
 #include "KvlRemoteScheduleManagerDlg.h"
 #include "KvlRemoteServerScheduleDBQDlg.h"
 #include "ScheduleManagerState.h"
+#include "KvMetadataFileSheet.h"
+#include "KvQueryFileDialog.h"
 #include "KvlRemoteScheduleSchedule.h"
 #include "ScheduleWindowsFixture.h"
 
@@ -17,6 +20,7 @@
 #include <DulSqlParser.h>
 #include <DulVariable.h>
 #include <DulVariableManager.h>
+#include <KvResourceModule.h>
 #include <KvQtString.h>
 #include <KvlCipher.h>
 #include <KvlPVXControlServer.h>
@@ -25,6 +29,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -120,6 +129,23 @@ protected:
             act(*sheet);
             if (sheet->isVisible())
                 sheet->done(IDCANCEL);
+        });
+        timer->start(5);
+    }
+
+    // act runs once on the next modal window other than outer, once it can
+    // take input.
+    static void OnNextWindow(QWidget* outer, const std::function<void(QWidget*)>& act)
+    {
+        auto* timer = new QTimer(outer);
+        QObject::connect(timer, &QTimer::timeout, [timer, outer, act] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (window == nullptr || window == outer || !window->isVisible() || !window->isEnabled() ||
+                window->windowHandle() == nullptr || !window->windowHandle()->isExposed())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act(window);
         });
         timer->start(5);
     }
@@ -521,6 +547,97 @@ TEST_F(ScheduleDefinition, AnInstanceOnAServerOfVersion44ReadsBackAsTheSheetWrot
     window.EndDialog(IDOK);
     mdlr::ManagerState().server = "Main";
     servers.RemoveServer("Old");
+}
+
+// The "..." menu chooses the output file in the remote save sheet (with the
+// file's metadata) or in the PC's file dialog; Cancel changes nothing.
+TEST_F(ScheduleDefinition, TheOutputFileIsChosenOnAServerOrOnThePc)
+{
+    const std::string pcFolder = pvapitest::Server().Folder() + "/pc";
+    std::filesystem::create_directories(pcFolder);
+    KvlRemoteServerScheduleDBQDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    QStringList items;
+    QString afterServer, afterCancel, afterPc, pcStart;
+    CMapStringToString serverOutput;
+    bool userEnabledForServer = false, userEnabledForPc = true;
+    QTimer::singleShot(0, &sheet, [&] {
+        sheet.SetActivePage(2);
+        KvlRemoteScheduleResultOptionsDlg& page = sheet.ResultOptionsPage();
+        QMenu* menu = page.GetDlgItem<QToolButton>(KvlRemoteScheduleResultOptionsDlg::IDC_BROWSE)->menu();
+        ASSERT_NE(nullptr, menu);
+        QAction *fromPc = nullptr, *fromServer = nullptr;
+        for (QAction* item : menu->actions()) {
+            items << item->text();
+            (KvMenuCommand(item) == KvlRemoteScheduleResultOptionsDlg::ID_OUTPUT_FROM_PC ? fromPc : fromServer) = item;
+        }
+        const auto fields = [&page] {
+            auto* format = page.GetDlgItem<QComboBox>(KvlRemoteScheduleResultOptionsDlg::IDC_FORMAT);
+            return page.GetDlgItemText(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT) + "|" + format->currentText();
+        };
+        OnNextWindow(&sheet, [](QWidget* window) {
+            ASSERT_NE(nullptr, dynamic_cast<KvQueryFileSheet*>(window));
+            Picture(*window, "schedule-output-server");
+            window->findChild<QLineEdit*>(QString::number(KvQueryFileDialog::IDC_FILE_NAME))->setText("chosen");
+            auto* types = window->findChild<QComboBox*>(QString::number(KvQueryFileDialog::IDC_FILE_TYPE));
+            types->setCurrentIndex(types->findText("Adobe Acrobat (pdf)"));
+            emit types->activated(types->currentIndex());
+            window->findChild<QPushButton*>(QString::number(IDOK))->click();
+        });
+        fromServer->trigger();
+        afterServer = fields();
+        page.SaveToMap(&serverOutput);
+        userEnabledForServer = page.GetDlgItem(KvlRemoteScheduleResultOptionsDlg::IDC_DST_USER)->isEnabled();
+
+        OnNextWindow(&sheet, [](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+        fromServer->trigger();
+        OnNextWindow(&sheet, [](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+        fromPc->trigger();
+        afterCancel = fields();
+
+        OnNextWindow(&sheet, [&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(nullptr, dialog);
+            Picture(*window, "schedule-output-pc");
+            dialog->selectNameFilter(dialog->nameFilters().filter("Comma").front());
+            dialog->setDirectory(QString::fromStdString(pcFolder));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("pcout.csv");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        fromPc->trigger();
+        afterPc = fields();
+        userEnabledForPc = page.GetDlgItem(KvlRemoteScheduleResultOptionsDlg::IDC_DST_USER)->isEnabled();
+        OnNextWindow(&sheet, [&](QWidget* window) {
+            pcStart = static_cast<QFileDialog*>(window)->directory().absolutePath();
+            static_cast<QDialog*>(window)->reject();
+        });
+        fromPc->trigger();
+        Picture(sheet, "schedule-sheet-result-pc");
+        sheet.OnCommand(IDOK, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ((QStringList{"On the &PC...", "On an &analysis server..."}), items);
+    EXPECT_EQ("pvx://Main:/Sheets/chosen|Adobe Acrobat (pdf)", afterServer.toStdString());
+    EXPECT_TRUE(userEnabledForServer);
+    CString metadata;
+    EXPECT_TRUE(serverOutput.Lookup("Metadata", metadata) && metadata.Find("<title>chosen.pdf</title>") >= 0)
+        << metadata << ": the save sheet's metadata of the file";
+    EXPECT_EQ(afterServer.toStdString(), afterCancel.toStdString()) << "Cancel in either dialog changes nothing";
+    EXPECT_EQ(pcFolder + "/pcout|Comma Separated Value", afterPc.toStdString());
+    EXPECT_FALSE(userEnabledForPc) << "a PC file has no destination server";
+    EXPECT_EQ(pcFolder, pcStart.toStdString()) << "the PC dialog starts in the output's folder";
+    CString value;
+    const std::string pcFile = pcFolder + "/pcout.csv";
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::OUTPUT_FILE, pcFile.c_str()}, Pair{PVAPIKeys::OUTPUT_FORMAT, "CSV"},
+          Pair{PVAPIKeys::PVX_USER_DST, ""}, Pair{PVAPIKeys::PVX_PWD_DST, ""}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_FALSE(schedule.Lookup(PVAPIKeys::PVX_SERVER_DST, value));
 }
 
 } // namespace
