@@ -640,4 +640,41 @@ TEST_F(ScheduleDefinition, TheOutputFileIsChosenOnAServerOrOnThePc)
     EXPECT_FALSE(schedule.Lookup(PVAPIKeys::PVX_SERVER_DST, value));
 }
 
+// A report's output is chosen among the report formats, which the page
+// lists from the third format on.
+TEST_F(ScheduleDefinition, AReportsOutputChosenOnThePcTakesAReportFormat)
+{
+    const std::string pcFolder = pvapitest::Server().Folder() + "/pc";
+    std::filesystem::create_directories(pcFolder);
+    KvlRemoteServerScheduleRPTDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/two.rpt", ".rpt", &schedule, &variables));
+    Shown();
+    QString chosen;
+    QTimer::singleShot(0, &sheet, [&] {
+        sheet.SetActivePage(3);
+        KvlRemoteScheduleResultOptionsDlg& page = sheet.ResultOptionsPage();
+        QMenu* menu = page.GetDlgItem<QToolButton>(KvlRemoteScheduleResultOptionsDlg::IDC_BROWSE)->menu();
+        ASSERT_NE(nullptr, menu);
+        OnNextWindow(&sheet, [&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(nullptr, dialog);
+            dialog->selectNameFilter(dialog->nameFilters().filter("Comma").front());
+            dialog->setDirectory(QString::fromStdString(pcFolder));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("report.csv");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        menu->actions().front()->trigger();
+        chosen = page.GetDlgItemText(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT) + "|" +
+                 page.GetDlgItem<QComboBox>(KvlRemoteScheduleResultOptionsDlg::IDC_FORMAT)->currentText();
+        sheet.OnCommand(IDOK, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ(pcFolder + "/report|Comma Delimited Files (csv)", chosen.toStdString());
+    CString value;
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::OUTPUT_FORMAT, value) && value == "CSV") << value;
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::OUTPUT_FILE, value) && value == (pcFolder + "/report.csv").c_str()) << value;
+}
+
 } // namespace
