@@ -30,12 +30,16 @@ kvtest::HostProcess* HostTransfer::s_host = nullptr;
 ModalAnswers::ModalAnswers(std::function<void(QWidget* window)> answer) {
   // Each set of answers marks the windows it answered, beside any other set's.
   const QByteArray mark = "answered" + QByteArray::number(reinterpret_cast<quintptr>(this));
-  QObject::connect(&m_timer, &QTimer::timeout, [answer, mark] {
+  QObject::connect(&m_timer, &QTimer::timeout, [this, answer, mark] {
     QWidget* window = QApplication::activeModalWidget();
-    if (window == nullptr || window->property(mark.constData()).toBool() || window->windowHandle() == nullptr ||
-        !window->windowHandle()->isExposed())
+    if (window == nullptr || window->windowHandle() == nullptr || !window->windowHandle()->isExposed()) return;
+    if (window->property(mark.constData()).toBool()) {
+      // An answer that leaves its window up would hang the test.
+      if (m_answered.contains(window) && OutlivedItsAnswer(window, m_answered[window])) m_answered.remove(window);
       return;
+    }
     window->setProperty(mark.constData(), true);
+    m_answered[window].start();
     // From the event loop, not the timer: an answer may open a window of its
     // own, which this timer then answers.
     QTimer::singleShot(0, window, [answer, window] { answer(window); });
