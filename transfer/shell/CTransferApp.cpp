@@ -2,6 +2,7 @@
 #include "TransferTexts.h"
 
 #include "AnalysisServices.h"
+#include "CAssistantDlg.h"
 #include "CDPrefPropSheet.h"
 #include "CMainFrame.h"
 #include "CTransDefView.h"
@@ -64,6 +65,7 @@ BOOL CTransferApp::InitInstance() {
   if (m_nCmdShow != SW_HIDE) m_pMainWnd->show();
   LoadDataSourceTable(*this);
   OnControlServer();
+  if (AssistantShownAtStart()) ShowAssistant();
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "AnalysisServices.h"
 #include "CControlServerDlg.h"
 #include "SqliteSource.h"
+#include "TransferSettings.h"
 #include "host_process.h"
 
 #include <KvlListCtrl.h>
@@ -104,6 +105,8 @@ void HostTransfer::SetUp() {
   if (s_sqlite.empty()) GTEST_SKIP() << "the stand-in or the driver is not built";
   m_app = TransferTestAppWithTexts();
   SetAnalysisServicesFolder(ServicesFolder(KV_MDLR_STANDIN).c_str());
+  // The editor starts without its assistant; the start-up tests show it.
+  m_app->WriteProfileString(TransferSettings::kOptions, TransferSettings::kAlwaysUseWarehouseGuide, "No");
   TakeMessages();
 }
 
