@@ -18,6 +18,7 @@ static const KvResString frameStrings[] = {
     {61492, "We are unable to import Essbase query files (.dbq).\n\r If this is a Kestrova Query relational (.dbq), the "
             "file may be damaged."},
     {61520, "The formatted SQL statement exceeded the maximum length of %ld characters."},
+    {61599, "Edit Select?"},
     {16937, "Only a single SELECT statement can show sample data; the source statement was not run."},
 };
 
