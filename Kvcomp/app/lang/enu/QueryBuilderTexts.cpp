@@ -190,9 +190,9 @@ static const KvResControlText assistantsTexts[] = {
     {18621, "How can we assist you?"}, {18623, "Assistant Description"}, {1, "OK"}, {2, "Cancel"}, {9, "&Help"}};
 static const KvResControlText statusTexts[] = {{2, "Cancel"}};
 static const KvResControlText tablesTexts[] = {
-    {18500, "&Qualifier:"}, {18546, "Bro&wse..."}, {18502, "&Owner:"}, {18501, "Tab&le/View:"},
+    {18500, "&Qualifier:"}, {18546, "B&rowse..."}, {18502, "&Owner:"}, {18501, "Tab&le/View:"},
     {18519, "&Member:"}, {18505, "Ad&d"}, {18579, "Added &tables/views: (Select to edit join type)"},
-    {18525, "&Change Link..."}, {18580, "Join Conditions:"}, {18506, "&New..."}, {18507, "&Edit..."},
+    {18525, "&Change Link..."}, {18580, "Join Conditions:"}, {18506, "Ne&w..."}, {18507, "&Edit..."},
 };
 static const KvResControlText ifThenElseTexts[] = {
     {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},
