@@ -89,6 +89,7 @@ BOOL CTransferFrame::OnCommand(UINT id) {
     case ID_SOURCE_CONDITIONS: OnSourceSheet(2); return TRUE;
     case ID_SOURCE_SORTING: OnSourceSheet(3); return TRUE;
     case ID_QUERY_EDITOR: EditSqlText(); return TRUE;
+    case ID_IMPORT_QUERY_OBJECT: OnImportQueryObject(); return TRUE;
     case ID_SOURCE_SERVER: OnServer(TRUE); return TRUE;
     case ID_TARGET_SERVER: OnServer(FALSE); return TRUE;
     case ID_REFRESH_SAMPLE: OnRefreshSample(); return TRUE;

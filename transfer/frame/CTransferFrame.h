@@ -42,7 +42,8 @@ private:
     CTransferFrame& m_frame;
   };
 
-  // The source sheet and the SQL text (FrameSourceCommands.cpp).
+  // The source sheet, the SQL text and the host query object
+  // (FrameSourceCommands.cpp).
   void OnSourceTables();
   void OnSourceColumns();
   void OnSourceSheet(int page);
@@ -51,6 +52,7 @@ private:
   void CompareWithTarget();
   // TRUE when the document took the edited text.
   BOOL EditSqlText();
+  void OnImportQueryObject();
   // The grid headed by the source columns, without rows.
   void ClearGrid();
 

@@ -1,6 +1,6 @@
 // The frame's source commands: the query builder's sheet over the
-// definition's SELECT, the check of a UNION's placeholder columns and the
-// SELECT edited as text.
+// definition's SELECT, the check of a UNION's placeholder columns, the
+// SELECT edited as text, and a host query object imported as the source.
 #include "CTransferFrame.h"
 
 #include "CSourceDefinitionSheet.h"
@@ -153,4 +153,19 @@ BOOL CTransferFrame::EditSqlText() {
   Changed();
   ClearGrid();
   return TRUE;
+}
+
+void CTransferFrame::OnImportQueryObject() {
+  CTransferDoc* document = Document();
+  KvlDialogAttributes attributes;
+  attributes.SetForFerrant();
+  KvlImportQueryObjectDialog dialog(attributes, document->Select(), KvWnd(this));
+  if (dialog.DoModal() != IDOK) {
+    document->ReparseNativeSql();
+    return;
+  }
+  Busy busy(*this);
+  document->SetSourceStatement("");
+  Changed();
+  ClearGrid();
 }
