@@ -91,8 +91,8 @@ protected:
 };
 
 // A new definition's Tables opens the sheet at Tables, as a wizard only
-// when the preference asks; tables added and then cancelled leave the
-// definition's statement as it was.
+// when the preference asks; tables and columns added and then cancelled
+// leave the definition's statement as it was.
 TEST_F(FrameSource, TablesOpenTheSheetAsThePreferenceSaysAndCancelKeepsTheStatement) {
   for (const char* wizard : {"No", "YES"}) {
     SCOPED_TRACE(wizard);
@@ -102,6 +102,7 @@ TEST_F(FrameSource, TablesOpenTheSheetAsThePreferenceSaysAndCancelKeepsTheStatem
     ASSERT_EQ(frame->OnUpdateCommand(ID_SOURCE_TABLES), 1);
     bool isWizard = false;
     int shownPage = -1, added = 0;
+    bool walkedToSort = false;
     WhenModal([&](QWidget* window) {
       auto* sheet = dynamic_cast<CSourceDefinitionSheet*>(window);
       ASSERT_NE(sheet, nullptr);
@@ -113,12 +114,21 @@ TEST_F(FrameSource, TablesOpenTheSheetAsThePreferenceSaysAndCancelKeepsTheStatem
       Button(tables, KvlTablesPage::IDC_ADD)->click();
       added = sheet->Statement().FromClause(0).GetNumberOfTables();
       SaveWindowPicture(sheet, isWizard ? "source_sheet_wizard" : "source_sheet");
+      if (isWizard) {  // every step shows, for the window audit
+        sheet->PressNext();
+        ASSERT_FALSE(sheet->Statement().AddSelectItem("id", DulSelectClause::NoFunction, 0, nullptr, -1, 0, 0).HasError());
+        sheet->ValidatePages();
+        sheet->PressNext();
+        sheet->PressNext();
+        walkedToSort = dynamic_cast<KvlSortPage*>(sheet->GetActivePage()) != nullptr;
+      }
       sheet->PressCancel();
     });
     EXPECT_TRUE(frame->OnCommand(ID_SOURCE_TABLES));
     EXPECT_EQ(isWizard, std::string(wizard) == "YES");
     EXPECT_EQ(shownPage, 0);
     EXPECT_EQ(added, 1);
+    EXPECT_EQ(walkedToSort, isWizard);
     EXPECT_EQ(Tables(frame), 0);
     EXPECT_FALSE(frame->Document()->IsModified());
     EXPECT_FALSE(frame->Document()->GetDefinition()->m_bBackToSource);
