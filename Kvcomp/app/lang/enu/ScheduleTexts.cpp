@@ -12,7 +12,7 @@ static const KvResString scheduleStrings[] = {
     {17, "Running"},
     {23, "Unknown"},
     {24, "Any"},
-    {25, "Save and cop&y"},
+    {25, "Save and &copy"},
     {2010, "Output File"},
     {2424, "Variable"},
     {2425, "Values"},

@@ -234,9 +234,16 @@ TEST_F(MigrationRun, TheDialogConnectsTheDataSourceAndRunsTheChosenFiles)
         Picture(*window, "migration-dialog");
         static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_START))->click();
         EXPECT_TRUE(Control(window, KvlAutoMigrateDlg::IDC_CHOOSE)->isEnabled()) << "enabled again after the run";
+        // A second run opens a log of its own; the first, unsaved, stays open with its rows.
+        KvlAutoMigrateLogDlg* first = dialog.Log();
+        static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_START))->click();
+        EXPECT_NE(first, dialog.Log());
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(4u, first->Rows().size());
     });
-    EXPECT_EQ(QStringList{"The query definition in the file could not be read."}, Shown());
-    ASSERT_EQ(1u, g_calls.size());
+    const QString unreadable = "The query definition in the file could not be read.";
+    EXPECT_EQ((QStringList{unreadable, unreadable}), Shown());
+    ASSERT_EQ(2u, g_calls.size());
     DulDataSource* source = nullptr;
     ASSERT_TRUE(DulSucceeded(sources->DataSource(CString("SalesData"), source)));
     const mdlr::ConnectionValues values =

@@ -48,6 +48,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -417,6 +418,45 @@ TEST_F(ScheduleDefinition, SaveAndCopyProposesTheNextInstancesOwnOutput)
     saved.sort();
     EXPECT_EQ((QStringList{"Daily(10) /Sheets/Daily(10).htm", "Daily(9) /Out/typed.htm"}), saved);
     window.EndDialog(IDOK);
+}
+
+// Both kinds of sheet over a query with variables, as a wizard and as
+// property pages: every page can be shown, and 633 only on the last.
+TEST_F(ScheduleDefinition, EveryPageShowsInBothKindsAndModesWith633OnTheLastOnly)
+{
+    struct Case {
+        const char* kind;
+        const char* path;
+        bool wizard;
+    };
+    for (const Case& c : {Case{"dbq", "/Sheets/two.dbq", true}, Case{"dbq", "/Sheets/two.dbq", false},
+                          Case{"rpt", "/Sheets/two.rpt", true}, Case{"rpt", "/Sheets/two.rpt", false}}) {
+        const std::string name = std::string("schedule-sheet-") + c.kind + (c.wizard ? "-wizard-" : "-property-");
+        KvlRemoteServerScheduleDBQDlg query;
+        KvlRemoteServerScheduleRPTDlg report;
+        KvlRemoteServerScheduleDBQDlg& sheet = std::string(c.kind) == "rpt" ? report : query;
+        Answer(IDYES);
+        ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", c.path, CString(("." + std::string(c.kind)).c_str()), &schedule,
+                                         &variables)) << name;
+        Shown();
+        if (c.wizard)
+            sheet.m_psh.dwFlags |= PSH_WIZARD;
+        std::vector<bool> copyShown;
+        QTimer::singleShot(0, &sheet, [&] {
+            for (int page = 0; page < sheet.GetPageCount(); ++page) {
+                sheet.SetActivePage(page);
+                ASSERT_EQ(page, sheet.GetActiveIndex()) << name << Shown().join("|").toStdString();
+                copyShown.push_back(sheet.GetDlgItem(KvlRemoteServerScheduleDlg::IDC_SAVE_AND_COPY)->isVisible());
+                Picture(sheet, (name + std::to_string(page + 1)).c_str());
+            }
+            sheet.done(IDCANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_EQ((std::vector<bool>{false, false, false, true}), copyShown) << name;
+        EXPECT_TRUE(Shown().isEmpty()) << name;
+        schedule.RemoveAll();
+        variables.RemoveAll();
+    }
 }
 
 TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
