@@ -54,13 +54,15 @@ public:
   KvlRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
   // Makes pathName the list's first entry (nothing before the list is made).
   void AddToRecentFileList(const char* pathName);
-  // An entry's command: opens it with OpenRecentDocument; an entry that does
-  // not open leaves the list. FALSE when id is no entry's command.
+  // An entry's command: opens it with OpenRecentDocument and makes it the
+  // first entry; an entry whose document is gone leaves the list. FALSE when
+  // id is no entry's command.
   BOOL OnOpenRecentFile(UINT id);
   // An entry's command is enabled while the entry is used; -1 for others.
   int OnUpdateRecentFile(UINT id) const;
   // Opens the document of a recent-file entry, telling the user why not;
-  // a program without documents opens none.
+  // FALSE when there is no such document any more. A program without
+  // documents has none.
   virtual BOOL OpenRecentDocument(const char* pathName) { return FALSE; }
 
   void BeginWaitCursor();
