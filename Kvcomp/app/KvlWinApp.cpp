@@ -8,6 +8,7 @@
 #include "KvlSplashWindow.h"
 #include "KvlWaitWindow.h"
 #include "KvlMessageBox.h"
+#include "KvlRecentFileList.h"
 
 #include <QFileInfo>
 #include <cstdlib>

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <memory>
+
+class KvlRecentFileList;
 class QWidget;
 
 // Show commands, as the program's frame takes them.
@@ -44,6 +47,24 @@ public:
   UINT GetProfileInt(const char* section, const char* entry, int fallback) const;
   BOOL WriteProfileInt(const char* section, const char* entry, int value);
 
+  // The recent-file list: maxMRU entries read from the profile (after
+  // SetProfileName), each change written back at once.
+  enum : UINT { ID_FILE_MRU_FILE1 = 0xE110 };
+  void LoadStdProfileSettings(UINT maxMRU = 4);
+  KvlRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+  // Makes pathName the list's first entry (nothing before the list is made).
+  void AddToRecentFileList(const char* pathName);
+  // An entry's command: opens it with OpenRecentDocument and makes it the
+  // first entry; an entry whose document is gone leaves the list. FALSE when
+  // id is no entry's command.
+  BOOL OnOpenRecentFile(UINT id);
+  // An entry's command is enabled while the entry is used; -1 for others.
+  int OnUpdateRecentFile(UINT id) const;
+  // Opens the document of a recent-file entry, telling the user why not;
+  // FALSE when there is no such document any more. A program without
+  // documents has none.
+  virtual BOOL OpenRecentDocument(const char* pathName) { return FALSE; }
+
   void BeginWaitCursor();
   void EndWaitCursor();
 
@@ -62,6 +83,7 @@ protected:
 
 private:
   int m_waitCursors = 0;
+  std::unique_ptr<KvlRecentFileList> m_pRecentFileList;
 };
 
 // The program's full path (the running executable).

@@ -10,6 +10,7 @@
 
 const unsigned KvlSECTreeCtrl::nBeginWaitMsg = KvRegisterWindowMessage("KestrovaBeginWait");
 const unsigned KvlSECTreeCtrl::nEndWaitMsg = KvRegisterWindowMessage("KestrovaEndWait");
+const unsigned KvlSECTreeCtrl::nReloadMsg = KvRegisterWindowMessage("KestrovaReloadTree");
 
 KvlSECTreeCtrl::KvlSECTreeCtrl(QWidget* parent) : KvlTreeCtrl(parent) {
   setHeaderHidden(false);
@@ -19,7 +20,32 @@ KvlSECTreeCtrl::KvlSECTreeCtrl(QWidget* parent) : KvlTreeCtrl(parent) {
   Model()->SetReferenceFallback(false);
   Model()->SetIncludeFilter([this](const KvlListItem* item) { return IncludeItem(item) != 0; });
   // The parent's wait state is on exactly while children load.
-  Model()->SetLoadHooks([this] { KvSendToOwner(this, nBeginWaitMsg); }, [this] { KvSendToOwner(this, nEndWaitMsg); });
+  Model()->SetLoadHooks(
+      [this] {
+        BeginBusy();
+        KvSendToOwner(this, nBeginWaitMsg);
+      },
+      [this] {
+        KvSendToOwner(this, nEndWaitMsg);
+        EndBusy();
+      });
+}
+
+void KvlSECTreeCtrl::EndBusy() {
+  if (--m_busy > 0 || !m_reloadPending) return;
+  m_reloadPending = false;
+  KvPostMessage(this, nReloadMsg);
+}
+
+bool KvlSECTreeCtrl::event(QEvent* event) {
+  KvWindowMessage* message = KvWindowMessage::From(event);
+  if (message == nullptr || message->Message() != nReloadMsg) return KvlTreeCtrl::event(event);
+  if (IsBusy())
+    PutOffReload();
+  else
+    Reload();
+  message->SetResult(0);
+  return true;
 }
 
 void KvlSECTreeCtrl::keyPressEvent(QKeyEvent* event) {

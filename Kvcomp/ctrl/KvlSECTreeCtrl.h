@@ -1,7 +1,8 @@
 #pragma once
 // The multi-column tree list: the tree control with a header, a filter of
 // what it shows, its parent told when children load and when Return opens or
-// closes an item (NM_RETURN), and column widths kept in the program's profile.
+// closes an item (NM_RETURN), reloads put off while rows are in use, and
+// column widths kept in the program's profile.
 #include "KvlTreeCtrl.h"
 
 class KvlSECTreeCtrl : public KvlTreeCtrl {
@@ -15,9 +16,26 @@ public:
   // The registered "KestrovaBeginWait" and "KestrovaEndWait".
   static const unsigned nBeginWaitMsg;
   static const unsigned nEndWaitMsg;
+  // The registered "KestrovaReloadTree": a reload put off until then.
+  static const unsigned nReloadMsg;
+
+  // While a walk runs or a branch's children load, events run (a server is
+  // waited for) and the rows in use must stay. A derived tree walks only when
+  // not busy and calls PutOffReload in place of a reload; Reload then comes
+  // from a posted message once nothing is under way.
+  bool IsBusy() const { return m_busy > 0; }
+  void BeginBusy() { ++m_busy; }
+  void EndBusy();
+  void PutOffReload() { m_reloadPending = true; }
 
 protected:
+  virtual void Reload() {}
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  int m_busy = 0;
+  bool m_reloadPending = false;
 };
 
 // The tree-list names of the tree functions; one implementation serves the

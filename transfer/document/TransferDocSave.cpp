@@ -71,6 +71,7 @@ void CTransferDoc::OnFileSaveAs() {
   definition.m_nFlags |= CCatalogObject::InstanceChanged;
   if (StoreDefinition()) {
     SetPathName(dialog.m_strName);
+    TransferApp()->AddToRecentFileList(dialog.m_strName);
     m_bNeverSaved = FALSE;
     SetModifiedFlag(FALSE);
   } else {
@@ -87,5 +88,6 @@ void CTransferDoc::OnFileRename() {
   BusyFrame busy;
   if (!m_pDefinition->Rename(ControlConnection(), dialog.m_strNewName)) return;
   SetPathName(dialog.m_strNewName);
+  TransferApp()->AddToRecentFileList(dialog.m_strNewName);
   BuildDescription(FALSE);
 }

@@ -7,6 +7,7 @@
 #include <KvResourceModule.h>
 #include <KvlShowCommonHelp.h>
 #include <CMDIChildWnd.h>
+#include <KvlRecentFileList.h>
 #include <KvlWindowPlacement.h>
 
 #include <QApplication>
@@ -61,6 +62,12 @@ BOOL CMainFrame::OnCommand(UINT id) {
 int CMainFrame::OnUpdateCommand(UINT id) {
   CTransferApp* app = TransferApp();
   return app == nullptr ? -1 : app->OnUpdateCommand(id);
+}
+
+void CMainFrame::OnInitMenuPopup(QMenu* popup) {
+  CTransferApp* app = TransferApp();
+  if (app != nullptr && app->GetRecentFileList() != nullptr)
+    app->GetRecentFileList()->UpdateMenu(popup, CTransferApp::ID_FILE_MRU_FILE1, this);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

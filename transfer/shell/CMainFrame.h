@@ -27,6 +27,8 @@ public:
   // The application's commands follow the frame's.
   BOOL OnCommand(UINT id) override;
   int OnUpdateCommand(UINT id) override;
+  // The File menu shows the application's recent definitions.
+  void OnInitMenuPopup(QMenu* popup) override;
 
 protected:
   // Saves the placement, then closes the documents; a document that keeps

@@ -54,6 +54,7 @@ BOOL CTransferApp::InitInstance() {
   ShowSplash();
   if (!KvlWinApp::InitInstance()) return StartFailed();
   SetProfileName(TransferSettings::kProfileName);
+  LoadStdProfileSettings(4);
   CString helpFile;
   GetAppPath(helpFile);
   SetHelpFileName(helpFile + "KVRX.HLP>bigwin", TRUE);
@@ -179,7 +180,7 @@ BOOL CTransferApp::OnCommand(UINT id) {
     case ID_APP_ABOUT: OnAppAbout(); return TRUE;
     case ID_APP_EXIT: m_pMainWnd->close(); return TRUE;
     case ID_HELP_FINDER: KvlShowCommonHelp(m_pMainWnd, 0); return TRUE;
-    default: return FALSE;
+    default: return OnRecentDefinition(id);
   }
 }
 
@@ -202,6 +203,6 @@ int CTransferApp::OnUpdateCommand(UINT id) {
     case ID_APP_ABOUT:
     case ID_APP_EXIT:
     case ID_HELP_FINDER: return 1;
-    default: return -1;
+    default: return OnUpdateRecentFile(id);
   }
 }

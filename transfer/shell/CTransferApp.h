@@ -50,6 +50,14 @@ public:
   // then the connection (message 151 when none is left).
   void OnControlServer();
   void OnAppAbout();
+  // A recent-file entry (RecentDefinitions.cpp): the stored definition of
+  // that name on the control server, opened as the Open command opens it, or
+  // its open document shown; FALSE (message 198) when the server holds no
+  // definition of that name.
+  BOOL OpenRecentDocument(const char* name) override;
+  // A recent-file entry's command, once the control server is there; FALSE
+  // when id is no entry's command.
+  BOOL OnRecentDefinition(UINT id);
   // The control-server command when there is no connection; TRUE when one is there.
   BOOL EnsureControlServer();
   // The delete dialog on the control server and the last set; the last set

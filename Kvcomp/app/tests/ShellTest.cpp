@@ -1,5 +1,6 @@
 #include "KvlShowCommonHelp.h"
 #include "KvlWindowPlacement.h"
+#include "KvlRecentFileList.h"
 #include "KvlWinApp.h"
 #include "TestApp.h"
 
@@ -112,6 +113,43 @@ TEST(Profile, ProgramProfileUnderItsOwnKey) {
   CString path;
   app->GetAppPath(path);
   EXPECT_TRUE(path.GetLength() > 0 && path[path.GetLength() - 1] == '/');
+  app->SetProfileName("");
+}
+
+// The list's entries as the profile keeps them, File1 first.
+std::vector<std::string> StoredRecentFiles(KvlWinApp* app) {
+  std::vector<std::string> names;
+  for (const char* entry : {"File1", "File2", "File3"})
+    names.push_back(static_cast<LPCTSTR>(app->GetProfileString("Recent File List", entry, "-")));
+  return names;
+}
+
+TEST(RecentFiles, KeptInTheProfileAndAnEntryThatDoesNotOpenLeavesIt) {
+  KvlWinApp* app = KvTestApp();
+  app->SetProfileName("RecentApp");
+  app->AddToRecentFileList("before the list");  // nothing to add to yet
+  for (const char* entry : {"File1", "File2", "File3"}) app->RemoveProfileEntry("Recent File List", entry);
+  app->LoadStdProfileSettings(3);
+  for (const char* name : {"Alpha", "Beta", "Gamma"}) app->AddToRecentFileList(name);
+  app->AddToRecentFileList("");
+  EXPECT_EQ(StoredRecentFiles(app), (std::vector<std::string>{"Gamma", "Beta", "Alpha"}));
+
+  const UINT first = KvlWinApp::ID_FILE_MRU_FILE1;
+  EXPECT_EQ(app->OnUpdateRecentFile(first + 2), 1);
+  EXPECT_EQ(app->OnUpdateRecentFile(first + 3), -1);
+  EXPECT_EQ(app->OnUpdateRecentFile(first - 1), -1);
+  // A program without documents opens none: the entry goes, the rest close up.
+  EXPECT_TRUE(app->OnOpenRecentFile(first + 1));
+  EXPECT_EQ(StoredRecentFiles(app), (std::vector<std::string>{"Gamma", "Alpha", "-"}));
+  EXPECT_EQ(app->OnUpdateRecentFile(first + 2), 0);
+  EXPECT_TRUE(app->OnOpenRecentFile(first + 2));  // an unused entry's command does nothing
+  EXPECT_FALSE(app->OnOpenRecentFile(first + 3));
+
+  // A new start reads the list back.
+  app->LoadStdProfileSettings(3);
+  ASSERT_NE(app->GetRecentFileList(), nullptr);
+  EXPECT_EQ((*app->GetRecentFileList())[0], CString("Gamma"));
+  EXPECT_EQ((*app->GetRecentFileList())[1], CString("Alpha"));
   app->SetProfileName("");
 }
 

@@ -3,6 +3,7 @@
 #include "KvProfile.h"
 #include "KvQtString.h"
 #include "KvResourceModule.h"
+#include "KvWindowMessage.h"
 
 #include <QAction>
 #include <QMenu>
@@ -51,15 +52,51 @@ void KvlRecentFileList::WriteList() const {
   }
 }
 
-void KvlRecentFileList::UpdateMenu(QMenu* menu, UINT firstCommand) const {
+namespace {
+
+// One command item: its status prompt from the command's string, and the
+// command sent to target when it is chosen.
+QAction* CommandAction(QMenu* menu, const QString& text, UINT command, QObject* target) {
+  auto* action = new QAction(text, menu);
+  KvSetMenuCommand(action, command);
+  action->setStatusTip(KvResources::LoadString(command).section('\n', 0, 0));
+  if (target != nullptr)
+    QObject::connect(action, &QAction::triggered, target,
+                     [target, command] { KvSendMessage(target, KV_WM_COMMAND, command, 0); });
+  return action;
+}
+
+}  // namespace
+
+void KvlRecentFileList::UpdateMenu(QMenu* menu, UINT firstCommand, QObject* target) const {
   if (menu == nullptr) return;
+  // The list goes where its items were: before the first item after them.
+  QAction* after = nullptr;
+  bool inList = false;
+  for (QAction* action : menu->actions()) {
+    const UINT command = KvMenuCommand(action);
+    const bool listed = command >= firstCommand && command < firstCommand + m_size;
+    if (command == firstCommand && m_original.isEmpty() && !action->text().startsWith("&1 "))
+      m_original = action->text();
+    if (inList && !listed) {
+      after = action;
+      break;
+    }
+    inList = inList || listed;
+  }
   DeleteMRUMenuList(menu, firstCommand, 0);
+  if (m_entries[0].IsEmpty() && !m_original.isEmpty()) {
+    QAction* placeholder = CommandAction(menu, m_original, firstCommand, target);
+    placeholder->setEnabled(false);
+    menu->insertAction(after, placeholder);
+  }
   for (int i = 0; i < m_size && !m_entries[i].IsEmpty(); ++i) {
     QString text = KvToQString(m_entries[i]);
     if (m_maxDisplayLength > 3 && text.size() > m_maxDisplayLength)
       text = "..." + text.right(m_maxDisplayLength - 3);
-    QAction* action = menu->addAction(QString("&%1 %2").arg(i + 1).arg(text));
-    KvSetMenuCommand(action, firstCommand + i);
+    // An "&" of the text shows as itself, not as an access key.
+    text.replace('&', "&&");
+    menu->insertAction(after, CommandAction(menu, QString("&%1 %2").arg(i + 1).arg(text), firstCommand + i, target));
   }
 }
 

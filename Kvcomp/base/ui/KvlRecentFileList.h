@@ -4,9 +4,13 @@
 // numbered menu commands.
 #include <mfc/afx.h>
 
+#include <QString>
+
 #include <vector>
 
+class QAction;
 class QMenu;
+class QObject;
 
 class KvlRecentFileList {
 public:
@@ -24,8 +28,11 @@ public:
   void ReadList();
   void WriteList() const;
   // Puts the used entries into menu as commands firstCommand, firstCommand+1,
-  // ... with texts "&1 text" cut to the display length.
-  void UpdateMenu(QMenu* menu, UINT firstCommand) const;
+  // ... with texts "&1 text" cut to the display length, where the list's
+  // items stood (else at the end); each sends KV_WM_COMMAND to target when
+  // chosen. An empty list leaves its first item disabled, as the menu first
+  // named it ("Recent File").
+  void UpdateMenu(QMenu* menu, UINT firstCommand, QObject* target = nullptr) const;
   // Deletes the commands firstCommand+from up to firstCommand+size-1 from menu.
   void DeleteMRUMenuList(QMenu* menu, UINT firstCommand, int from) const;
 
@@ -35,4 +42,6 @@ private:
   CString m_section;
   CString m_entryFormat;
   std::vector<CString> m_entries;
+  // The text of the menu's own first item, shown while the list is empty.
+  mutable QString m_original;
 };

@@ -94,6 +94,8 @@ bool KvDataViewTreeCtrl::event(QEvent* event)
 // The root, named and pictured now, opened (which lists the data sources) and selected.
 void KvDataViewTreeCtrl::LoadRoot()
 {
+    if (IsBusy())
+        return PutOffReload();
     Model()->Clear();
     m_root.SetString(mdlr::Text(kTextRoot));
     m_root.SetResource(kImageRoot);
@@ -137,6 +139,18 @@ QModelIndex KvDataViewTreeCtrl::FindChild(const QModelIndex& parent, const CStri
 }
 
 bool KvDataViewTreeCtrl::WalkTree(const char* path, CString& rest)
+{
+    if (IsBusy()) {
+        rest = path;
+        return false;
+    }
+    BeginBusy();
+    const bool found = Walk(path, rest);
+    EndBusy();
+    return found;
+}
+
+bool KvDataViewTreeCtrl::Walk(const char* path, CString& rest)
 {
     QuietWalk quiet(this);
     const QModelIndex before = SelectedIndex();

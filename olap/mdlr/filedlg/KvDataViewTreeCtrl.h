@@ -16,7 +16,8 @@ public:
 
     // Selects the item the path names; true when the whole path was found,
     // else rest holds the part from the first name not found (the whole path
-    // when its data source is not listed, the selection then unchanged).
+    // when its data source is not listed, the selection then unchanged, or
+    // when the tree is busy with another walk or load: that walk is refused).
     bool WalkTree(const char* path, CString& rest);
     QModelIndex RootIndex() const { return Model()->index(0, 0); }
     // The owner may check or take away entries of a popup menu before it shows.
@@ -34,9 +35,12 @@ protected:
     // loaded when the posted initialise message arrives.
     void Initialize() override;
     bool event(QEvent* event) override;
+    // The root loaded again (put off while the tree is busy).
+    void Reload() override { LoadRoot(); }
 
 private:
     void LoadRoot();
+    bool Walk(const char* path, CString& rest);
     QString ColumnText(KvlListItem* item, int column) const;
     QModelIndex SelectedIndex() const;
     void Select(const QModelIndex& index);

@@ -21,12 +21,15 @@ public:
 
     // Shown at the root instead of the servers' root from the next LoadTree; not owned.
     void SetRootItem(KvlListItem* item) { fCallerRoot = item; }
+    // Put off while the tree is busy (a walk or a branch's load under way).
     void LoadTree();
     // Extensions cut from a ';'-separated list ("*.dbq;*.rpt"); reload walks
-    // back to the selected server, folder or file.
+    // back to the selected server, folder or file (put off as LoadTree).
     void SetFilter(const char* filters, int reload);
     // True when the whole path was found; else rest holds the part not found
-    // and what follows it. item is the last item found.
+    // and what follows it. item is the last item found. A walk asked for while
+    // another walks or a branch loads (events run while the server answers)
+    // is refused: rest is the whole path.
     bool WalkTree(const char* path, CString& rest, QModelIndex& item);
     int IncludeItem(const KvlListItem* item) override;
     // The full paths of the ".dbq" (kind 1) or ".rpt" (kind 2) files among
@@ -46,8 +49,12 @@ protected:
     // loaded when the posted initialise message arrives.
     void Initialize() override;
     bool event(QEvent* event) override;
+    // Loads the tree again and walks back to the selected server, folder or file.
+    void Reload() override;
 
 private:
+    // WalkTree's steps, once the walk may run.
+    bool Walk(const char* path, CString& rest, QModelIndex& item);
     QString ColumnText(KvlListItem* item, int column) const;
     void OnExpanded(const QModelIndex& index);
     QModelIndex SelectedIndex() const;

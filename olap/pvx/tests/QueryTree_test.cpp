@@ -10,16 +10,46 @@
 
 #include <KvlWinApp.h>
 
+#include <KvWindowMessage.h>
+
 #include <QHeaderView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
 using pvxtest::Browser;
 using pvxtest::ProcessUntil;
 using Names = std::vector<std::string>;
+
+// Runs an act once, from the events the tree lets run while the first branch
+// it opens waits for the server's answer.
+class WhileFirstBranchLoads : public QObject {
+public:
+    explicit WhileFirstBranchLoads(std::function<void()> act) : fAct(std::move(act)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        KvWindowMessage* message = KvWindowMessage::From(event);
+        if (message == nullptr || message->Message() != KvlSECTreeCtrl::nBeginWaitMsg)
+            return false;
+        if (fAct)
+            QTimer::singleShot(0, this, [this, act = std::exchange(fAct, {})] {
+                act();
+                fRan = true;
+            });
+        message->SetResult(0);
+        return true;
+    }
+    bool Ran() const { return fRan; }
+
+private:
+    std::function<void()> fAct;
+    bool fRan = false;
+};
 
 class QueryTree : public Browser {
 protected:
@@ -143,6 +173,47 @@ TEST_F(QueryTree, AWalkToAServerAloneAsksForNoLogin)
     Walk("pvx://Quick:/Models/", true, "");
     EXPECT_TRUE(quick->IsConnected()) << "a folder to find opens the server";
     EXPECT_EQ(0, quick->Logoff());
+}
+
+// A second walk (a path typed) or a reload (a type chosen) asked for while a
+// walk waits for the server's answer: the second walk is refused and the
+// reload put off, so that no row goes from under the first walk.
+TEST_F(QueryTree, AWalkOrReloadAskedWhileAWalkWaitsForTheServerWaitsItsTurn)
+{
+    const struct {
+        const char* name;
+        std::function<void(KvQueryTreeCtrl*)> second;
+        bool reloads;
+        Names files;
+    } cases[] = {
+        {"a second walk",
+         [](KvQueryTreeCtrl* t) {
+             CString rest;
+             QModelIndex item;
+             EXPECT_FALSE(t->WalkTree("pvx://Main:/Models/", rest, item));
+             EXPECT_STREQ("pvx://Main:/Models/", rest);
+         },
+         false, {"q1.pdf", "query.dbq", "sales.rpt", "stock.rpt"}},
+        {"a filter that reloads the tree", [](KvQueryTreeCtrl* t) { t->SetFilter("*.rpt", 1); }, true,
+         {"sales.rpt", "stock.rpt"}},
+    };
+    for (const auto& c : cases) {
+        MakeTree();
+        tree->SetFilter("*.*", 0);
+        manager->RefreshAll();
+        WhileFirstBranchLoads nested([&] { c.second(tree); });
+        host->installEventFilter(&nested);
+        const QPersistentModelIndex first = Walk("pvx://Main:/Reports/sales.rpt", true, "");
+        host->removeEventFilter(&nested);
+        EXPECT_TRUE(nested.Ran()) << c.name;
+        // The put-off reload comes once the walk ended, and walks back.
+        if (c.reloads)
+            ASSERT_TRUE(ProcessUntil([&] { return !first.isValid() && Selected() == "sales.rpt"; })) << c.name;
+        EXPECT_EQ("sales.rpt", Selected()) << c.name;
+        const QModelIndex reports = tree->selectionModel()->selectedRows().first().parent();
+        EXPECT_EQ(c.files, Children(reports)) << c.name;
+        EXPECT_EQ((Names{"Models", "Private", "Reports"}), Children(reports.parent())) << c.name;
+    }
 }
 
 TEST_F(QueryTree, TheAutoListHoldsTheSelectedFolderFilesOfTheKind)

@@ -67,6 +67,8 @@ bool KvQueryTreeCtrl::event(QEvent* event)
 
 void KvQueryTreeCtrl::LoadTree()
 {
+    if (IsBusy())
+        return PutOffReload();
     Model()->Clear();
     fSorted.clear();
     KvlListItem* root = fCallerRoot;

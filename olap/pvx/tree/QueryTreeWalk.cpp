@@ -54,8 +54,14 @@ void KvQueryTreeCtrl::SetFilter(const char* filters, int reload)
             break;
         text = text.Left(cut);
     }
-    if (reload == 0)
-        return;
+    if (reload != 0)
+        Reload();
+}
+
+void KvQueryTreeCtrl::Reload()
+{
+    if (IsBusy())
+        return PutOffReload();
     setUpdatesEnabled(false);
     KvlServerManager* manager = KvlServerManager::Instance();
     KvlListItem* selected = Model()->Item(SelectedIndex());
@@ -96,6 +102,19 @@ QModelIndex KvQueryTreeCtrl::FindChild(const QModelIndex& parent, const CString&
 }
 
 bool KvQueryTreeCtrl::WalkTree(const char* path, CString& rest, QModelIndex& item)
+{
+    item = QModelIndex();
+    if (IsBusy()) {
+        rest = path;
+        return false;
+    }
+    BeginBusy();
+    const bool found = Walk(path, rest, item);
+    EndBusy();
+    return found;
+}
+
+bool KvQueryTreeCtrl::Walk(const char* path, CString& rest, QModelIndex& item)
 {
     QuietWalk quiet(this);
     CString serverName, onServer;

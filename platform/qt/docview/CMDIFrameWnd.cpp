@@ -215,6 +215,9 @@ void CMDIFrameWnd::InstallMenu(QMenu* menu) {
     QMenu* popup = action->menu();
     if (popup == nullptr || popup->property("kvUpdates").toBool()) continue;
     popup->setProperty("kvUpdates", true);
-    connect(popup, &QMenu::aboutToShow, this, [this, popup] { UpdateCommandUI(popup->actions()); });
+    connect(popup, &QMenu::aboutToShow, this, [this, popup] {
+      OnInitMenuPopup(popup);
+      UpdateCommandUI(popup->actions());
+    });
   }
 }

@@ -67,6 +67,9 @@ public:
   virtual int OnUpdateCommand(UINT id) { return -1; }
   // Enables menu items and buttons by their commands.
   void UpdateCommandUI(const QList<QAction*>& actions);
+  // A popup of the menu bar is about to show, before its items are enabled:
+  // the place to change its items (the recent-file list).
+  virtual void OnInitMenuPopup(QMenu* popup) {}
   void UpdateToolBars();
 
 protected:

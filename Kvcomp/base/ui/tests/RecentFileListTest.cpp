@@ -1,5 +1,6 @@
 #include "KvProfile.h"
 #include "KvResourceModule.h"
+#include "KvWindowMessage.h"
 #include "KvlRecentFileList.h"
 #include "UiTestApp.h"
 
@@ -46,6 +47,56 @@ TEST(RecentFileList, ProfileAndMenu) {
   read.DeleteMRUMenuList(&menu, 57616, 1);
   EXPECT_EQ(2, menu.actions().size());
   EXPECT_EQ(57616u, KvMenuCommand(menu.actions()[1]));
+}
+
+// The menu's items as "text" ("-" for a separator), disabled ones in
+// brackets.
+std::vector<std::string> Items(const QMenu& menu) {
+  std::vector<std::string> items;
+  for (const QAction* action : menu.actions()) {
+    const std::string text = action->isSeparator() ? "-" : action->text().toStdString();
+    items.push_back(action->isEnabled() ? text : "[" + text + "]");
+  }
+  return items;
+}
+
+// Takes the commands the list's items send.
+class CommandTarget : public QObject {
+public:
+  bool event(QEvent* e) override {
+    if (auto* message = KvWindowMessage::From(e); message && message->Message() == KV_WM_COMMAND) {
+      commands.push_back(static_cast<UINT>(message->WParam()));
+      return true;
+    }
+    return QObject::event(e);
+  }
+  std::vector<UINT> commands;
+};
+
+TEST(RecentFileList, TakesThePlaceOfItsMenuItemAndGivesItBackWhenEmpty) {
+  KvUiTestApp();
+  QMenu menu;
+  KvSetMenuCommand(menu.addAction("&Open..."), 57601);
+  KvSetMenuCommand(menu.addAction("Recent File"), 57616);
+  menu.addSeparator();
+  KvSetMenuCommand(menu.addAction("E&xit"), 57665);
+  KvlRecentFileList list(4, 30);
+  CommandTarget target;
+  list.UpdateMenu(&menu, 57616, &target);
+  EXPECT_EQ(Items(menu), (std::vector<std::string>{"&Open...", "[Recent File]", "-", "E&xit"}));
+
+  list.Add("Orders");
+  list.Add("Q&A");
+  list.UpdateMenu(&menu, 57616, &target);
+  EXPECT_EQ(Items(menu), (std::vector<std::string>{"&Open...", "&1 Q&&A", "&2 Orders", "-", "E&xit"}));
+  menu.actions()[2]->trigger();
+  EXPECT_EQ(target.commands, (std::vector<UINT>{57617}));
+
+  list.Remove(0);
+  list.Remove(0);
+  list.UpdateMenu(&menu, 57616, &target);
+  EXPECT_EQ(Items(menu), (std::vector<std::string>{"&Open...", "[Recent File]", "-", "E&xit"}));
+  EXPECT_EQ(KvMenuCommand(menu.actions()[1]), 57616u);
 }
 
 }  // namespace

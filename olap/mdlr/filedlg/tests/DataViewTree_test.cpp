@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 extern "C" int InitializeApp(const char* title, int applicationId);
 extern "C" int ShutdownApp();
@@ -123,6 +125,54 @@ TEST_F(DataViewTree, WalksSelectWhatTheyNameAndGiveBackWhatIsMissing)
     }
     const QModelIndex view = m_tree->selectionModel()->selectedRows().value(0);
     EXPECT_EQ("V1", Text(m_tree->model()->index(0, 0, view)));
+}
+
+// Runs an act once, when the tree tells its owner that the first branch it
+// opens is loading: as events would run while the host answers.
+class WhileFirstBranchLoads : public QObject {
+public:
+    explicit WhileFirstBranchLoads(std::function<void()> act) : m_act(std::move(act)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        KvWindowMessage* message = KvWindowMessage::From(event);
+        if (message == nullptr || message->Message() != KvlSECTreeCtrl::nBeginWaitMsg)
+            return false;
+        if (m_act)
+            std::exchange(m_act, {})();
+        message->SetResult(0);
+        return true;
+    }
+    bool Ran() const { return !m_act; }
+
+private:
+    std::function<void()> m_act;
+};
+
+// A second walk or the root loaded again while a walk waits for the host:
+// the walk is refused and the reload put off, so that no row goes from under
+// the first walk.
+TEST_F(DataViewTree, AWalkOrReloadAskedWhileAWalkWaitsForTheHostWaitsItsTurn)
+{
+    for (const bool reload : {false, true}) {
+        MakeTree();
+        WhileFirstBranchLoads nested([this, reload] {
+            if (reload)
+                return (void)KvSendMessage(m_tree, KvDataViewTreeCtrl::nInitializeMsg);
+            CString rest;
+            EXPECT_FALSE(m_tree->WalkTree("odbc://KVFILEDLG:/DVTREE/", rest));
+            EXPECT_STREQ("odbc://KVFILEDLG:/DVTREE/", rest);
+        });
+        m_host->installEventFilter(&nested);
+        CString rest;
+        EXPECT_TRUE(m_tree->WalkTree("odbc://KVFILEDLG:/DVTREE/V1", rest)) << reload;
+        m_host->removeEventFilter(&nested);
+        EXPECT_TRUE(nested.Ran()) << reload;
+        EXPECT_EQ("V1", Selected()) << reload;
+        // The put-off reload comes once the walk ended: the root selected again.
+        if (reload)
+            ASSERT_TRUE(pvxtest::ProcessUntil([this] { return Selected() == "ODBC Data Sources"; }));
+        EXPECT_EQ(Names{kDsn}, Children(m_tree->RootIndex())) << reload;
+    }
 }
 
 TEST_F(DataViewTree, AnItemOpenedAgainKeepsTheChildrenItLoaded)
