@@ -4,6 +4,7 @@
 #pragma once
 
 #include <KvEssRpt.h>
+#include <mfc/Arrays.h>
 #include <mfc/CString.h>
 #include <mfc/types.h>
 
