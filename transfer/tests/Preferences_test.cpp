@@ -40,6 +40,8 @@ protected:
     WriteIntSetting(kPreferences, kTableOverwriteMethod, 3);
     WriteSetting(kPreferences, kLogMessages, "maybe");
     m_app->RemoveProfileEntry(kPreferences, kLogFile);
+    // Another suite may have stored the assistant choice; these tests read its default.
+    m_app->RemoveProfileEntry(kOptions, kAlwaysUseWarehouseGuide);
     GlobalProfile global;
     WriteIntSetting(kOptions, kDefaultJoinLevel, 5);
     WriteSetting(kDateFormats, "Date6", "mmddyy");
