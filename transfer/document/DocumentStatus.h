@@ -4,6 +4,8 @@
 #include <KvWinTypes.h>
 
 enum : UINT { IDS_SAVING_DEFINITION = 297, IDS_RETRIEVING_DEFINITIONS = 294 };
+// The status of the commands that make a new definition.
+inline constexpr UINT kCreatingDefinition = 296;
 
 // Marks the main frame busy (the hourglass) until it goes out of scope.
 class BusyFrame {

@@ -78,22 +78,18 @@ CTransferFrame::Busy::~Busy() {
 }
 
 int CTransferFrame::OnUpdateCommand(UINT id) {
-  switch (id) {
-    // The source sheet, the query editor and the host query-object import
-    // are not reached from this frame yet.
-    case ID_SOURCE_TABLES:
-    case ID_SOURCE_COLUMNS:
-    case ID_SOURCE_CONDITIONS:
-    case ID_SOURCE_SORTING:
-    case ID_QUERY_EDITOR:
-    case ID_IMPORT_QUERY_OBJECT: return -1;
-    default: return Document() == nullptr ? -1 : FrameCommandEnabled(id, State());
-  }
+  return Document() == nullptr ? -1 : FrameCommandEnabled(id, State());
 }
 
 BOOL CTransferFrame::OnCommand(UINT id) {
   if (Document() == nullptr || Document()->GetDefinition() == nullptr || OnUpdateCommand(id) != 1) return FALSE;
   switch (id) {
+    case ID_SOURCE_TABLES: OnSourceTables(); return TRUE;
+    case ID_SOURCE_COLUMNS: OnSourceColumns(); return TRUE;
+    case ID_SOURCE_CONDITIONS: OnSourceSheet(2); return TRUE;
+    case ID_SOURCE_SORTING: OnSourceSheet(3); return TRUE;
+    case ID_QUERY_EDITOR: EditSqlText(); return TRUE;
+    case ID_IMPORT_QUERY_OBJECT: OnImportQueryObject(); return TRUE;
     case ID_SOURCE_SERVER: OnServer(TRUE); return TRUE;
     case ID_TARGET_SERVER: OnServer(FALSE); return TRUE;
     case ID_REFRESH_SAMPLE: OnRefreshSample(); return TRUE;
@@ -121,12 +117,16 @@ void CTransferFrame::OnServer(BOOL source) {
 void CTransferFrame::OnRefreshSample() {
   Busy busy(*this);
   CTransferDoc* document = Document();
-  std::vector<CString> columns;
-  const CTargetColumnArray& described = document->GetDefinition()->m_colsSource;
-  for (int i = 0; i < described.GetSize(); ++i) columns.push_back(described[i]->m_strName);
-  m_pGridView->ClearSample(columns);
+  ClearGrid();
   m_pGridView->RefreshSample(document->SourceDataSource(), document->NativeSql(),
                              document->GetDefinition()->m_nRowLimit);
+}
+
+void CTransferFrame::ClearGrid() {
+  std::vector<CString> columns;
+  const CTargetColumnArray& described = Document()->GetDefinition()->m_colsSource;
+  for (int i = 0; i < described.GetSize(); ++i) columns.push_back(described[i]->m_strName);
+  m_pGridView->ClearSample(columns);
 }
 
 void CTransferFrame::OnTargetSheet(int page) {

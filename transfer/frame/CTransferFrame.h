@@ -7,6 +7,7 @@
 #include <CMDIChildWnd.h>
 
 class CGridView;
+class CSourceDefinitionSheet;
 class CSplitterWnd;
 class CTransDefView;
 class CTransferDoc;
@@ -40,6 +41,20 @@ private:
   private:
     CTransferFrame& m_frame;
   };
+
+  // The source sheet, the SQL text and the host query object
+  // (FrameSourceCommands.cpp).
+  void OnSourceTables();
+  void OnSourceColumns();
+  void OnSourceSheet(int page);
+  void SourceSheetTaken(CSourceDefinitionSheet& sheet);
+  void CheckPlaceHolders();
+  void CompareWithTarget();
+  // TRUE when the document took the edited text.
+  BOOL EditSqlText();
+  void OnImportQueryObject();
+  // The grid headed by the source columns, without rows.
+  void ClearGrid();
 
   void OnServer(BOOL source);
   void OnRefreshSample();

@@ -17,7 +17,11 @@ static const KvResString frameStrings[] = {
     {61482, "Kestrova Query Files (*.dbq)|*.dbq|All Files (*.*)|*.*; *.dbq||"},
     {61492, "We are unable to import Essbase query files (.dbq).\n\r If this is a Kestrova Query relational (.dbq), the "
             "file may be damaged."},
+    {61451, "This query contains one or more UNIONs.  Column placeholders at position(s) %1 have been added to each "
+            "subquery.  Edit the select to change the column(s). \n\nNote:If you do not edit the select, the "
+            "placeholders may result in error and no data will return."},
     {61520, "The formatted SQL statement exceeded the maximum length of %ld characters."},
+    {61599, "Edit Select?"},
     {16937, "Only a single SELECT statement can show sample data; the source statement was not run."},
 };
 

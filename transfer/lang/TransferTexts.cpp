@@ -10,6 +10,10 @@
 static const KvResString transferStrings[] = {
     {105, "Ostrane"},
     {151, "A control server must be specified before using Ostrane."},
+    {196, "Definition %d"},
+    {197, "%s is already open.  Do you want to reload the distribution?"},
+    {295, "Retrieving definition information"},
+    {296, "Creating new definition"},
     {202, "The selected ODBC data source could not be found:\n'%s'"},
     {214, "A connection could not be made to the selected Control Server:\n%s"},
     {500, "Options"},

@@ -2,6 +2,7 @@
 #include "TransferTexts.h"
 
 #include "AnalysisServices.h"
+#include "CAssistantDlg.h"
 #include "CDPrefPropSheet.h"
 #include "CMainFrame.h"
 #include "CTransDefView.h"
@@ -64,6 +65,7 @@ BOOL CTransferApp::InitInstance() {
   if (m_nCmdShow != SW_HIDE) m_pMainWnd->show();
   LoadDataSourceTable(*this);
   OnControlServer();
+  if (AssistantShownAtStart()) ShowAssistant();
   return TRUE;
 }
 
@@ -164,7 +166,16 @@ BOOL CTransferApp::OnCommand(UINT id) {
     case ID_CONTROL_SERVER: OnControlServer(); return TRUE;
     case ID_FILE_DELETE: OnFileDelete(); return TRUE;
     case ID_DEFINITION_PROPERTIES: OnDefinitionProperties(); return TRUE;
-    case ID_OPTIONS: ShowPreferences(); return TRUE;
+    case ID_OPTIONS:
+    case ID_OPTIONS_DEFINITION: ShowPreferences(); return TRUE;
+    case ID_FILE_NEW: OnFileNew(FALSE); return TRUE;
+    case ID_FILE_OPEN: OnFileOpen(); return TRUE;
+    case ID_IMPORT_QUERY_OBJECT: ImportQueryObject(); return TRUE;
+    case ID_IMPORT_QUERY_FILE: ImportQueryFile(); return TRUE;
+    case ID_IMPORT_FROM_SERVER: ImportFromServer(); return TRUE;
+    case ID_NEW_FROM_SQL: OnFileNew(TRUE); return TRUE;
+    case ID_WORK_WITH_SETS: WorkWithSets(); return TRUE;
+    case ID_ASSISTANT: ShowAssistant(); return TRUE;
     case ID_APP_ABOUT: OnAppAbout(); return TRUE;
     case ID_APP_EXIT: m_pMainWnd->close(); return TRUE;
     case ID_HELP_FINDER: KvlShowCommonHelp(m_pMainWnd, 0); return TRUE;
@@ -176,8 +187,17 @@ int CTransferApp::OnUpdateCommand(UINT id) {
   switch (id) {
     // The control server changes only while no definition is open.
     case ID_CONTROL_SERVER: return m_pDocTemplate == nullptr || m_pDocTemplate->GetDocuments().empty() ? 1 : 0;
+    case ID_WORK_WITH_SETS:
+    case ID_IMPORT_QUERY_OBJECT:
+    case ID_IMPORT_QUERY_FILE: return m_pControlConnection != nullptr ? 1 : 0;
     case ID_FILE_DELETE:
     case ID_DEFINITION_PROPERTIES:
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_IMPORT_FROM_SERVER:
+    case ID_NEW_FROM_SQL:
+    case ID_ASSISTANT:
+    case ID_OPTIONS_DEFINITION:
     case ID_OPTIONS:
     case ID_APP_ABOUT:
     case ID_APP_EXIT:

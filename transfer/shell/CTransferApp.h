@@ -10,10 +10,12 @@
 
 class CMainFrame;
 class CMultiDocTemplate;
+class CTransferDefinition;
 class CTransferDoc;
 class DulConnection;
 class DulDataSource;
 class DulDataSourceManager;
+class DulSelectStatement;
 
 class CTransferApp : public KvlWinApp {
   DECLARE_DYNAMIC(CTransferApp)
@@ -22,6 +24,9 @@ public:
   // Commands routed to the application.
   enum : UINT { ID_CONTROL_SERVER = 32775, ID_FILE_DELETE = 32778, ID_DEFINITION_PROPERTIES = 32815,
                 ID_OPTIONS = 32817, ID_APP_ABOUT = 57664,
+                ID_FILE_NEW = 57600, ID_FILE_OPEN = 57601, ID_NEW_FROM_SQL = 32825, ID_WORK_WITH_SETS = 32789,
+                ID_ASSISTANT = 32823, ID_OPTIONS_DEFINITION = 32820, ID_IMPORT_QUERY_OBJECT = 32819,
+                ID_IMPORT_QUERY_FILE = 32822, ID_IMPORT_FROM_SERVER = 32826,
                 ID_APP_EXIT = 57665,
                 ID_HELP_FINDER = 57667 };
   // The data-distribution application, as the analysis services know it.
@@ -66,6 +71,34 @@ public:
   // strict server dialog. FALSE when the user gave up.
   BOOL ResolveDataSource(CString& server, const char* remoteDatabase, BOOL isSource);
   void ShowPreferences();
+  // A new definition on the servers the user chooses, then the frame's
+  // first editing command: the query editor (from SQL, with a source) or the
+  // source tables, and the target table when it has columns already.
+  void NewDefinition(BOOL fromSql);
+  // The control server first when there is none.
+  void OnFileNew(BOOL fromSql);
+  // A new document titled "Definition n" holding a new, never saved
+  // definition; null when it could not be made.
+  CTransferDoc* OpenNewDefinition();
+  // The same connected to those servers, under the busy frame.
+  CTransferDoc* NewDefinitionOn(const CString& source, const CString& target);
+  // The next title of the counter new definitions and imports share.
+  CString NextDefinitionTitle();
+  // The Open command: the control server first when there is none.
+  void OnFileOpen();
+  // A stored definition chosen by set, loaded and shown with its servers
+  // resolved; one already open is shown again or reloaded into its document.
+  void OpenDefinition();
+  // A new definition whose statement is a host query object.
+  void ImportQueryObject();
+  // A new definition from a query file of the workstation, of an analysis
+  // server, or of that path.
+  void ImportQueryFile();
+  void ImportFromServer();
+  void ImportDbq(const CString& path);
+  // The sets dialog on the control server; the last set becomes the one it ended on.
+  void WorkWithSets();
+  void ShowAssistant();
   // The remote database names that changed go back to the data sources'
   // ODBC settings.
   void WriteDataSourceSettings();
@@ -107,8 +140,19 @@ private:
   void SetCurrentLibrary();
   void SetDriverOptions();
   void ReadMappingTable();
+  // Open steps (OpenDefinition.cpp).
+  BOOL ReloadChosen(CTransferDoc& open, const CString& name);
+  BOOL ResolveDefinitionServers(CTransferDefinition& definition, CString& source, CString& target);
+  void ShowStoredDefinition(CTransferDoc* document, const CString& name, CTransferDefinition* definition,
+                            const CString& source, const CString& target);
+  // Import steps (QueryFileCommands.cpp): the statement read starts a new
+  // definition, or the document is discarded.
+  void ImportStatementRead(DulSelectStatement& read, const CString& programText);
+  void TakeImportedStatement(CTransferDoc& document);
+  void DiscardDefinition(CTransferDoc* document);
 
   BOOL m_bStartFailed = FALSE;
+  int m_nNextDefinition = 1;
 };
 
 // The running transfer editor's application, or null.

@@ -3,6 +3,7 @@
 #include "AnalysisServices.h"
 #include "CControlServerDlg.h"
 #include "SqliteSource.h"
+#include "TransferSettings.h"
 #include "host_process.h"
 
 #include <KvlListCtrl.h>
@@ -30,12 +31,16 @@ kvtest::HostProcess* HostTransfer::s_host = nullptr;
 ModalAnswers::ModalAnswers(std::function<void(QWidget* window)> answer) {
   // Each set of answers marks the windows it answered, beside any other set's.
   const QByteArray mark = "answered" + QByteArray::number(reinterpret_cast<quintptr>(this));
-  QObject::connect(&m_timer, &QTimer::timeout, [answer, mark] {
+  QObject::connect(&m_timer, &QTimer::timeout, [this, answer, mark] {
     QWidget* window = QApplication::activeModalWidget();
-    if (window == nullptr || window->property(mark.constData()).toBool() || window->windowHandle() == nullptr ||
-        !window->windowHandle()->isExposed())
+    if (window == nullptr || window->windowHandle() == nullptr || !window->windowHandle()->isExposed()) return;
+    if (window->property(mark.constData()).toBool()) {
+      // An answer that leaves its window up would hang the test.
+      if (m_answered.contains(window) && OutlivedItsAnswer(window, m_answered[window])) m_answered.remove(window);
       return;
+    }
     window->setProperty(mark.constData(), true);
+    m_answered[window].start();
     // From the event loop, not the timer: an answer may open a window of its
     // own, which this timer then answers.
     QTimer::singleShot(0, window, [answer, window] { answer(window); });
@@ -100,6 +105,8 @@ void HostTransfer::SetUp() {
   if (s_sqlite.empty()) GTEST_SKIP() << "the stand-in or the driver is not built";
   m_app = TransferTestAppWithTexts();
   SetAnalysisServicesFolder(ServicesFolder(KV_MDLR_STANDIN).c_str());
+  // The editor starts without its assistant; the start-up tests show it.
+  m_app->WriteProfileString(TransferSettings::kOptions, TransferSettings::kAlwaysUseWarehouseGuide, "No");
   TakeMessages();
 }
 

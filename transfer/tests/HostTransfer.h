@@ -5,6 +5,8 @@
 // files; the editor started on them with its windows answered from a timer.
 #include "TransferTestApp.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,7 +26,8 @@ std::string Literal(const std::string& text);
 // A row of the control server's data-source mapping table.
 std::string MappingRow(const std::string& id, const std::string& server, const std::string& database);
 
-// Each modal window, once shown, is handed to the answer once.
+// Each modal window, once shown, is handed to the answer once; one still up
+// a minute later fails the test and is closed.
 class ModalAnswers {
 public:
   explicit ModalAnswers(std::function<void(QWidget* window)> answer);
@@ -32,6 +35,7 @@ public:
 
 private:
   QTimer m_timer;
+  QHash<QWidget*, QElapsedTimer> m_answered;
 };
 
 // The driver's sign-on as the stand-in's ADMIN (or the user given), where

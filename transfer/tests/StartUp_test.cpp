@@ -8,10 +8,14 @@
 #include "TransferSettings.h"
 #include "TransferTestApp.h"
 
+#include <KvProfile.h>
 #include <KvlListCtrl.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,7 @@ protected:
   void SetUp() override {
     m_app = TransferTestAppWithTexts();
     SetAnalysisServicesFolder(ServicesFolder(KV_MDLR_STANDIN).c_str());
+    m_app->WriteProfileString(kOptions, kAlwaysUseWarehouseGuide, "No");
     TakeMessages();
   }
   void TearDown() override { SetAnalysisServicesFolder(""); }
@@ -94,6 +99,47 @@ protected:
 };
 
 std::string StartUp::s_folder;
+
+// Every modal window, once up, noted by its title and cancelled, while it lives.
+class CancelEveryWindow {
+public:
+  CancelEveryWindow() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      QWidget* window = QApplication::activeModalWidget();
+      if (window == nullptr || window == m_last || window->windowHandle() == nullptr ||
+          !window->windowHandle()->isExposed())
+        return;
+      m_last = window;
+      titles << window->windowTitle();
+      window->findChild<QPushButton*>(QString::number(IDCANCEL))->click();
+    });
+    m_timer.start(10);
+  }
+  QStringList titles;
+
+private:
+  QTimer m_timer;
+  QPointer<QWidget> m_last;
+};
+
+TEST_F(StartUp, TheAssistantFollowsTheControlServerUnlessItsBoxWasCleared) {
+  const struct {
+    const char* stored;  // null: never stored
+    QStringList windows;
+  } cases[] = {
+      {nullptr, {"Ostrane Control Server", "Ostrane Assistant"}},
+      {"yes", {"Ostrane Control Server", "Ostrane Assistant"}},
+      {"NO", {"Ostrane Control Server"}},
+  };
+  for (const auto& c : cases) {
+    if (c.stored == nullptr) KvProfile::RemoveEntry(kOptions, kAlwaysUseWarehouseGuide);
+    else m_app->WriteProfileString(kOptions, kAlwaysUseWarehouseGuide, c.stored);
+    CancelEveryWindow answers;
+    ASSERT_TRUE(m_app->InitInstance());
+    EXPECT_EQ(answers.titles, c.windows) << (c.stored == nullptr ? "absent" : c.stored);
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+  }
+}
 
 TEST_F(StartUp, AFaultyServicesLibraryStopsTheStartWithItsName) {
   struct Case {

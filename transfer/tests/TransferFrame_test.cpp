@@ -2,27 +2,14 @@
 // state, the panes' starting sizes, and a frame opened by the template on a
 // SQLite source with its sample rows refreshed.
 #include "CGridView.h"
-#include "CMainFrame.h"
 #include "CSampleGridWnd.h"
-#include "CTransDefView.h"
-#include "CTransferDefinition.h"
-#include "CTransferDoc.h"
-#include "CTransferFrame.h"
-#include "SqliteSource.h"
-#include "TransferObjects.h"
-#include "TransferTestApp.h"
+#include "FrameFixture.h"
 
-#include <CMultiDocTemplate.h>
 #include <CSplitterWnd.h>
-#include <DulDataSourceManager.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -80,54 +67,10 @@ TEST(FrameCommands, TheDefinitionPaneStartsAtAThirdCountedInSixths) {
   EXPECT_EQ(GridPaneHeight(605), 400);
 }
 
-class TransferFrame : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    TransferTestAppWithTexts();
-    s_folder = MakeTestFolder("kvrx32-frame");
-    UsePrivateOdbcFolder(s_folder);
-    std::string sql = "CREATE TABLE items (id INTEGER, name VARCHAR(20));";
-    for (int id = 1; id <= 60; ++id)
-      sql += "INSERT INTO items VALUES (" + std::to_string(id) + ", 'item " + std::to_string(id) + "');";
-    SqliteSource(s_folder, "Frame Source", "frame.db", sql);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(s_folder); }
-  void SetUp() override {
-    m_app = TransferTestAppWithTexts();
-    if (g_pDataSourceManager == nullptr) CreateTransferObjects();
-    g_pDataSourceManager->Refresh();
-    m_main = new CMainFrame;
-    ASSERT_TRUE(m_main->LoadFrame(CMainFrame::IDR_MAINFRAME));
-    m_main->resize(900, 700);
-    m_main->show();
-    m_template = new CMultiDocTemplate(502, RUNTIME_CLASS(CTransferDoc), RUNTIME_CLASS(CTransferFrame),
-                                       RUNTIME_CLASS(CTransDefView));
-    m_app->m_pDocTemplate = m_template;
-    TakeMessages();
-  }
-  void TearDown() override {
-    m_app->m_pDocTemplate = nullptr;
-    delete m_template;
-    delete m_main;
-  }
-
-  static std::string s_folder;
-  CTransferApp* m_app = nullptr;
-  CMainFrame* m_main = nullptr;
-  CMultiDocTemplate* m_template = nullptr;
-};
-
-std::string TransferFrame::s_folder;
+using TransferFrame = FrameFixture;
 
 TEST_F(TransferFrame, ADefinitionOpensWithItsTextAboveItsSampleRowsAndRefreshesThem) {
-  auto* document = dynamic_cast<CTransferDoc*>(m_template->OpenDocumentFile("Items"));
-  ASSERT_NE(document, nullptr);
-  document->SetDefinition(new CTransferDefinition);
-  ASSERT_TRUE(document->ConnectServer("Frame Source", TRUE, FALSE));
-  document->LoadSourceStatement("SELECT id, name FROM items", FALSE);
-  document->BuildDescription(FALSE);
-  ASSERT_EQ(document->GetFrames().size(), 1u);
-  auto* frame = dynamic_cast<CTransferFrame*>(document->GetFrames()[0]);
+  CTransferFrame* frame = OpenFrame("SELECT id, name FROM items");
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Splitter()->GetPane(0, 0), frame->DefinitionView());
   EXPECT_EQ(frame->Splitter()->GetPane(1, 0), frame->GridView());

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -73,17 +77,36 @@ void WhenModal(std::function<void(QWidget* window)> action) { WhenModal(nullptr,
 
 void WhenModal(QWidget* over, std::function<void(QWidget* window)> action) {
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, action, over] {
+  auto answered = std::make_shared<QPointer<QWidget>>();
+  auto since = std::make_shared<QElapsedTimer>();
+  QObject::connect(timer, &QTimer::timeout, [timer, action, over, answered, since] {
     QWidget* window = QApplication::activeModalWidget();
+    if (since->isValid()) {
+      // Answered: done once no window is up or it is gone; failed when it stays up.
+      const bool stillUp = !answered->isNull() && window == answered->data();
+      if (stillUp ? OutlivedItsAnswer(window, *since) : window == nullptr || answered->isNull()) {
+        timer->stop();
+        timer->deleteLater();
+      }
+      return;
+    }
     // Mouse clicks reach a window only once the platform shows it.
     if (window == nullptr || window == over || window->windowHandle() == nullptr ||
         !window->windowHandle()->isExposed())
       return;
-    timer->stop();
-    timer->deleteLater();
+    *answered = window;
+    since->start();
     action(window);
   });
   timer->start(10);
+}
+
+bool OutlivedItsAnswer(QWidget* window, const QElapsedTimer& since) {
+  if (since.elapsed() < kAnsweredWindowBound) return false;
+  ADD_FAILURE() << "the window \"" << window->windowTitle().toStdString() << "\" stayed open after its answer";
+  if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->done(IDCANCEL);
+  else window->close();
+  return true;
 }
 
 std::string MakeTestFolder(const std::string& stem) {

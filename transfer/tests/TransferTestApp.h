@@ -29,9 +29,17 @@ std::string ServicesFolder(const char* module);
 // Loads the language library and takes the program's profile, once.
 CTransferApp* TransferTestAppWithTexts();
 
-// Runs action from the event loop once a modal window (other than over) is up.
+// Runs action from the event loop once a modal window (other than over) is
+// up. A window still up a minute after its answer fails the test and is
+// closed, so a check that keeps it open cannot hang the program.
 void WhenModal(std::function<void(QWidget* window)> action);
 void WhenModal(QWidget* over, std::function<void(QWidget* window)> action);
+// How long an answered window may stay up, in milliseconds.
+inline constexpr qint64 kAnsweredWindowBound = 60000;
+// Past that bound since its answer: fails the test, closes the window
+// (Cancel for a dialog) and gives true.
+class QElapsedTimer;
+bool OutlivedItsAnswer(QWidget* window, const QElapsedTimer& since);
 
 // Saves a picture of the window to KV_WINDOW_PICTURES, when that names a folder.
 void SaveWindowPicture(QWidget* window, const char* name);

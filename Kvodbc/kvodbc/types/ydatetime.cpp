@@ -503,11 +503,11 @@ void YDTime::ReadArea()
     unreadable_ = false;
     switch (form_) {
     case Form::HostText: {
-        if (IsNull() || !data_)
+        if (IsNull() || !Area())
             return;
         char text[80];
         YXlateResult result;
-        int32_t n = xlate_->HostToPc(data_, text, std::min(Length(), 79), 79, false, &result);
+        int32_t n = xlate_->HostToPc(Area(), text, std::min(Length(), 79), 79, false, &result);
         unreadable_ = result.status == YXlateStatus::Failed;
         if (unreadable_)
             return;
@@ -521,13 +521,13 @@ void YDTime::ReadArea()
         return;
     }
     case Form::Tds4:
-        if (data_ && size_ == 4)
-            SetFromParts(Read16(data_) + kDay1900, Read16(data_ + 2) * 60u, 0);
+        if (Area() && size_ == 4)
+            SetFromParts(Read16(Area()) + kDay1900, Read16(Area() + 2) * 60u, 0);
         return;
     case Form::Tds8:
-        if (data_ && size_ == 8) {
-            int64_t day = int64_t(int32_t(Read32(data_))) + kDay1900;
-            uint32_t ticks = Read32(data_ + 4);
+        if (Area() && size_ == 8) {
+            int64_t day = int64_t(int32_t(Read32(Area()))) + kDay1900;
+            uint32_t ticks = Read32(Area() + 4);
             SetFromParts(day < 0 ? 0 : uint32_t(day), ticks / 300, (ticks % 300) * 3333);
         }
         return;
@@ -536,18 +536,18 @@ void YDTime::ReadArea()
     }
     // The ODBC structures (PC order).
     int expected = form_ == Form::SqlTimestamp ? 16 : 6;
-    if (!data_ || size_ != expected) {
+    if (!Area() || size_ != expected) {
         clock_.SetTime(0, 0, 0, 0);
         return;
     }
     if (form_ == Form::SqlDate) {
-        calendar_.SetDate(int16_t(Read16(data_)), Read16(data_ + 2), Read16(data_ + 4));
+        calendar_.SetDate(int16_t(Read16(Area())), Read16(Area() + 2), Read16(Area() + 4));
         clock_.SetTime(0, 0, 0, 0);
     } else if (form_ == Form::SqlTime) {
-        clock_.SetTime(Read16(data_), Read16(data_ + 2), Read16(data_ + 4), 0);
+        clock_.SetTime(Read16(Area()), Read16(Area() + 2), Read16(Area() + 4), 0);
     } else {
-        calendar_.SetDate(int16_t(Read16(data_)), Read16(data_ + 2), Read16(data_ + 4));
-        clock_.SetTime(Read16(data_ + 6), Read16(data_ + 8), Read16(data_ + 10), Read32(data_ + 12) / 1000);
+        calendar_.SetDate(int16_t(Read16(Area())), Read16(Area() + 2), Read16(Area() + 4));
+        clock_.SetTime(Read16(Area() + 6), Read16(Area() + 8), Read16(Area() + 10), Read32(Area() + 12) / 1000);
     }
 }
 
@@ -687,7 +687,7 @@ void YDTime::ConvertToAscii(YField& target) const
         return;
     }
     if (form_ == Form::HostText && asciiKind_ < 0) {
-        target.Store(Length(), data_, kTypeEbcdic, false, 0); // host text: the target translates
+        target.Store(Length(), Area(), kTypeEbcdic, false, 0); // host text: the target translates
         return;
     }
     YString text = asciiKind_ >= 0 ? FormatText(asciiKind_) : FormatText();
@@ -701,7 +701,7 @@ void YDTime::ConvertToEbcdic(YField& target) const
         return;
     }
     if (form_ == Form::HostText) {
-        target.Store(Length(), data_, kTypeEbcdic, false, 0);
+        target.Store(Length(), Area(), kTypeEbcdic, false, 0);
         return;
     }
     YString text = ebcdicKind_ >= 0 ? FormatText(ebcdicKind_) : FormatText();

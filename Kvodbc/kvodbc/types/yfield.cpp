@@ -55,6 +55,7 @@ uint8_t YField::FillByte() const
 
 bool YField::EnsureArea()
 {
+    LeaveRow();
     if (data_)
         return true;
     if (!HasFlag(kOwnsData))
@@ -68,6 +69,7 @@ bool YField::EnsureArea()
 
 void YField::FreeOwnedArea()
 {
+    LeaveRow();
     if (HasFlag(kOwnsData))
         std::free(data_);
     data_ = nullptr;
@@ -152,6 +154,23 @@ void YField::AttachViewSlowly(uint8_t* data, int32_t length, bool isNull)
         AfterAttach();
 }
 
+void YField::ReadInRow(YRowSource* source, int32_t data, int32_t indicator, int32_t length)
+{
+    ReleaseOwnedArea();
+    rowSource_ = source;
+    rowData_ = data;
+    rowIndicator_ = indicator;
+    rowLength_ = length;
+}
+
+void YField::LeaveRowSlowly()
+{
+    data_ = Area();
+    length_ = RowLength();
+    rowSource_->pending = rowSource_->onLeave;
+    rowSource_ = nullptr;
+}
+
 void YField::SetSize(int32_t n)
 {
     if (HasFlag(kOwnsData)) {
@@ -169,7 +188,7 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
     if (!EnsureArea())
         return false;
     if (isNull || !source) {
-        std::memset(data_, 0, size_t(size_));
+        std::memset(Area(), 0, size_t(size_));
         if (IsNullCapable())
             SetRawLength(-1);
         else
@@ -188,7 +207,7 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
     if (convert && sourceType == kTypeAscii && (myType == kTypeEbcdic || myType == kTypeGraphic)) {
         YXlateResult result;
         bool graphic = myType == kTypeGraphic;
-        int32_t written = xlate_->PcToHost(source, data_, n, limit, graphic, &result);
+        int32_t written = xlate_->PcToHost(source, Area(), n, limit, graphic, &result);
         if (result.status == YXlateStatus::Failed) {
             status_ |= kStatusOutOfRange;
             written = 0;
@@ -197,12 +216,12 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
         }
         int32_t length = written;
         if (!IsVariable() && !graphic) {
-            std::memset(data_ + written, 0x40, size_t(limit - written));
+            std::memset(Area() + written, 0x40, size_t(limit - written));
             // The shift-in moves to the end only when the blanks it leaves
             // behind make whole double-byte spaces.
-            if (written > 0 && written < size_ && data_[written - 1] == 0x0F && (size_ - written) % 2 == 0) {
-                data_[written - 1] = 0x40;
-                data_[size_ - 1] = 0x0F;
+            if (written > 0 && written < size_ && Area()[written - 1] == 0x0F && (size_ - written) % 2 == 0) {
+                Area()[written - 1] = 0x40;
+                Area()[size_ - 1] = 0x0F;
             }
             length = limit;
         }
@@ -212,7 +231,7 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
     if (convert && (sourceType & 0x1FF & ~kDoubleByte) == kTypeEbcdic && myType == kTypeAscii) {
         YXlateResult result;
         int32_t room = asciiTerminated ? limit - 1 : limit;
-        int32_t written = room > 0 ? xlate_->HostToPc(source, data_, n, room, (sourceType & kDoubleByte) != 0,
+        int32_t written = room > 0 ? xlate_->HostToPc(source, Area(), n, room, (sourceType & kDoubleByte) != 0,
                                                       &result)
                                    : 0;
         if (result.status == YXlateStatus::Failed) {
@@ -222,7 +241,7 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
             status_ |= kStatusTruncated;
         }
         if (asciiTerminated && written < size_)
-            data_[written] = '\0';
+            Area()[written] = '\0';
         SetRawLength(written);
         return true;
     }
@@ -232,17 +251,17 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
         if (limit == size_)
             status_ |= kStatusTruncated;
     }
-    std::memmove(data_, source, size_t(n));
+    std::memmove(Area(), source, size_t(n));
     int32_t length = n;
     if (HasFlag(kEbcdicText) && !IsVariable() && !HasFlag(kBinaryData)) {
-        std::memset(data_ + n, 0x40, size_t(limit - n));
+        std::memset(Area() + n, 0x40, size_t(limit - n));
         length = limit;
     }
     if (asciiTerminated) {
         if (n < limit) {
-            data_[n] = '\0';
+            Area()[n] = '\0';
         } else if (n > 0) {
-            data_[n - 1] = '\0';
+            Area()[n - 1] = '\0';
             length = n - 1;
             if (limit == size_)
                 status_ |= kStatusTruncated;
@@ -250,7 +269,7 @@ bool YField::Store(int32_t n, const void* source, uint32_t sourceType, bool isNu
     }
     SetRawLength(length);
     if (convert && HasFlag(kNumeric) && n > 1)
-        std::reverse(data_, data_ + n);
+        std::reverse(Area(), Area() + n);
     return true;
 }
 
@@ -264,7 +283,7 @@ bool YField::SetData(int32_t length, const void* bytes, bool isNull)
     }
     int32_t n = std::clamp(length, 0, size_);
     if (bytes && n > 0)
-        std::memmove(data_, bytes, size_t(n));
+        std::memmove(Area(), bytes, size_t(n));
     SetRawLength(n);
     return true;
 }
@@ -276,7 +295,7 @@ bool YField::AppendData(int32_t length, const void* bytes)
     int32_t current = IsNull() ? 0 : std::max(RawLength(), 0);
     int32_t n = std::clamp(length, 0, size_ - current);
     if (bytes && n > 0)
-        std::memmove(data_ + current, bytes, size_t(n));
+        std::memmove(Area() + current, bytes, size_t(n));
     SetRawLength(current + n);
     return n == length;
 }
@@ -380,7 +399,7 @@ int YField::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t) co
 int YField::GetCBinary(uint8_t* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
 {
     int32_t total = maxLength > 0 ? std::min(Length(), maxLength) : Length();
-    return YTakePiece(data_, total, buffer, offset, length, false);
+    return YTakePiece(Area(), total, buffer, offset, length, false);
 }
 
 int YTakePiece(const void* value, int32_t total, void* buffer, int32_t* offset, int32_t* length, bool terminated)
@@ -426,8 +445,8 @@ int YField::GetChars(char* buffer, int32_t* offset, int32_t* length, int32_t end
         copied = room > 0 ? room : 0;
         result = kGetTruncated;
     }
-    if (copied > 0 && buffer && data_)
-        std::memcpy(buffer, data_ + start, size_t(copied));
+    if (copied > 0 && buffer && Area())
+        std::memcpy(buffer, Area() + start, size_t(copied));
     *length = piece;
     if (piece == 0 && *offset == 1)
         *offset = -1;
@@ -480,7 +499,7 @@ int32_t YField::GetLabel(char* buffer, int32_t size) const { return CopyName(lab
 
 void YField::CopyRawTo(YField& target) const
 {
-    target.Store(Length(), data_, TypeCode(), IsNull(), 0);
+    target.Store(Length(), Area(), TypeCode(), IsNull(), 0);
 }
 
 void YField::StoreText(YField& target, const char* text, bool isNull, uint32_t status)
@@ -514,7 +533,7 @@ bool YField::isEqual(const YObject& other) const
     int32_t n = Length();
     if (n != rhs.Length())
         return false;
-    return n == 0 || (data_ && rhs.data_ && std::memcmp(data_, rhs.data_, size_t(n)) == 0);
+    return n == 0 || (Area() && rhs.Area() && std::memcmp(Area(), rhs.Area(), size_t(n)) == 0);
 }
 
 bool YField::isLess(const YObject& other) const
@@ -526,7 +545,7 @@ bool YField::isLess(const YObject& other) const
         return AsDouble() < rhs.AsDouble();
     int32_t a = Length(), b = rhs.Length();
     int32_t common = std::min(a, b);
-    int cmp = common > 0 && data_ && rhs.data_ ? std::memcmp(data_, rhs.data_, size_t(common)) : 0;
+    int cmp = common > 0 && Area() && rhs.Area() ? std::memcmp(Area(), rhs.Area(), size_t(common)) : 0;
     return cmp < 0 || (cmp == 0 && a < b);
 }
 
@@ -540,12 +559,12 @@ std::ostream& YField::printOn(std::ostream& os) const
     os << (HasFlag(kIntelOrder) ? ", Intel Byte Order" : ", Host Byte Order")
        << (IsNullCapable() ? ", Null-capable" : ", NOT Null-capable")
        << (HasFlag(kOwnsData) ? ", Auto alloc." : ", User alloc.") << '\n';
-    os << "\tData Address [" << static_cast<const void*>(data_) << "]" << '\n';
+    os << "\tData Address [" << static_cast<const void*>(Area()) << "]" << '\n';
     if (IsVariable())
         os << "\tThis is a variable-length field." << '\n';
     if (IsNull()) {
         os << "\tNULL data value.";
-    } else if (!data_) {
+    } else if (!Area()) {
         os << "Data space does not exist.";
     } else if (hex) {
         os << " HEX dump of data area:" << '\n';
@@ -555,7 +574,7 @@ std::ostream& YField::printOn(std::ostream& os) const
                 os << '\n';
                 column = 0;
             }
-            os << ' ' << std::setw(2) << std::setfill('0') << std::uppercase << unsigned(data_[i]);
+            os << ' ' << std::setw(2) << std::setfill('0') << std::uppercase << unsigned(Area()[i]);
             column += 3;
         }
         os << std::setfill(' ') << std::nouppercase;

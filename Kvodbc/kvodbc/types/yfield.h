@@ -6,8 +6,19 @@
 
 #include "ystring.h"
 
+#include <cstdint>
+
 class YAscii;
 class YXlate;
+
+// The current row of a record whose leading fixed fields read their bytes
+// in place, and the fields the record attaches on each row from the next
+// one on: none while every field reads in place, all of them once one stops.
+struct YRowSource {
+    uintptr_t row = 0;
+    uint64_t pending = 0;
+    uint64_t onLeave = 0;
+};
 
 // Type and flag word of a field; the low nine bits are the type code.
 enum HostFieldFlags : uint32_t {
@@ -106,8 +117,9 @@ public:
     // without a call; every other field goes through LongValue.
     int32_t GetLong() const
     {
-        if (wholeLong_ && (flags_ & (kIntelOrder | kUnsigned)) == 0 && data_ && !IsNull())
-            return int32_t(uint32_t(data_[0]) << 24 | uint32_t(data_[1]) << 16 | uint32_t(data_[2]) << 8 | data_[3]);
+        const uint8_t* data = Area();
+        if (wholeLong_ && (flags_ & (kIntelOrder | kUnsigned)) == 0 && data && !IsNull())
+            return int32_t(uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3]);
         return LongValue();
     }
     virtual double GetFloat() const { return AsDouble(); }
@@ -188,6 +200,7 @@ public:
     // takes the call.
     void AttachView(uint8_t* data, int32_t length, bool isNull)
     {
+        LeaveRow();
         const uint32_t flags = flags_;
         if (!plainView_ || (flags & kOwnsData)) [[unlikely]] {
             AttachViewSlowly(data, length, isNull);
@@ -205,7 +218,21 @@ public:
     void SetStatus(uint32_t status) { status_ = status; }
     void AddStatus(uint32_t bits) { status_ |= bits; }
     int32_t Size() const { return size_; }
-    uint8_t* Data() const { return data_; }
+    uint8_t* Data() const { return Area(); }
+    // Whether the field may read its bytes in place in a record's rows: it
+    // keeps no length elsewhere and reads nothing again on attach.
+    bool CanReadInRow() const { return plainView_; }
+    // Reads its bytes at `data` from the start of the source's current row,
+    // `length` of them, null when the indicator at `indicator` (-1: none)
+    // says so, until something else is attached or it is changed.
+    void ReadInRow(YRowSource* source, int32_t data, int32_t indicator, int32_t length);
+    // A field reading in place takes the bytes of the row it is at as a view
+    // of its own, and its record attaches its fields on every row from then on.
+    void LeaveRow()
+    {
+        if (rowSource_) [[unlikely]]
+            LeaveRowSlowly();
+    }
     int32_t HostSqlType() const { return hostSqlType_; }
     void SetHostSqlType(int32_t type) { hostSqlType_ = type; }
     YXlate* Xlate() const { return xlate_; }
@@ -222,9 +249,20 @@ protected:
     virtual int32_t LongValue() const;
     // The base conversion: the raw bytes with this field's type and null state.
     void CopyRawTo(YField& target) const;
-    int32_t RawLength() const { return lengthPointer_ ? *lengthPointer_ : length_; }
+    // The data area: the field's own view, or its bytes in the current row.
+    uint8_t* Area() const
+    {
+        return rowSource_ ? reinterpret_cast<uint8_t*>(rowSource_->row) + rowData_ : data_;
+    }
+    int32_t RawLength() const
+    {
+        if (rowSource_) [[unlikely]]
+            return RowLength();
+        return lengthPointer_ ? *lengthPointer_ : length_;
+    }
     void SetRawLength(int32_t n)
     {
+        LeaveRow();
         if (lengthPointer_)
             *lengthPointer_ = n;
         else
@@ -235,6 +273,12 @@ protected:
     // Frees an owned area and leaves the field without one.
     void ReleaseOwnedArea();
     void AttachViewSlowly(uint8_t* data, int32_t length, bool isNull);
+    int32_t RowLength() const
+    {
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(rowSource_->row);
+        return rowIndicator_ >= 0 && (row[rowIndicator_] & 0x80) ? -1 : rowLength_;
+    }
+    void LeaveRowSlowly();
     // For classes whose AfterAttach reads the area (dates and times).
     void RereadAreaOnAttach()
     {
@@ -269,6 +313,12 @@ protected:
     // Set by a four-byte binary integer field with no decimal places; with
     // neither kIntelOrder nor kUnsigned, GetLong reads its bytes itself.
     bool wholeLong_ = false;
+    // While reading in place: the row, and the data's and the null
+    // indicator's offsets in it and the data's length.
+    YRowSource* rowSource_ = nullptr;
+    int32_t rowData_ = 0;
+    int32_t rowIndicator_ = -1;
+    int32_t rowLength_ = 0;
 };
 
 class YNumericField : public YField {

@@ -158,14 +158,14 @@ YIntegerField::YIntegerField(int width, uint32_t flags, int16_t precision, int16
 
 int64_t YIntegerField::Value() const
 {
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return 0;
     uint64_t v = 0;
     switch (width_) {
-    case 1: v = data_[0]; break;
-    case 2: v = ReadWord<uint16_t>(data_, HasFlag(kIntelOrder)); break;
-    case 4: v = ReadWord<uint32_t>(data_, HasFlag(kIntelOrder)); break;
-    default: v = ReadWord<uint64_t>(data_, HasFlag(kIntelOrder)); break;
+    case 1: v = Area()[0]; break;
+    case 2: v = ReadWord<uint16_t>(Area(), HasFlag(kIntelOrder)); break;
+    case 4: v = ReadWord<uint32_t>(Area(), HasFlag(kIntelOrder)); break;
+    default: v = ReadWord<uint64_t>(Area(), HasFlag(kIntelOrder)); break;
     }
     if (IsUnsigned())
         return int64_t(v);
@@ -372,11 +372,11 @@ YFloatingField::YFloatingField(int width, uint32_t flags, int16_t precision, voi
 
 double YFloatingField::AsDouble() const
 {
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return 0;
     uint8_t bytes[8];
     for (int i = 0; i < width_; ++i)
-        bytes[i] = HasFlag(kIntelOrder) ? data_[i] : data_[width_ - 1 - i];
+        bytes[i] = HasFlag(kIntelOrder) ? Area()[i] : Area()[width_ - 1 - i];
     if (width_ == 4) {
         float f;
         std::memcpy(&f, bytes, 4);
@@ -499,21 +499,21 @@ YDecimalField::YDecimalField(bool packed, int16_t precision, int16_t scale, uint
       packed_(packed)
 {
     scale_ = scale < 0 ? 0 : (scale > precision_ ? precision_ : scale);
-    if (HasFlag(kOwnsData) && data_) {
+    if (HasFlag(kOwnsData) && Area()) {
         // A new owned area holds zero, not blanks.
-        std::memset(data_, packed_ ? 0 : 0xF0, size_t(size_));
+        std::memset(Area(), packed_ ? 0 : 0xF0, size_t(size_));
         if (packed_)
-            data_[size_ - 1] = 0x0F;
+            Area()[size_ - 1] = 0x0F;
     }
 }
 
 bool YDecimalField::IsValid() const
 {
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return false;
     char text[40];
-    return (packed_ ? ptoa(data_, precision_, scale_, text, sizeof text)
-                    : ztoa(data_, precision_, scale_, text, sizeof text)) == kNumOk;
+    return (packed_ ? ptoa(Area(), precision_, scale_, text, sizeof text)
+                    : ztoa(Area(), precision_, scale_, text, sizeof text)) == kNumOk;
 }
 
 void YDecimalField::Assign(const YField& source)
@@ -556,13 +556,13 @@ bool YDecimalField::SetShort(int16_t value) { return SetLong(value); }
 
 double YDecimalField::AsDouble() const
 {
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return 0;
     double v = 0;
     if (packed_)
-        ptof(data_, precision_, scale_, &v);
+        ptof(Area(), precision_, scale_, &v);
     else
-        ztof(data_, precision_, scale_, &v);
+        ztof(Area(), precision_, scale_, &v);
     return v;
 }
 
@@ -588,12 +588,12 @@ void YDecimalField::ToDecimal(YField& target, bool packed) const
     int r;
     if (packed) {
         uint8_t zoned[32];
-        r = packed_ ? ptoz(data_, precision_, scale_, zoned, precision_, scale_)
-                    : ztoz(data_, precision_, scale_, zoned, precision_, scale_);
+        r = packed_ ? ptoz(Area(), precision_, scale_, zoned, precision_, scale_)
+                    : ztoz(Area(), precision_, scale_, zoned, precision_, scale_);
         if (r == kNumOk)
             r = ztop(zoned, precision_, scale_, bytes, p, s);
     } else {
-        r = packed_ ? ptoz(data_, precision_, scale_, bytes, p, s) : ztoz(data_, precision_, scale_, bytes, p, s);
+        r = packed_ ? ptoz(Area(), precision_, scale_, bytes, p, s) : ztoz(Area(), precision_, scale_, bytes, p, s);
     }
     target.Store(target.Size(), bytes, kTypeHostDecimal, false, r == kNumOk ? 0 : kStatusOutOfRange);
 }
@@ -608,7 +608,7 @@ void YDecimalField::ToInteger(YField& target) const
     }
     // The integer part with the source's own digits, then the target's range.
     int32_t v = 0;
-    int r = packed_ ? ptol(data_, precision_, scale_, &v) : ztol(data_, precision_, scale_, &v);
+    int r = packed_ ? ptol(Area(), precision_, scale_, &v) : ztol(Area(), precision_, scale_, &v);
     if (r != kNumOk) {
         StoreZero(target, kStatusOutOfRange);
         return;
@@ -638,7 +638,7 @@ void YDecimalField::ConvertToMoney(YField& target) const
     if (NullOrInvalidTo(target))
         return;
     int64_t money = 0;
-    int r = YDecimalToMoney(data_, packed_, precision_, scale_, &money);
+    int r = YDecimalToMoney(Area(), packed_, precision_, scale_, &money);
     static_cast<YMoney&>(target).SetValue(r == kNumOk ? money : 0, r == kNumOk ? 0 : kStatusOutOfRange);
 }
 
@@ -649,8 +649,8 @@ void YDecimalField::ToText(YField& target) const
         return;
     }
     char text[40];
-    int r = packed_ ? ptoa(data_, precision_, scale_, text, sizeof text)
-                    : ztoa(data_, precision_, scale_, text, sizeof text);
+    int r = packed_ ? ptoa(Area(), precision_, scale_, text, sizeof text)
+                    : ztoa(Area(), precision_, scale_, text, sizeof text);
     StoreText(target, text, false, r == kNumOk ? 0 : kStatusOutOfRange);
 }
 
@@ -704,12 +704,12 @@ Y_DEFINE_CLASS(YMoney, "YField", 120)
 
 int64_t YMoney::Value() const
 {
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return 0;
     uint32_t high = 0, low = 0;
     for (int i = 3; i >= 0; --i) {
-        high = high << 8 | data_[i];
-        low = low << 8 | data_[4 + i];
+        high = high << 8 | Area()[i];
+        low = low << 8 | Area()[4 + i];
     }
     return int64_t(uint64_t(high) << 32 | low);
 }
@@ -822,11 +822,11 @@ Y_DEFINE_CLASS(YMoney4, "YField", 119)
 
 int32_t YMoney4::Value() const
 {
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return 0;
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
-        v = v << 8 | data_[i];
+        v = v << 8 | Area()[i];
     return int32_t(v);
 }
 

@@ -115,6 +115,7 @@ int32_t YRecord::GetFieldName(int16_t index, char* buffer, int32_t size) const
 
 void YRecord::Clear()
 {
+    LeaveRows();
     for (int16_t i = fields_.UpperBound(); i >= fields_.LowerBound() && i >= 1; --i) {
         YObject* taken = fields_.RemoveAt(i);
         if (!YIsNull(taken))
@@ -595,8 +596,9 @@ void YRecord::BuildRowPlan()
 // Before the layout changes, the fields of the current row take their bytes.
 void YRecord::AttachWholeRow()
 {
+    LeaveRows();
     for (uint64_t pending = pendingFields_; pending != 0; pending &= pending - 1)
-        AttachLazy(lazySlots_[size_t(std::countr_zero(pending))], lazyRow_);
+        AttachLazy(lazySlots_[size_t(std::countr_zero(pending))], rows_.row);
     EndLazyRow();
 }
 
@@ -663,17 +665,44 @@ void YRecord::NoteFastRows()
         return;
     fastRowLength_ = uniformLength_;
     fastLastRow_ = reinterpret_cast<uintptr_t>(block_ + (rowCount_ - 1) * int32_t(uniformLength_) + 2);
+    ReadFastRowsInPlace();
+}
+
+void YRecord::ReadFastRowsInPlace()
+{
+    rows_.pending = lazyFields_;
+    for (uint64_t lazy = lazyFields_; lazy != 0; lazy &= lazy - 1)
+        if (!lazySlots_[size_t(std::countr_zero(lazy))].field->CanReadInRow())
+            return;
+    for (uint64_t lazy = lazyFields_; lazy != 0; lazy &= lazy - 1) {
+        const LazySlot& s = lazySlots_[size_t(std::countr_zero(lazy))];
+        s.field->ReadInRow(&rows_, s.data, s.nullable ? s.offset : -1, s.size);
+    }
+    rows_.pending = 0;
+    rows_.onLeave = lazyFields_;
+    pendingFields_ = 0;
+    readingInPlace_ = true;
+}
+
+void YRecord::LeaveRows()
+{
+    if (!readingInPlace_)
+        return;
+    readingInPlace_ = false;
+    for (uint64_t lazy = lazyFields_; lazy != 0; lazy &= lazy - 1)
+        lazySlots_[size_t(std::countr_zero(lazy))].field->LeaveRow();
 }
 
 int16_t YRecord::FastRowsRead() const
 {
-    return int16_t((lazyRow_ - 2 - reinterpret_cast<uintptr_t>(block_)) / uintptr_t(fastRowLength_) + 1);
+    return int16_t((rows_.row - 2 - reinterpret_cast<uintptr_t>(block_)) / uintptr_t(fastRowLength_) + 1);
 }
 
 // Rows stepped by the short path are counted into the row count and
 // position before anything else reads them.
 void YRecord::EndFastRows()
 {
+    LeaveRows();
     if (fastLastRow_ == 0)
         return;
     rowsRead_ = FastRowsRead();
@@ -701,7 +730,7 @@ bool YRecord::NextRowChecked()
             return false;
         // Every leading fixed field is stale until asked for.
         pendingFields_ = lazyFields_;
-        lazyRow_ = reinterpret_cast<uintptr_t>(block_ + at + 2);
+        rows_.row = reinterpret_cast<uintptr_t>(block_ + at + 2);
         pos_ = end;
         NoteFastRows();
     } else if (!AttachSlots(0, at, bytesUsed_)) {

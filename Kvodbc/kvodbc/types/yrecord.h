@@ -89,9 +89,9 @@ public:
         // A block of checked rows of one length whose fields are all leading
         // fixed ones: the row's place is all there is to find. The row count
         // and position are worked out from it when asked for.
-        if (lazyRow_ < fastLastRow_) {
-            lazyRow_ += uintptr_t(fastRowLength_);
-            pendingFields_ = lazyFields_;
+        if (rows_.row < fastLastRow_) {
+            rows_.row += uintptr_t(fastRowLength_);
+            pendingFields_ = rows_.pending;
             return true;
         }
         return NextRowChecked();
@@ -119,6 +119,10 @@ private:
     bool ScanFixedRows(int32_t bytes, RowCheck& check);
     // The layout or the block changed: the next row takes the checked path.
     void EndFastRows();
+    // The leading fixed fields read the block's rows in place, when they all can.
+    void ReadFastRowsInPlace();
+    // Fields reading in place take the current row's bytes as their view.
+    void LeaveRows();
     int16_t FastRowsRead() const;
     void NoteFastRows();
     bool MirrorField(int16_t index, YField* field);
@@ -182,14 +186,16 @@ private:
     // While NextRow may take its short path (the row plan holds and every
     // field is a lazy leading fixed one): the uniform row length and the
     // address of the last row's fields, past which the short path stops;
-    // 0 otherwise. Row count and position are then kept by lazyRow_ alone.
+    // 0 otherwise. Row count and position are then kept by rows_.row alone.
     int32_t fastRowLength_ = 0;
     uintptr_t fastLastRow_ = 0;
-    // The current row's start. Held as a number and away from the pending
-    // bits: a field's data pointer stored while attaching could otherwise
-    // be it, and one store of both would not pass on to the load of it,
-    // and each row would wait on the last.
-    uintptr_t lazyRow_ = 0;
+    // The current row's start, held as a number and away from the pending
+    // bits (a field's data pointer stored while attaching could otherwise be
+    // it, and each row would wait on the last), and the bits NextRow's short
+    // path sets: none while the leading fixed fields read each row in place,
+    // with no pointer stored per row.
+    YRowSource rows_;
+    bool readingInPlace_ = false;
     // The leading fixed fields of an inline row are attached when first
     // asked for, when all have indexes up to kLazyFields: their slots and
     // bits by field index - 1, and the bits not attached yet on this row.
@@ -212,7 +218,7 @@ inline void YRecord::AttachLazy(const LazySlot& s, uintptr_t rowAddress)
 inline YField* YRecord::AttachPending(uint32_t bit) const
 {
     const LazySlot& s = lazySlots_[bit];
-    AttachLazy(s, lazyRow_);
+    AttachLazy(s, rows_.row);
     pendingFields_ &= ~(uint64_t(1) << bit);
     return s.field;
 }

@@ -185,11 +185,11 @@ int16_t YAscii::GetText(char* buffer, int32_t size) const
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!data_)
+    if (!Area())
         return 0;
     int32_t n = IsNull() ? 0 : std::min(Length(), size - 1);
-    n = int32_t(strnlen(reinterpret_cast<const char*>(data_), size_t(n)));
-    std::memmove(buffer, data_, size_t(n));
+    n = int32_t(strnlen(reinterpret_cast<const char*>(Area()), size_t(n)));
+    std::memmove(buffer, Area(), size_t(n));
     return int16_t(std::min(StripTrailingBlanks(buffer, n), 32767));
 }
 
@@ -206,13 +206,13 @@ void YAscii::ConvertToEbcdic(YField& target) const { ConvertToAscii(target); }
 
 int YAscii::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t maxLength) const
 {
-    int32_t n = data_ ? int32_t(strnlen(reinterpret_cast<const char*>(data_), size_t(Length()))) : 0;
-    return YTakePiece(data_, maxLength > 0 ? std::min(n, maxLength) : n, buffer, offset, length, true);
+    int32_t n = Area() ? int32_t(strnlen(reinterpret_cast<const char*>(Area()), size_t(Length()))) : 0;
+    return YTakePiece(Area(), maxLength > 0 ? std::min(n, maxLength) : n, buffer, offset, length, true);
 }
 
 void YAscii::ConvertToByte(YField& target) const
 {
-    target.Store(Length(), data_, kTypeAscii, IsNull(), 0);
+    target.Store(Length(), Area(), kTypeAscii, IsNull(), 0);
 }
 
 void YAscii::ConvertToGraphic(YField& target) const { ConvertToByte(target); }
@@ -241,11 +241,11 @@ int16_t YEbcdic::GetText(char* buffer, int32_t size) const
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return 0;
     YXlateResult result;
     bool dbcs = (TypeCode() & kDoubleByte) != 0;
-    int32_t n = xlate_->HostToPc(data_, buffer, Length(), size - 1, dbcs, &result);
+    int32_t n = xlate_->HostToPc(Area(), buffer, Length(), size - 1, dbcs, &result);
     if (result.status == YXlateStatus::Failed)
         n = 0; // never untranslated bytes
     return int16_t(std::min(StripTrailingBlanks(buffer, n), 32767));
@@ -288,7 +288,7 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
         return kGetNoMoreData;
     }
     bool dbcs = (TypeCode() & 0x144) == 0x144;
-    const uint8_t* start = data_ + (*offset - 1);
+    const uint8_t* start = Area() + (*offset - 1);
     if (!buffer || room < 1) {
         *length = PcLengthOf(*xlate_, start, remaining, dbcs);
         return kGetTruncated;
@@ -296,7 +296,7 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
     int32_t piece = std::min(remaining, room - 1);
     YXlateResult result;
     // Each host byte can need several bytes of PC text; translate into room.
-    int32_t written = xlate_->HostToPc(data_ + (*offset - 1), buffer, piece, room - 1, dbcs, &result);
+    int32_t written = xlate_->HostToPc(Area() + (*offset - 1), buffer, piece, room - 1, dbcs, &result);
     if (result.status == YXlateStatus::Failed) {
         buffer[0] = '\0';
         *length = 0;
@@ -306,7 +306,7 @@ int YEbcdic::GetCChar(char* buffer, int32_t* offset, int32_t* length, int32_t en
         // Take fewer host bytes so that whole characters arrive.
         while (piece > 1 && result.status == YXlateStatus::Truncated) {
             --piece;
-            written = xlate_->HostToPc(data_ + (*offset - 1), buffer, piece, room - 1, dbcs, &result);
+            written = xlate_->HostToPc(Area() + (*offset - 1), buffer, piece, room - 1, dbcs, &result);
         }
     }
     if (result.status == YXlateStatus::Truncated) {
@@ -362,10 +362,10 @@ int16_t YGraphic::GetText(char* buffer, int32_t size) const
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!data_ || IsNull())
+    if (!Area() || IsNull())
         return 0;
     YXlateResult result;
-    int32_t n = xlate_->HostToPc(data_, buffer, Length(), size - 1, true, &result);
+    int32_t n = xlate_->HostToPc(Area(), buffer, Length(), size - 1, true, &result);
     if (result.status == YXlateStatus::Failed)
         n = 0;
     return int16_t(std::min(StripTrailingBlanks(buffer, n), 32767));
@@ -412,7 +412,7 @@ int16_t YByte::GetText(char* buffer, int32_t size) const
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!data_ || size <= 4)
+    if (!Area() || size <= 4)
         return 0;
     static const char kHex[] = "0123456789ABCDEF";
     int32_t bytes = IsNull() ? 0 : std::min(Length(), (size - 3) / 2);
@@ -420,8 +420,8 @@ int16_t YByte::GetText(char* buffer, int32_t size) const
     buffer[n++] = '0';
     buffer[n++] = 'x';
     for (int32_t i = 0; i < bytes; ++i) {
-        buffer[n++] = kHex[data_[i] >> 4];
-        buffer[n++] = kHex[data_[i] & 0x0F];
+        buffer[n++] = kHex[Area()[i] >> 4];
+        buffer[n++] = kHex[Area()[i] & 0x0F];
     }
     buffer[n] = '\0';
     return int16_t(std::min(n, int32_t(32767)));
@@ -430,7 +430,7 @@ int16_t YByte::GetText(char* buffer, int32_t size) const
 double YByte::AsDouble() const
 {
     YDouble host;
-    host.Store(Length(), data_, kTypeBytes, IsNull(), 0);
+    host.Store(Length(), Area(), kTypeBytes, IsNull(), 0);
     return host.AsDouble();
 }
 

@@ -211,14 +211,16 @@ void KvlAutoMigrateDlg::MoveToConnected(QComboBox* box)
 
 void KvlAutoMigrateDlg::StartRun()
 {
-    m_log = std::make_unique<KvlAutoMigrateLogDlg>(m_settings.mode, m_strFolder);
-    if (!m_log->Create(this))
+    auto log = std::make_unique<KvlAutoMigrateLogDlg>(m_settings.mode, m_strFolder);
+    if (!log->Create(this))
         return;
-    m_log->AddRow("", -1, mdlr::Text(KvlAutoMigrateLogDlg::kTextStarted));
+    m_logs.push_back(std::move(log));
+    KvlAutoMigrateLogDlg& current = *m_logs.back();
+    current.AddRow("", -1, mdlr::Text(KvlAutoMigrateLogDlg::kTextStarted));
     m_running = true;
     EnableControls(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    mdlr::RunMigration(m_settings, mdlr::MigrationItems(m_strFiles), *m_log);
+    mdlr::RunMigration(m_settings, mdlr::MigrationItems(m_strFiles), current);
     QApplication::restoreOverrideCursor();
     EnableControls(true);
     m_running = false;

@@ -9,6 +9,7 @@
 #include <CDialog.h>
 
 #include <memory>
+#include <vector>
 
 class DulDataSourceManager;
 class KvlAutoMigrateLogDlg;
@@ -38,7 +39,7 @@ public:
     // remote paths, each ended by a TAB; connecting is possible from then on.
     void TakeChosenFiles(const CString& folder, const CString& files);
     // The log of the last run; null before the first.
-    KvlAutoMigrateLogDlg* Log() const { return m_log.get(); }
+    KvlAutoMigrateLogDlg* Log() const { return m_logs.empty() ? nullptr : m_logs.back().get(); }
 
 private:
     void FillChoices();
@@ -55,6 +56,8 @@ private:
     QComboBox* m_sources;
     QComboBox* m_olapServers;
     QListWidget* m_connected;
-    std::unique_ptr<KvlAutoMigrateLogDlg> m_log;
+    // Every run's log stays open until the user closes it: a later run never
+    // takes an unsaved one away.
+    std::vector<std::unique_ptr<KvlAutoMigrateLogDlg>> m_logs;
     bool m_running = false;
 };

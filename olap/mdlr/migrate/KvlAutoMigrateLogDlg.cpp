@@ -89,6 +89,19 @@ void KvlAutoMigrateLogDlg::AddRow(const CString& file, int status, const CString
         texts.Add(text);
     auto* item = new KvlMultiStringListItem(texts, m_list->GetItemCount(), 0);
     KvlListInsertItem(*m_list, item, m_list->GetItemCount(), 0);
+    FitShortColumns(row);
+}
+
+// The date, time and status columns widen to their texts (the locale's date
+// and the font may need more than the stored widths); file and message stay.
+void KvlAutoMigrateLogDlg::FitShortColumns(const mdlr::LogRow& row)
+{
+    const QFontMetrics metrics = m_list->fontMetrics();
+    for (int column : {0, 1, 3}) {
+        const int wanted = metrics.horizontalAdvance(KvToQString(row[size_t(column)]) + "    ");
+        if (m_list->columnWidth(column) < wanted)
+            m_list->setColumnWidth(column, wanted);
+    }
 }
 
 void KvlAutoMigrateLogDlg::Finish()

@@ -42,6 +42,7 @@ private:
     void Stop();
     void Save();
     void CloseLog();
+    void FitShortColumns(const mdlr::LogRow& row);
 
     KvlQueryListCtrl* m_list;
     int m_mode;

@@ -311,6 +311,9 @@ void KvlRemoteScheduleManagerDlg::ColumnClicked(int column)
 // Reorders the rows by the compare rule; selection and item data stay.
 void KvlRemoteScheduleManagerDlg::Sort()
 {
+    // One row needs no order; taking the no-instances row out would lose its span.
+    if (m_list->topLevelItemCount() < 2)
+        return;
     std::vector<QTreeWidgetItem*> rows;
     while (m_list->topLevelItemCount() > 0)
         rows.push_back(m_list->takeTopLevelItem(0));

@@ -24,7 +24,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -64,7 +65,7 @@ KvlRemoteScheduleResultOptionsDlg::KvlRemoteScheduleResultOptionsDlg()
     auto* grid = new QGridLayout(this);
     grid->addWidget(KvControl<QLabel>(this, kResultOutputLabel), 0, 0);
     grid->addWidget(KvControl<QLineEdit>(this, IDC_OUTPUT), 0, 1);
-    grid->addWidget(KvControl<QPushButton>(this, IDC_BROWSE), 0, 2);
+    grid->addWidget(KvControl<QToolButton>(this, IDC_BROWSE), 0, 2);
     grid->addWidget(KvControl<QLabel>(this, IDC_FORMAT_LABEL), 1, 0);
     grid->addWidget(m_formatBox, 1, 1, 1, 2);
     int row = 2;
@@ -93,6 +94,8 @@ KvlRemoteScheduleResultOptionsDlg::KvlRemoteScheduleResultOptionsDlg()
         GetDlgItem(IDC_INCLUDE_SUMMARY)->setEnabled(m_detailsOnly == 0);
     });
 }
+
+KvlRemoteScheduleResultOptionsDlg::~KvlRemoteScheduleResultOptionsDlg() = default;
 
 unsigned KvlRemoteScheduleResultOptionsDlg::FormatNumber() const
 {
@@ -227,7 +230,9 @@ void KvlRemoteScheduleResultOptionsDlg::SaveToMap(CMapStringToString* map)
             map->SetAt(PVAPIKeys::PVX_SERVER_DST_TIMEOUT, entry->Timeout());
         }
     }
-    KvlPwdEncrypt(password);
+    // The cipher of the empty text is not empty: a PC file's password stays empty.
+    if (!password.IsEmpty())
+        KvlPwdEncrypt(password);
     map->SetAt(PVAPIKeys::PVX_USER_DST, user);
     map->SetAt(PVAPIKeys::PVX_PWD_DST, password);
     map->SetAt(PVAPIKeys::OUTPUT_FILE, path + FormatExtension());

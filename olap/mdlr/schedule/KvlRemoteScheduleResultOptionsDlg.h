@@ -1,14 +1,18 @@
 // The schedule definition's result-options page: the output file (on an
 // analysis server or the PC), its format, a query result's file options,
-// printing, the destination server's user, and the checks of the output
-// file against the other instances of the server.
+// printing, the destination server's user, the output file chosen through
+// the "..." menu, and the checks of the output file against the other
+// instances of the server.
 #pragma once
 
 #include <CPropertyPage.h>
 #include <mfc/CString.h>
 #include <mfc/Maps.h>
 
+#include <memory>
+
 class QComboBox;
+class QMenu;
 
 class KvlRemoteScheduleResultOptionsDlg : public CPropertyPage {
 public:
@@ -19,8 +23,12 @@ public:
         IDC_DST_USER = 595, IDC_DST_PASSWORD = 596, IDC_DST_LABEL = 679, IDC_DST_USER_LABEL = 682,
         IDC_DST_PASSWORD_LABEL = 681
     };
+    // The "..." button's menu and its commands: the output file from the PC
+    // or from an analysis server.
+    enum : UINT { IDR_BROWSE_MENU = 276, ID_OUTPUT_FROM_PC = 33097, ID_OUTPUT_FROM_SERVER = 33098 };
 
     KvlRemoteScheduleResultOptionsDlg();
+    ~KvlRemoteScheduleResultOptionsDlg() override;
     void LoadFromMap(CMapStringToString* map, BOOL query);
     void SaveToMap(CMapStringToString* map);
     // The output file's checks; the page keeps the focus when one refuses.
@@ -34,6 +42,7 @@ public:
     LRESULT OnWizardBack() override;
     BOOL OnWizardFinish() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     const CString& OutputFile() const { return m_strOutput; }
 
@@ -52,6 +61,10 @@ private:
     void OutputChanged();
     void ProposeName();
     bool ConflictAccepted(const CString& path);
+    void AttachBrowseMenu();
+    void ChooseServerOutput();
+    void ChoosePcOutput();
+    void TakeChosenOutput(const CString& path, int format, const CString& server);
     bool Refuse(unsigned text, bool focusOutput);
 
     QComboBox* m_formatBox;
@@ -63,4 +76,5 @@ private:
     CString m_strFormatId, m_strDstServer, m_strSrcServer, m_strMetadata;
     bool m_goingBack = false;
     bool m_loading = false;
+    std::unique_ptr<QMenu> m_browseMenu;
 };

@@ -33,9 +33,7 @@ BOOL KvlRemoteScheduleResultOptionsDlg::OnInitDialog()
     if (m_queryForm == 0)
         for (int box : {IDC_INCLUDE_SUMMARY, IDC_APPLY_MASKS, IDC_DETAILS_ONLY, IDC_SAVE_HEADINGS})
             GetDlgItem(box)->setEnabled(false);
-    // Choosing the output file needs the save sheet of the remote data files,
-    // which this page does not offer yet: the file is typed.
-    GetDlgItem(IDC_BROWSE)->setEnabled(false);
+    AttachBrowseMenu();
     DestinationState();
     UpdateData(FALSE);
     m_outputModified = 0;

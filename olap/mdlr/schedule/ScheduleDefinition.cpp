@@ -156,10 +156,10 @@ bool ScheduleDefinition::LoadQuery(const BYTE* data, long length, bool& connecti
     return !runInBatch || MessageBox(Text(kTextBatchQuestion), MB_YESNO) != IDNO;
 }
 
-void ScheduleDefinition::ApplyVariableValues(const CMapStringToString& values) const
+void ApplyVariableValues(DulSelectStatement* statement, EssRptReport* report, const CMapStringToString& values)
 {
-    EssRptVariableList* list = m_report != nullptr ? EssRpt_ReportVariables(m_report) : nullptr;
-    EachVariable(m_statement.get(), m_report, [&](const CString& name, int index, DulVariable* variable) {
+    EssRptVariableList* list = report != nullptr ? EssRpt_ReportVariables(report) : nullptr;
+    EachVariable(statement, report, [&](const CString& name, int index, DulVariable* variable) {
         CString stored;
         if (!values.Lookup(name, stored))
             return;
@@ -168,6 +168,11 @@ void ScheduleDefinition::ApplyVariableValues(const CMapStringToString& values) c
         if (set == 0)
             MessageBox(FormatText(kTextValuesRefused, name), MB_OK | MB_ICONEXCLAMATION);
     });
+}
+
+void ScheduleDefinition::ApplyVariableValues(const CMapStringToString& values) const
+{
+    mdlr::ApplyVariableValues(m_statement.get(), m_report, values);
 }
 
 int ScheduleDefinition::VariableCount() const

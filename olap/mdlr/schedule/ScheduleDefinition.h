@@ -26,6 +26,9 @@ void EachVariable(const DulSelectStatement* statement, EssRptReport* report, con
 // A variable's values in one text: as stored (',' between them, text values
 // in double quotes) or as shown (the separator given, no quotes).
 CString VariableValues(EssRptReport* report, int index, DulVariable* variable, bool stored, char separator);
+// Each variable the map names gets its stored values; one that does not
+// take them is named in a message and the others go on.
+void ApplyVariableValues(DulSelectStatement* statement, EssRptReport* report, const CMapStringToString& values);
 
 class ScheduleDefinition {
 public:
@@ -38,8 +41,6 @@ public:
     // false when it cannot be read or the user declines a question.
     bool Load(QWidget* parent, const BYTE* data, long length);
     void Free();
-    // Each variable the map names gets its stored values; one that does not
-    // take them is named in a message and the others go on.
     void ApplyVariableValues(const CMapStringToString& values) const;
 
     DulSelectStatement* Statement() const { return m_statement.get(); }

@@ -4,6 +4,10 @@
 // one file through them.
 #include "kept_read_locks.h"
 
+#include "catalog_settings.h"
+#include "file_members.h"
+#include "library_store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -260,6 +264,26 @@ TEST_F(LibraryFile, ClosingAnotherConnectionEndsTheKeptLock)
     EXPECT_EQ(readOne(reader, "SELECT a FROM t WHERE id = 1"), SQLITE_BUSY);
     EXPECT_EQ(writer.finish(), 0);
     EXPECT_EQ(readOne(reader, "SELECT a FROM t WHERE id = 1"), SQLITE_ROW);
+    sqlite3_close(reader);
+}
+
+// A job checks before each statement whether its settings files changed,
+// the system library among them: a look at that file must leave the locks
+// the process holds on it, else a writer outside slips into a read.
+TEST_F(LibraryFile, CheckingTheSettingsLeavesTheSystemLibraryLocked)
+{
+    const std::string systemLibrary = kvhost::LibraryStore(folder_).pathOf(kvhost::kSystemLibraryName);
+    std::filesystem::rename(path_, systemLibrary);
+    path_ = systemLibrary;
+    sqlite3* reader = open(0);
+    exec(reader, "BEGIN");
+    ASSERT_EQ(readOne(reader, "SELECT count(*) FROM t"), SQLITE_ROW);
+    kvhost::SettingsFile settings(folder_);
+    for (int statement = 0; statement < 2; ++statement) {
+        settings.sharedForUser("KVUSER");
+        EXPECT_TRUE(sharedRangeHeldHere()) << "statement " << statement << " let the reader's lock go";
+    }
+    exec(reader, "COMMIT");
     sqlite3_close(reader);
 }
 

@@ -119,7 +119,7 @@ static const KvResString strings[] = {
     {18089, "Add Join Table Conditions"},
     // The Conditions page.
     {18016, "&Or"},
-    {18017, "A&nd"},
+    {18017, "&And"},
     {18018, "&Group"},
     {18019, "Un&group"},
     {18094, "The expression holds a character that SQL text cannot hold (a NUL or bytes that are not UTF-8)."},
@@ -190,9 +190,9 @@ static const KvResControlText assistantsTexts[] = {
     {18621, "How can we assist you?"}, {18623, "Assistant Description"}, {1, "OK"}, {2, "Cancel"}, {9, "&Help"}};
 static const KvResControlText statusTexts[] = {{2, "Cancel"}};
 static const KvResControlText tablesTexts[] = {
-    {18500, "&Qualifier:"}, {18546, "Bro&wse..."}, {18502, "&Owner:"}, {18501, "Tab&le/View:"},
+    {18500, "&Qualifier:"}, {18546, "B&rowse..."}, {18502, "&Owner:"}, {18501, "Tab&le/View:"},
     {18519, "&Member:"}, {18505, "Ad&d"}, {18579, "Added &tables/views: (Select to edit join type)"},
-    {18525, "&Change Link..."}, {18580, "Join Conditions:"}, {18506, "&New..."}, {18507, "&Edit..."},
+    {18525, "&Change Link..."}, {18580, "Join Conditions:"}, {18506, "Ne&w..."}, {18507, "&Edit..."},
 };
 static const KvResControlText ifThenElseTexts[] = {
     {18582, "&Functions && variables:"}, {18583, "&Columns:"}, {18505, "Add"}, {18613, "Case Grid"},
@@ -202,7 +202,7 @@ static const KvResControlText ifThenElseTexts[] = {
 static const KvResControlText conditionsTexts[] = {
     {18580, "Co&lumns:"}, {18581, "&Condition:"}, {18579, "&Value(s):"}, {18514, "&Maximum value:"},
     {18505, "Ad&d"}, {18513, "E&xpression..."}, {18584, "Added condition&s:"}, {18525, "&Edit..."},
-    {18522, "A&nd"}, {18523, "No&t"}, {18524, "&Group"},
+    {18522, "&And"}, {18523, "No&t"}, {18524, "&Group"},
 };
 
 static const KvResControlText conditionsDialogTexts[] = {
@@ -216,7 +216,7 @@ static const KvResControlText columnsTexts[] = {
 };
 static const KvResControlText sortTexts[] = {
     {18563, "&Columns:"}, {18569, "Ascendin&g"}, {18571, "&Descending"}, {18565, "Added &sort columns:"},
-    {18573, "Row limit"}, {18574, "&No row limit"}, {18575, "Limit rows to &first"},
+    {18573, "Row limit"}, {18574, "No &row limit"}, {18575, "Limit rows to &first"},
 };
 static const KvResControlText substituteTexts[] = {
     {18614, "Specify the values and what they should be substituted with.\nTip: Use the Get Values button to "

@@ -12,7 +12,8 @@ static const KvResString scheduleStrings[] = {
     {17, "Running"},
     {23, "Unknown"},
     {24, "Any"},
-    {25, "Save and cop&y"},
+    {25, "Save and &copy"},
+    {2010, "Output File"},
     {2424, "Variable"},
     {2425, "Values"},
     {2426, "Instance"},
@@ -142,6 +143,14 @@ static const KvResControlText messagesTexts[] = {
     {57670, "&Help"},
 };
 
+// The result-options page's "..." menu: where the output file is chosen.
+static const KvResMenuItem outputFileMenu[] = {
+    {0, 0, "Output file"}, {1, 33097, "On the &PC..."}, {1, 33098, "On an &analysis server..."}};
+
+static const KvResMenu scheduleMenus[] = {
+    {276, nullptr, outputFileMenu, static_cast<int>(std::size(outputFileMenu))},
+};
+
 static const KvResDialog scheduleDialogs[] = {
     {277, "Schedule", scheduleTexts, static_cast<int>(std::size(scheduleTexts))},
     {278, "Execution Server", serverPageTexts, static_cast<int>(std::size(serverPageTexts))},
@@ -158,6 +167,8 @@ extern const KvResourcePart kvScheduleTexts;
 const KvResourcePart kvScheduleTexts = {
     .strings = scheduleStrings,
     .stringCount = static_cast<int>(std::size(scheduleStrings)),
+    .menus = scheduleMenus,
+    .menuCount = static_cast<int>(std::size(scheduleMenus)),
     .dialogs = scheduleDialogs,
     .dialogCount = static_cast<int>(std::size(scheduleDialogs)),
 };

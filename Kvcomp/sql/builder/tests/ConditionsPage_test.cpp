@@ -109,7 +109,7 @@ TEST_F(ConditionsPageTest, ListsWhereThenHavingAndKeepsOneRangeSelected)
             bool edit, andOn, notOn, groupOn;
         } cases[] = {
             {0, 0, "&Or", true, false, true, false},   // the first line has no conjunction
-            {2, 2, "A&nd", true, true, true, false},   // OR reads And
+            {2, 2, "&And", true, true, true, false},   // OR reads And
             {1, 1, "&Or", true, true, true, false},
             {0, 3, "&Or", false, false, false, true},  // a range of WHERE lines
             {3, 4, "&Or", false, false, false, false}, // across WHERE and HAVING
@@ -133,7 +133,7 @@ TEST_F(ConditionsPageTest, AndOrNotAndGroupsChangeTheRowsFound)
         SelectLines(page, 2, 2);
         Click(page, KvlConditionsPage::IDC_AND);
         EXPECT_EQ(Shown(page)[2], "OR ORDERNO = 13");
-        EXPECT_EQ(Button(page, KvlConditionsPage::IDC_AND)->text().toStdString(), "A&nd");
+        EXPECT_EQ(Button(page, KvlConditionsPage::IDC_AND)->text().toStdString(), "&And");
         EXPECT_TRUE(page.IsModified());
         SelectLines(page, 1, 2);
         Click(page, KvlConditionsPage::IDC_GROUP);

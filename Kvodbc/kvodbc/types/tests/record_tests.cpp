@@ -125,6 +125,41 @@ TEST(YRecordTest, FieldsAskedForLateShowTheirOwnRow)
     EXPECT_EQ(reader->Field(1)->GetLong(), 33);
 }
 
+// Fixed rows are read in place, each row's null indicator with them; a
+// field changed on a row keeps the change for that row, and every field
+// shows its own row again from the next one on.
+TEST(YRecordTest, FieldsChangedOnARowShowTheNextRowAfterIt)
+{
+    YRecord source(2);
+    source.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, true));
+    source.SetField(new YLong(kTypeHostNumber, 10, 0));
+    YRecord built;
+    for (int16_t row = 1; row <= 5; ++row) {
+        source.Field(1)->SetShort(row);
+        source.Field(1)->SetNull(row % 2 == 0);
+        source.Field(2)->SetLong(row * 100);
+        ASSERT_GT(built.AppendRow(source), 0);
+    }
+    std::unique_ptr<YRecord> reader(YRecord::Clone(source));
+    ASSERT_TRUE(reader->SetRowBlock(built.RowBlock(), built.BytesUsed()));
+    ASSERT_TRUE(reader->CountRows(built.BytesUsed()));
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_FALSE(reader->Field(1)->IsNull());
+    reader->Field(1)->SetNull(true);
+    reader->Field(2)->SetLong(7);
+    EXPECT_TRUE(reader->Field(1)->IsNull());
+    EXPECT_EQ(reader->Field(2)->GetLong(), 7);
+    for (int32_t row = 2; row <= 5; ++row) {
+        ASSERT_TRUE(reader->NextRow()) << "row " << row;
+        EXPECT_EQ(reader->Field(1)->IsNull(), row % 2 == 0) << "row " << row;
+        EXPECT_EQ(reader->Field(2)->GetLong(), row * 100) << "row " << row;
+        EXPECT_EQ(reader->RowsRead(), row);
+    }
+    EXPECT_EQ(reader->Field(1)->GetLong(), 5);
+    EXPECT_FALSE(reader->NextRow());
+    EXPECT_EQ(reader->Field(2)->GetLong(), 500);
+}
+
 // Rows of one length whose fields are all fixed are stepped through without
 // re-checking each row; a field added between rows, or a next block too
 // short for the fields, must still be checked and refused.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,6 +45,9 @@ protected:
 TEST_F(MigrationLog, RowsAreSavedAsOneRecordOfFiveFieldsEach)
 {
     KvlAutoMigrateLogDlg log(1, "pvx://srv:/");
+    QFont large = log.font(); // a font wider than the stored widths were made for
+    large.setPointSize(large.pointSize() * 2);
+    log.setFont(large);
     Fill(log);
     EXPECT_FALSE(log.GetDlgItem(IDOK)->isEnabled()) << "no closing while the run goes on";
     EXPECT_EQ(3, log.List()->GetItemCount());
@@ -54,6 +58,11 @@ TEST_F(MigrationLog, RowsAreSavedAsOneRecordOfFiveFieldsEach)
     log.Finish();
     EXPECT_TRUE(log.GetDlgItem(IDOK)->isEnabled() && log.GetDlgItem(KvlAutoMigrateLogDlg::IDC_SAVE)->isEnabled());
     EXPECT_FALSE(log.GetDlgItem(KvlAutoMigrateLogDlg::IDC_STOP)->isEnabled());
+    for (int column : {0, 1, 3}) // the locale's date and the status texts are never cut
+        for (int row = 0; row < shown.rowCount(); ++row)
+            EXPECT_GT(log.List()->columnWidth(column),
+                      log.List()->fontMetrics().horizontalAdvance(shown.index(row, column).data().toString()))
+                << column << " " << row;
     Picture(log, "migration-log");
 
     QTemporaryDir folder;

@@ -43,31 +43,6 @@ namespace {
 
 using scheduletest::ScheduleWindows;
 
-std::string Word(uint32_t value)
-{
-    return {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24 & 0xFF)};
-}
-
-// A report file with an OLAP report's block.
-std::string Olap(const std::string& definition)
-{
-    const std::string marker = "KV_ESSBASE_REPORT_DEFINITION";
-    return "RPT" + Word(uint32_t(marker.size())) + marker + Word(uint32_t(definition.size())) + definition + "END";
-}
-
-// The OLAP client stand-in in a folder of the program's own, over a fresh
-// copy of the cube written at build time.
-void UseOlapStandIn(const std::string& folder)
-{
-    namespace fs = std::filesystem;
-    fs::create_directories(folder + "/bin");
-    fs::create_symlink(KV_OLAP_STANDIN, folder + "/bin/essapin.so");
-    fs::create_symlink(KV_OLAP_OUTLINE, folder + "/bin/essotln.so");
-    fs::copy(KV_MDLR_CUBES, folder + "/servers", fs::copy_options::recursive);
-    setenv("ARBORPATH", folder.c_str(), 1);
-    setenv("KV_OLAP_ROOT", (folder + "/servers").c_str(), 1);
-}
-
 struct Call {
     std::vector<std::string> texts;
     int olap;
@@ -97,7 +72,7 @@ protected:
         ASSERT_EQ(0, std::system(("python3 -c \"import sqlite3; sqlite3.connect('" + folder +
                                   "/sales.db').execute('CREATE TABLE SALES (REGION TEXT)')\"").c_str()));
         WriteFiles(folder + "/files/Migrate");
-        UseOlapStandIn(folder + "/olap");
+        scheduletest::UseOlapStandIn(folder + "/olap");
     }
     static void WriteFiles(const std::string& at)
     {
@@ -115,10 +90,8 @@ protected:
         std::ofstream(at + "/b.dbq", std::ios::binary) << "not a query document";
         std::ofstream(at + "/good.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query);
         std::ofstream(at + "/lying.rpt", std::ios::binary) << scheduletest::EmbeddedQuery(query, 21);
-        std::ifstream report(KV_OLAP_REPORT, std::ios::binary);
-        const std::string olap((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
-        std::ofstream(at + "/olap.rpt", std::ios::binary) << Olap(olap);
-        std::ofstream(at + "/olapbad.rpt", std::ios::binary) << Olap("<Report><Queries><EssQuery><Server>nowhere</Server>"
+        std::ofstream(at + "/olap.rpt", std::ios::binary) << scheduletest::EmbeddedOlap(scheduletest::OlapReportDefinition());
+        std::ofstream(at + "/olapbad.rpt", std::ios::binary) << scheduletest::EmbeddedOlap("<Report><Queries><EssQuery><Server>nowhere</Server>"
                                                                     "</EssQuery></Queries></Report>");
     }
     void SetUp() override
@@ -261,9 +234,16 @@ TEST_F(MigrationRun, TheDialogConnectsTheDataSourceAndRunsTheChosenFiles)
         Picture(*window, "migration-dialog");
         static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_START))->click();
         EXPECT_TRUE(Control(window, KvlAutoMigrateDlg::IDC_CHOOSE)->isEnabled()) << "enabled again after the run";
+        // A second run opens a log of its own; the first, unsaved, stays open with its rows.
+        KvlAutoMigrateLogDlg* first = dialog.Log();
+        static_cast<QPushButton*>(Control(window, KvlAutoMigrateDlg::IDC_START))->click();
+        EXPECT_NE(first, dialog.Log());
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(4u, first->Rows().size());
     });
-    EXPECT_EQ(QStringList{"The query definition in the file could not be read."}, Shown());
-    ASSERT_EQ(1u, g_calls.size());
+    const QString unreadable = "The query definition in the file could not be read.";
+    EXPECT_EQ((QStringList{unreadable, unreadable}), Shown());
+    ASSERT_EQ(2u, g_calls.size());
     DulDataSource* source = nullptr;
     ASSERT_TRUE(DulSucceeded(sources->DataSource(CString("SalesData"), source)));
     const mdlr::ConnectionValues values =

@@ -1,12 +1,16 @@
 // The definition sheets read their file from kvanalysis: a query document
 // with two variables, the same embedded in a report file, files that are
 // not there or hold no valid block; the stored variable values put back and
-// the keys that name the file and its data source.
+// the keys that name the file and its data source; the output file chosen on
+// a server or on the PC; a server of version 4.4, which takes the older
+// request layout.
 #include "DefinitionFiles.h"
 #include "KvlMdlrApp.h"
 #include "KvlRemoteScheduleManagerDlg.h"
 #include "KvlRemoteServerScheduleDBQDlg.h"
 #include "ScheduleManagerState.h"
+#include "KvMetadataFileSheet.h"
+#include "KvQueryFileDialog.h"
 #include "KvlRemoteScheduleSchedule.h"
 #include "ScheduleWindowsFixture.h"
 
@@ -16,10 +20,20 @@
 #include <DulSqlParser.h>
 #include <DulVariable.h>
 #include <DulVariableManager.h>
+#include <KvResourceModule.h>
+#include <KvQtString.h>
+#include <KvlCipher.h>
+#include <KvlPVXControlServer.h>
+#include <KvlPVXControlServerMgr.h>
 #include <PVAPIKeys.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -30,7 +44,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +114,41 @@ protected:
                 return variable->AllValues(XmlValue, ',', '"', nullptr);
         }
         return "(none)";
+    }
+
+    // act runs on the next definition sheet once it shows; a sheet it leaves
+    // open is cancelled.
+    static void OnSheet(QWidget& owner, const std::function<void(KvlRemoteServerScheduleDBQDlg&)>& act)
+    {
+        auto* timer = new QTimer(&owner);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            auto* sheet = dynamic_cast<KvlRemoteServerScheduleDBQDlg*>(QApplication::activeModalWidget());
+            if (sheet == nullptr || !sheet->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act(*sheet);
+            if (sheet->isVisible())
+                sheet->done(IDCANCEL);
+        });
+        timer->start(5);
+    }
+
+    // act runs once on the next modal window other than outer, once it can
+    // take input.
+    static void OnNextWindow(QWidget* outer, const std::function<void(QWidget*)>& act)
+    {
+        auto* timer = new QTimer(outer);
+        QObject::connect(timer, &QTimer::timeout, [timer, outer, act] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (window == nullptr || window == outer || !window->isVisible() || !window->isEnabled() ||
+                window->windowHandle() == nullptr || !window->windowHandle()->isExposed())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act(window);
+        });
+        timer->start(5);
     }
 
     CMapStringToString schedule, variables;
@@ -367,6 +420,45 @@ TEST_F(ScheduleDefinition, SaveAndCopyProposesTheNextInstancesOwnOutput)
     window.EndDialog(IDOK);
 }
 
+// Both kinds of sheet over a query with variables, as a wizard and as
+// property pages: every page can be shown, and 633 only on the last.
+TEST_F(ScheduleDefinition, EveryPageShowsInBothKindsAndModesWith633OnTheLastOnly)
+{
+    struct Case {
+        const char* kind;
+        const char* path;
+        bool wizard;
+    };
+    for (const Case& c : {Case{"dbq", "/Sheets/two.dbq", true}, Case{"dbq", "/Sheets/two.dbq", false},
+                          Case{"rpt", "/Sheets/two.rpt", true}, Case{"rpt", "/Sheets/two.rpt", false}}) {
+        const std::string name = std::string("schedule-sheet-") + c.kind + (c.wizard ? "-wizard-" : "-property-");
+        KvlRemoteServerScheduleDBQDlg query;
+        KvlRemoteServerScheduleRPTDlg report;
+        KvlRemoteServerScheduleDBQDlg& sheet = std::string(c.kind) == "rpt" ? report : query;
+        Answer(IDYES);
+        ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", c.path, CString(("." + std::string(c.kind)).c_str()), &schedule,
+                                         &variables)) << name;
+        Shown();
+        if (c.wizard)
+            sheet.m_psh.dwFlags |= PSH_WIZARD;
+        std::vector<bool> copyShown;
+        QTimer::singleShot(0, &sheet, [&] {
+            for (int page = 0; page < sheet.GetPageCount(); ++page) {
+                sheet.SetActivePage(page);
+                ASSERT_EQ(page, sheet.GetActiveIndex()) << name << Shown().join("|").toStdString();
+                copyShown.push_back(sheet.GetDlgItem(KvlRemoteServerScheduleDlg::IDC_SAVE_AND_COPY)->isVisible());
+                Picture(sheet, (name + std::to_string(page + 1)).c_str());
+            }
+            sheet.done(IDCANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_EQ((std::vector<bool>{false, false, false, true}), copyShown) << name;
+        EXPECT_TRUE(Shown().isEmpty()) << name;
+        schedule.RemoveAll();
+        variables.RemoveAll();
+    }
+}
+
 TEST_F(ScheduleDefinition, StoredValuesGoBackIntoTheVariablesTheyStillFit)
 {
     schedule.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/two.rpt");
@@ -412,6 +504,217 @@ TEST_F(ScheduleDefinition, FilesThatCannotBeReadGiveNoSheet)
     KvlRemoteServerScheduleDBQDlg elsewhere;
     EXPECT_FALSE(elsewhere.SetNewInstance(nullptr, "Nowhere", "/Sheets/two.dbq", "", &schedule, &variables));
     EXPECT_TRUE(Shown().isEmpty()) << "a server not in the list fails quietly";
+}
+
+// A server of version 4.4 takes the older request layout (the metadata as
+// the first field's last item): the manager lists its instances, the sheet
+// writes a new one and an edit of it, and both read back as written, also
+// through a connection of the newer layout.
+TEST_F(ScheduleDefinition, AnInstanceOnAServerOfVersion44ReadsBackAsTheSheetWroteIt)
+{
+    KvlPVXControlServerMgr& servers = *KvlPVXControlServerMgr::Instance();
+    const std::string port = std::to_string(pvapitest::Server().Port());
+    ASSERT_NE(nullptr, servers.AddServer("Old", "127.0.0.1", port.c_str(), "200", "15000"));
+    pvapitest::Server().SetPlan("--version 4.4");
+    KvlPVXControlServer& old = *servers.ServerAt("Old");
+    const int login = old.Login(pvapitest::kUser, pvapitest::kPassword);
+    pvapitest::Server().SetPlan("");
+    ASSERT_EQ(0, login);
+    EXPECT_EQ(CString("4.4"), old.GetEnvInfo("VERSION"));
+
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE);
+    mdlr::ManagerState().server = "Old";
+    mdlr::ManagerState().filter.RemoveAll();
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Sheets/plain.dbq");
+    mdlr::RememberRemotePath("");
+    OnSheet(window, [](KvlRemoteServerScheduleDBQDlg& sheet) {
+        sheet.SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Old layout");
+        for (int page = 0; page < 2; ++page)
+            sheet.OnCommand(ID_WIZNEXT, 0);
+        sheet.OnCommand(ID_WIZFINISH, 0);
+    });
+    ASSERT_TRUE(window.Create());
+    Shown();
+    ASSERT_EQ(1, window.List()->topLevelItemCount()) << "listed from the 4.4 server";
+    QTreeWidgetItem* row = window.List()->topLevelItem(0);
+    EXPECT_EQ("Old layout", row->text(0));
+    const CString id = KvToCString(row->text(1));
+    made.push_back(id);
+
+    CMapStringToString stored, storedValues;
+    CString metadata;
+    ASSERT_EQ(0, old.GetInstanceInfo(id, stored, storedValues, metadata));
+    CString value;
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::INST_NAME, "Old layout"}, Pair{PVAPIKeys::PVX_SERVER, "Old"},
+          Pair{PVAPIKeys::OUTPUT_FILE, "/Sheets/Old layout.htm"}, Pair{PVAPIKeys::PVX_SERVER_DST, "Old"}}) {
+        EXPECT_TRUE(stored.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_TRUE(metadata.IsEmpty());
+
+    // An edit through the sheet carries the instance's metadata back unchanged.
+    const CString document = "<prop><title>Old layout.htm</title><author>DEMO</author></prop>";
+    ASSERT_EQ(0, old.UpdateScheduleInstance(id, stored, storedValues, document));
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_REFRESH, 0);
+    window.List()->topLevelItem(0)->setSelected(true);
+    OnSheet(window, [](KvlRemoteServerScheduleDBQDlg& sheet) {
+        sheet.SchedulePage().GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_NAME)->setText("Old edited");
+        sheet.OnCommand(IDOK, 0);
+    });
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_EDIT, 0);
+    Shown();
+    const auto plain = [](const CMapStringToString& map) {
+        std::map<std::string, std::string> keys;
+        CString key, text;
+        for (POSITION at = map.GetStartPosition(); at != nullptr;) {
+            map.GetNextAssoc(at, key, text);
+            if (key.Find("PWD") >= 0)
+                KvlPwdDecrypt(text);
+            keys[static_cast<const char*>(key)] = static_cast<const char*>(text);
+        }
+        return keys;
+    };
+    stored.SetAt(PVAPIKeys::INST_NAME, "Old edited");
+    for (KvlPVXControlServer* connection : {&old, &Main()}) {
+        CMapStringToString edited, editedValues;
+        CString editedMetadata;
+        ASSERT_EQ(0, connection->GetInstanceInfo(id, edited, editedValues, editedMetadata));
+        EXPECT_EQ(plain(stored), plain(edited));
+        EXPECT_EQ(document, editedMetadata);
+    }
+    window.EndDialog(IDOK);
+    mdlr::ManagerState().server = "Main";
+    servers.RemoveServer("Old");
+}
+
+// The "..." menu chooses the output file in the remote save sheet (with the
+// file's metadata) or in the PC's file dialog; Cancel changes nothing.
+TEST_F(ScheduleDefinition, TheOutputFileIsChosenOnAServerOrOnThePc)
+{
+    const std::string pcFolder = pvapitest::Server().Folder() + "/pc";
+    std::filesystem::create_directories(pcFolder);
+    KvlRemoteServerScheduleDBQDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/plain.dbq", ".dbq", &schedule, &variables));
+    Shown();
+    QStringList items;
+    QString afterServer, afterCancel, afterPc, pcStart;
+    CMapStringToString serverOutput;
+    bool userEnabledForServer = false, userEnabledForPc = true;
+    QTimer::singleShot(0, &sheet, [&] {
+        sheet.SetActivePage(2);
+        KvlRemoteScheduleResultOptionsDlg& page = sheet.ResultOptionsPage();
+        QMenu* menu = page.GetDlgItem<QToolButton>(KvlRemoteScheduleResultOptionsDlg::IDC_BROWSE)->menu();
+        ASSERT_NE(nullptr, menu);
+        QAction *fromPc = nullptr, *fromServer = nullptr;
+        for (QAction* item : menu->actions()) {
+            items << item->text();
+            (KvMenuCommand(item) == KvlRemoteScheduleResultOptionsDlg::ID_OUTPUT_FROM_PC ? fromPc : fromServer) = item;
+        }
+        const auto fields = [&page] {
+            auto* format = page.GetDlgItem<QComboBox>(KvlRemoteScheduleResultOptionsDlg::IDC_FORMAT);
+            return page.GetDlgItemText(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT) + "|" + format->currentText();
+        };
+        OnNextWindow(&sheet, [](QWidget* window) {
+            ASSERT_NE(nullptr, dynamic_cast<KvQueryFileSheet*>(window));
+            Picture(*window, "schedule-output-server");
+            window->findChild<QLineEdit*>(QString::number(KvQueryFileDialog::IDC_FILE_NAME))->setText("chosen");
+            auto* types = window->findChild<QComboBox*>(QString::number(KvQueryFileDialog::IDC_FILE_TYPE));
+            types->setCurrentIndex(types->findText("Adobe Acrobat (pdf)"));
+            emit types->activated(types->currentIndex());
+            window->findChild<QPushButton*>(QString::number(IDOK))->click();
+        });
+        fromServer->trigger();
+        afterServer = fields();
+        page.SaveToMap(&serverOutput);
+        userEnabledForServer = page.GetDlgItem(KvlRemoteScheduleResultOptionsDlg::IDC_DST_USER)->isEnabled();
+
+        OnNextWindow(&sheet, [](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+        fromServer->trigger();
+        OnNextWindow(&sheet, [](QWidget* window) { static_cast<QDialog*>(window)->reject(); });
+        fromPc->trigger();
+        afterCancel = fields();
+
+        OnNextWindow(&sheet, [&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(nullptr, dialog);
+            Picture(*window, "schedule-output-pc");
+            dialog->selectNameFilter(dialog->nameFilters().filter("Comma").front());
+            dialog->setDirectory(QString::fromStdString(pcFolder));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("pcout.csv");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        fromPc->trigger();
+        afterPc = fields();
+        userEnabledForPc = page.GetDlgItem(KvlRemoteScheduleResultOptionsDlg::IDC_DST_USER)->isEnabled();
+        OnNextWindow(&sheet, [&](QWidget* window) {
+            pcStart = static_cast<QFileDialog*>(window)->directory().absolutePath();
+            static_cast<QDialog*>(window)->reject();
+        });
+        fromPc->trigger();
+        Picture(sheet, "schedule-sheet-result-pc");
+        sheet.OnCommand(IDOK, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ((QStringList{"On the &PC...", "On an &analysis server..."}), items);
+    EXPECT_EQ("pvx://Main:/Sheets/chosen|Adobe Acrobat (pdf)", afterServer.toStdString());
+    EXPECT_TRUE(userEnabledForServer);
+    CString metadata;
+    EXPECT_TRUE(serverOutput.Lookup("Metadata", metadata) && metadata.Find("<title>chosen.pdf</title>") >= 0)
+        << metadata << ": the save sheet's metadata of the file";
+    EXPECT_EQ(afterServer.toStdString(), afterCancel.toStdString()) << "Cancel in either dialog changes nothing";
+    EXPECT_EQ(pcFolder + "/pcout|Comma Separated Value", afterPc.toStdString());
+    EXPECT_FALSE(userEnabledForPc) << "a PC file has no destination server";
+    EXPECT_EQ(pcFolder, pcStart.toStdString()) << "the PC dialog starts in the output's folder";
+    CString value;
+    const std::string pcFile = pcFolder + "/pcout.csv";
+    for (const auto& [key, expected] :
+         {Pair{PVAPIKeys::OUTPUT_FILE, pcFile.c_str()}, Pair{PVAPIKeys::OUTPUT_FORMAT, "CSV"},
+          Pair{PVAPIKeys::PVX_USER_DST, ""}, Pair{PVAPIKeys::PVX_PWD_DST, ""}}) {
+        EXPECT_TRUE(schedule.Lookup(key, value)) << key;
+        EXPECT_STREQ(expected, value) << key;
+    }
+    EXPECT_FALSE(schedule.Lookup(PVAPIKeys::PVX_SERVER_DST, value));
+}
+
+// A report's output is chosen among the report formats, which the page
+// lists from the third format on.
+TEST_F(ScheduleDefinition, AReportsOutputChosenOnThePcTakesAReportFormat)
+{
+    const std::string pcFolder = pvapitest::Server().Folder() + "/pc";
+    std::filesystem::create_directories(pcFolder);
+    KvlRemoteServerScheduleRPTDlg sheet;
+    ASSERT_TRUE(sheet.SetNewInstance(nullptr, "Main", "/Sheets/two.rpt", ".rpt", &schedule, &variables));
+    Shown();
+    QString chosen;
+    QTimer::singleShot(0, &sheet, [&] {
+        sheet.SetActivePage(3);
+        KvlRemoteScheduleResultOptionsDlg& page = sheet.ResultOptionsPage();
+        QMenu* menu = page.GetDlgItem<QToolButton>(KvlRemoteScheduleResultOptionsDlg::IDC_BROWSE)->menu();
+        ASSERT_NE(nullptr, menu);
+        OnNextWindow(&sheet, [&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(nullptr, dialog);
+            dialog->selectNameFilter(dialog->nameFilters().filter("Comma").front());
+            dialog->setDirectory(QString::fromStdString(pcFolder));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("report.csv");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        menu->actions().front()->trigger();
+        chosen = page.GetDlgItemText(KvlRemoteScheduleResultOptionsDlg::IDC_OUTPUT) + "|" +
+                 page.GetDlgItem<QComboBox>(KvlRemoteScheduleResultOptionsDlg::IDC_FORMAT)->currentText();
+        sheet.OnCommand(IDOK, 0);
+        if (sheet.isVisible())
+            sheet.done(IDCANCEL);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ(pcFolder + "/report|Comma Delimited Files (csv)", chosen.toStdString());
+    CString value;
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::OUTPUT_FORMAT, value) && value == "CSV") << value;
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::OUTPUT_FILE, value) && value == (pcFolder + "/report.csv").c_str()) << value;
 }
 
 } // namespace

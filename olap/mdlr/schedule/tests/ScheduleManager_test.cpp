@@ -3,6 +3,8 @@
 // and numbered through button 633, edited and copied through a sheet of the
 // schedule page alone, the server change and the opening for a file.
 #include "KvlRemoteScheduleManagerDlg.h"
+#include "KvlRemoteScheduleSchedule.h"
+#include "KvlRemoteScheduleTraceDlg.h"
 #include "KvlRemoteServerScheduleDlg.h"
 #include "ScheduleManagerState.h"
 #include "ScheduleWindowsFixture.h"
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -190,6 +193,7 @@ TEST_F(ScheduleManager, RowsSortByClickedColumnsAndRunNowNamesTheRefusedOnes)
     made.clear();
     ASSERT_EQ(1, list->topLevelItemCount());
     EXPECT_EQ("There are no schedule instances to show.", list->topLevelItem(0)->text(0));
+    EXPECT_TRUE(list->topLevelItem(0)->isFirstColumnSpanned()) << "readable across the columns, sorted or not";
     EXPECT_FALSE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_DELETE)->isEnabled());
     EXPECT_TRUE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_NEW)->isEnabled()) << "DEMO may create";
     Picture(window, "schedule-manager-empty");
@@ -289,9 +293,74 @@ TEST_F(ScheduleManager, ANewInstanceIsNumberedEditedAndCopied)
 
 // Rights are the server's: a user without the create right gets no New, and
 // another user's instance is neither changed nor run when forced.
+// A date of the right form that is no date passes the page; the server
+// refuses it, and the sheet comes back with what was typed until it is saved.
+TEST_F(ScheduleManager, AnInstanceTheServerRefusesComesBackInItsSheet)
+{
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE);
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Schedules/daily.dbq");
+    const auto once = [](KvlRemoteServerScheduleDlg& sheet, const char* date) {
+        KvlRemoteScheduleSchedule& page = sheet.SchedulePage();
+        page.GetDlgItem<QRadioButton>(KvlRemoteScheduleSchedule::IDC_ONCE)->click();
+        page.GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_DATE_TEXT)->setText(date);
+        page.GetDlgItem<QLineEdit>(KvlRemoteScheduleSchedule::IDC_TIME_TEXT)->setText("10.00.00");
+    };
+    QString shownAgain;
+    bool wizardAgain = true;
+    OnSheet([&](KvlRemoteServerScheduleDlg& sheet) {
+        Name(sheet, "Bad date");
+        once(sheet, "2003-13-45");
+        OnSheet([&](KvlRemoteServerScheduleDlg& again) {
+            wizardAgain = again.IsWizard();
+            shownAgain = again.SchedulePage().GetDlgItemText(KvlRemoteScheduleSchedule::IDC_DATE_TEXT);
+            once(again, "2003-12-31");
+            again.OnCommand(IDOK, 0);
+        });
+        sheet.OnCommand(ID_WIZFINISH, 0);
+    });
+    ASSERT_TRUE(window.Create());
+    Adopt();
+    const QStringList shown = Shown();
+    ASSERT_EQ(1, shown.size()) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].contains("DATE")) << shown[0].toStdString();
+    EXPECT_EQ("2003-13-45", shownAgain) << "the sheet comes back as typed";
+    EXPECT_FALSE(wizardAgain);
+    ASSERT_EQ(QStringList{"Bad date"}, QStringList(Listed().keys())) << "stored once, when accepted";
+    CMapStringToString schedule, variables;
+    CString metadata, date;
+    ASSERT_EQ(0, Main().GetInstanceInfo(Listed()["Bad date"], schedule, variables, metadata));
+    EXPECT_TRUE(schedule.Lookup(PVAPIKeys::DATE, date) && date == "2003-12-31") << date;
+    window.EndDialog(IDOK);
+}
+
+// A name of 10,000 characters with markup: listed whole as plain text, and
+// edited and saved again without losing a character.
+TEST_F(ScheduleManager, ALongNameWithMarkupIsShownAndSavedWhole)
+{
+    const std::string name = "<b>Sales</b>" + std::string(10000, 'x');
+    AddInstance(name.c_str());
+    KvlRemoteScheduleManagerDlg window;
+    ASSERT_TRUE(window.Create());
+    QTreeWidget* list = window.List();
+    ASSERT_EQ(QStringList{QString::fromStdString(name)}, Column(list, 0));
+    QString edited;
+    Select(list, {QString::fromStdString(name)});
+    OnSheet([&](KvlRemoteServerScheduleDlg& sheet) {
+        edited = sheet.SchedulePage().GetDlgItemText(KvlRemoteScheduleSchedule::IDC_NAME);
+        sheet.OnCommand(IDOK, 0);
+    });
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_EDIT, 0);
+    Shown(); // added without its server, the instance is offered to this one
+    EXPECT_EQ(QString::fromStdString(name), edited);
+    EXPECT_TRUE(Listed().contains(QString::fromStdString(name))) << "saved again whole";
+    window.EndDialog(IDOK);
+}
+
 TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
 {
-    AddInstance("Owned");
+    const CString owned = AddInstance("Owned");
+    Run(owned);
     KvlPVXControlServer& quick = *KvlPVXControlServerMgr::Instance()->ServerAt("Quick");
     ASSERT_EQ(0, quick.Login("VIEWER", "view"));
     mdlr::ManagerState().server = "Quick";
@@ -315,6 +384,38 @@ TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
     const QStringList shown = Shown();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ("The schedule instance could not be started.", shown.back());
+
+    // A forced edit is refused and its sheet comes back, to be cancelled.
+    int sheets = 0;
+    const std::function<void(KvlRemoteServerScheduleDlg&)> rename = [&](KvlRemoteServerScheduleDlg& sheet) {
+        if (++sheets == 1) {
+            OnSheet(rename);
+            Name(sheet, "Taken over");
+            sheet.OnCommand(IDOK, 0);
+        } else {
+            sheet.done(IDCANCEL);
+        }
+    };
+    Select(list, {"Owned"});
+    OnSheet(rename);
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_EDIT, 0);
+    Shown();
+    EXPECT_EQ(2, sheets);
+    EXPECT_TRUE(Listed().contains("Owned") && !Listed().contains("Taken over")) << "a forced update is refused";
+
+    // A forced clearing of the runs is refused too.
+    Instances instances;
+    KvlRemoteScheduleTraceDlg runs;
+    runs.SetInstances("Quick", &instances.list, owned);
+    ASSERT_TRUE(runs.Create());
+    runs.OnCommand(KvlRemoteScheduleTraceDlg::IDC_CLEAR, 0);
+    Shown();
+    runs.EndDialog(IDOK);
+    CPtrList traces;
+    ASSERT_EQ(0, Main().GetInstanceTraces(owned, traces));
+    EXPECT_EQ(1, traces.GetCount()) << "the run is still recorded";
+    while (!traces.IsEmpty())
+        delete static_cast<KvlRemoteRecord*>(traces.RemoveHead());
     window.EndDialog(IDOK);
 }
 

@@ -101,8 +101,11 @@ QStringList ScheduleWindows::Shown()
 
 void ScheduleWindows::Picture(QWidget& window, const char* name)
 {
-    if (const char* folder = std::getenv("KV_WINDOW_PICTURES"))
+    if (const char* folder = std::getenv("KV_WINDOW_PICTURES")) {
+        // Sections shown or hidden just now are laid out before the picture.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.grab().save(QString(folder) + "/" + name + ".png");
+    }
 }
 
 ScheduleWindows::Instances::Instances()

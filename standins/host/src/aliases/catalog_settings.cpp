@@ -10,13 +10,10 @@
 #include "sqlite_values.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kvhost {
 
@@ -52,25 +49,6 @@ ObjectSetting settingOf(sqlite3_stmt* stmt)
     s.mayDistinct = yes(columnText(stmt, 8));
     s.text = trimRight(columnText(stmt, 10));
     return s;
-}
-
-std::string stampOf(const std::string& path)
-{
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return "none";
-    // Two commits within one tick of the file clock can leave time and size
-    // alike; SQLite's file change counter (header bytes 24-27) moves with each.
-    unsigned char counter[4] = {};
-    if (const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-        if (pread(fd, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
-            counter[0] = counter[1] = counter[2] = counter[3] = 0;
-        close(fd);
-    }
-    const uint32_t changes = uint32_t(counter[0]) << 24 | uint32_t(counter[1]) << 16 | uint32_t(counter[2]) << 8 |
-                             counter[3];
-    return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "." +
-           std::to_string(st.st_size) + "." + std::to_string(changes);
 }
 
 } // namespace
@@ -266,17 +244,45 @@ std::shared_ptr<const CatalogSettings> readSettings(const std::string& folder, c
 
 } // namespace
 
-std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::string& user)
+SettingsFile::SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)), watch_(FolderWatch::of(folder_))
 {
     const LibraryStore store(folder_);
-    const std::string stamp = stampOf(CatalogSettings::fileOf(folder_)) + "/" +
-                              stampOf(store.pathOf(kProductLibraryName)) + "/" +
-                              stampOf(folder_ + "/" + kProfileGroupsFile) + "/" +
-                              stampOf(store.pathOf(kSystemLibraryName));
+    for (const std::string& path : {CatalogSettings::fileOf(folder_), store.pathOf(kProductLibraryName),
+                                    folder_ + "/" + kProfileGroupsFile, store.pathOf(kSystemLibraryName)})
+        files_.emplace_back(path);
+}
+
+// The folder's notices spare the looks between changes; a look at least
+// once a second still finds a change no notice tells of (another machine's
+// write to a shared disk, or a settings file linked from elsewhere).
+bool SettingsFile::filesMayHaveChanged()
+{
+    constexpr std::chrono::seconds kLookAtLeastEvery{1};
+    if (!watch_)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    const uint64_t generation = watch_->generation();
+    if (generation == seen_ && generation % 2 == 0 && now - lookedAt_ < kLookAtLeastEvery)
+        return false;
+    seen_ = generation;
+    lookedAt_ = now;
+    return true;
+}
+
+std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::string& user)
+{
+    bool changed = false;
+    if (filesMayHaveChanged())
+        for (FileStamp& file : files_)
+            changed = file.look() || changed;
+    if (changed) {
+        stamp_.clear();
+        for (const FileStamp& file : files_)
+            stamp_ += file.text() + "/";
+    }
     const bool unread = settings_ && !settings_->unreadable().empty();
-    if (!settings_ || (stamp != stamp_ && !unread) || user != user_) {
-        settings_ = readSettings(folder_, user, stamp);
-        stamp_ = stamp;
+    if (!settings_ || (changed && !unread) || user != user_) {
+        settings_ = readSettings(folder_, user, stamp_);
         user_ = user;
     }
     return settings_;

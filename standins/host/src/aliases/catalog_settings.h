@@ -5,16 +5,21 @@
 
 #include "alias_tables.h"
 #include "column_labels.h"
+#include "file_stamp.h"
+#include "folder_watch.h"
 #include "privilege_tables.h"
 #include "system_names.h"
 #include "table_privileges.h"
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace kvhost {
 
@@ -91,12 +96,13 @@ private:
 
 // The settings file as a job reads it: read again only when the file, the
 // product library's privileges, the profiles' groups or the kept system
-// names have changed, so that an administrator's edit applies from the next
-// statement; settings read whole are shared with the process's other jobs
+// names have changed, so that an administrator's edit on this machine
+// applies from the next statement (one no notice tells of within a second);
+// settings read whole are shared with the process's other jobs
 // of the user. Settings not read whole are never kept past their statement.
 class SettingsFile {
 public:
-    explicit SettingsFile(std::string dataFolder) : folder_(std::move(dataFolder)) {}
+    explicit SettingsFile(std::string dataFolder);
     const CatalogSettings& forUser(const std::string& user) { return *sharedForUser(user); }
     // The same, held by the caller: a later call that reads the files again
     // leaves it whole.
@@ -106,9 +112,15 @@ public:
     void forgetUnread();
 
 private:
+    bool filesMayHaveChanged();
+
     std::string folder_;
+    FolderWatch* watch_;  // null: the files are looked at before every statement
+    uint64_t seen_ = 1;   // the watch's generation at the last look; odd: none yet
+    std::chrono::steady_clock::time_point lookedAt_;
+    std::vector<FileStamp> files_;
     std::string user_;
-    std::string stamp_;
+    std::string stamp_;  // what files_ showed at their last look
     std::shared_ptr<const CatalogSettings> settings_;
 };
 
