@@ -70,6 +70,7 @@ bool SetStatementDefault(YConnect& c, uint16_t option, uintptr_t value, int* res
 int SetAccessMode(YConnect& c, uintptr_t value)
 {
     YConnectSettings& s = c.settings;
+    const bool wasReadOnly = (s.flags & YConnect::kReadOnly) != 0;
     if (value == SQL_MODE_READ_ONLY) {
         s.flags |= YConnect::kReadOnly;
         if (c.TransportOpen())
@@ -84,8 +85,9 @@ int SetAccessMode(YConnect& c, uintptr_t value)
         return 0;
     }
     s.marks1 |= 0x0004;
-    // Statements prepared for writing must not be reused read-only.
-    if (value == SQL_MODE_READ_ONLY)
+    // Statements prepared for writing must not be reused read-only; those
+    // prepared read-only stay (callers set read-only again after each use).
+    if (value == SQL_MODE_READ_ONLY && !wasReadOnly)
         c.statementCache.Flush(c.Env(), c.Conversation(), c.Translator(), c.GetLog());
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "MdlrMessages.h"
 #include "MdlrTexts.h"
 
+#include <mfc/KvHooks.h>
+
 #include <cstring>
 #include <string>
 

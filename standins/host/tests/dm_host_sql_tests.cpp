@@ -149,6 +149,41 @@ TEST(HostSql, CollectionsAreCreatedAndDroppedDirectlyAndPrepared)
     EXPECT_EQ(session.RunOnce("SELECT A FROM HSQSCHEMA.T", &diagnostics), SQL_ERROR);
 }
 
+// SYSTABLES as each run finds the catalog: a statement prepared once and run
+// again, and a text the driver keeps prepared on a connection set read-only
+// before each read (as the data-view catalog does), both see a view another
+// job makes and drops, each listed once.
+TEST(HostSql, SystemTablesAreReadAsTheCatalogIsAtEachRun)
+{
+    Session reader, writer;
+    const std::string library = FreshLibrary(writer, "SYSTAB");
+    ASSERT_EQ(writer.RunOnce("CREATE TABLE " + library + ".T (A INTEGER)"), SQL_SUCCESS);
+    const std::string query = "SELECT SYSTEM_TABLE_NAME || TABLE_TYPE FROM SYSTABLES WHERE SYSTEM_TABLE_SCHEMA = '" +
+                              library + "' ORDER BY 1";
+    SQLHSTMT prepared = reader.NewStatement();
+    ASSERT_EQ(SQLPrepare(prepared, Sql(query), SQL_NTS), SQL_SUCCESS)
+        << Describe(reader.StatementDiagnostics(prepared));
+    auto listed = [&](bool preparedOnce) {
+        if (preparedOnce) {
+            EXPECT_EQ(SQLExecute(prepared), SQL_SUCCESS) << Describe(reader.StatementDiagnostics(prepared));
+            return ColumnTexts(prepared, 1);
+        }
+        const auto readOnly = reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY);
+        EXPECT_EQ(SQLSetConnectAttr(reader.dbc(), SQL_ATTR_ACCESS_MODE, readOnly, 0), SQL_SUCCESS);
+        SQLHSTMT s = reader.NewStatement();
+        EXPECT_EQ(SQLExecDirect(s, Sql(query), SQL_NTS), SQL_SUCCESS) << Describe(reader.StatementDiagnostics(s));
+        return ColumnTexts(s, 1);
+    };
+    for (bool preparedOnce : {true, false}) {
+        SCOPED_TRACE(preparedOnce ? "prepared once" : "kept by the driver, read-only");
+        EXPECT_EQ(listed(preparedOnce), std::vector<std::string>{"TT"});
+        ASSERT_EQ(writer.RunOnce("CREATE VIEW " + library + ".V AS SELECT A FROM " + library + ".T"), SQL_SUCCESS);
+        EXPECT_EQ(listed(preparedOnce), (std::vector<std::string>{"TT", "VV"}));
+        ASSERT_EQ(writer.RunOnce("DROP VIEW " + library + ".V"), SQL_SUCCESS);
+        EXPECT_EQ(listed(preparedOnce), std::vector<std::string>{"TT"});
+    }
+}
+
 TEST(HostSql, TheRelationalDatabaseDirectoryNamesTheHostForEveryUser)
 {
     Session session;

@@ -238,6 +238,36 @@ TEST(Prepare, AQueryFoundInTheStatementCacheRunsAsAQuery)
     EXPECT_EQ(ColumnTexts(s, 1), std::vector<std::string>{"7"});
 }
 
+// A write prepared read-write waits in the statement cache; once the
+// connection is read-only it is refused, however often read-only is set again,
+// while a query prepared read-only still runs from the cache.
+TEST(Prepare, ReadOnlyRefusesAWriteTheStatementCacheHolds)
+{
+    Session session;
+    std::string table = FreshLibrary(session, "RDONLY") + ".T";
+    ASSERT_EQ(session.RunOnce("CREATE TABLE " + table + " (ID INTEGER)"), SQL_SUCCESS);
+    const std::string insert = "INSERT INTO " + table + " VALUES (1)";
+    const std::string count = "SELECT COUNT(*) FROM " + table;
+    ASSERT_EQ(session.RunOnce(insert), SQL_SUCCESS);
+    auto setMode = [&](SQLULEN mode) {
+        return SQLSetConnectAttr(session.dbc(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(mode), 0);
+    };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(setMode(SQL_MODE_READ_ONLY), SQL_SUCCESS) << round;
+        std::vector<Diagnostic> refusal;
+        EXPECT_EQ(session.RunOnce(insert, &refusal), SQL_ERROR) << round;
+        EXPECT_NE(Describe(refusal).find("read-only"), std::string::npos) << Describe(refusal);
+        SQLHSTMT s = session.NewStatement();
+        ASSERT_EQ(session.Run(s, count), SQL_SUCCESS) << round;
+        EXPECT_EQ(ColumnTexts(s, 1), std::vector<std::string>{"1"}) << round;
+    }
+    ASSERT_EQ(setMode(SQL_MODE_READ_WRITE), SQL_SUCCESS);
+    EXPECT_EQ(session.RunOnce(insert), SQL_SUCCESS);
+    SQLHSTMT s = session.NewStatement();
+    ASSERT_EQ(session.Run(s, count), SQL_SUCCESS);
+    EXPECT_EQ(ColumnTexts(s, 1), std::vector<std::string>{"2"});
+}
+
 TEST(Prepare, RefusedTexts)
 {
     Session session;

@@ -743,6 +743,7 @@ std::vector<uint8_t> Job::handleBlock(const std::vector<uint8_t>& block)
             replyMalformed(reply, number, "command kind " + std::to_string(kind) + " before sign-on");
             continue;
         }
+        ++requestsHandled_;
         handler(*this, request, reply);
     }
     return reply.take();

@@ -217,6 +217,9 @@ public:
     void attachNamed(const std::string& sql);
     // Fills the job's SYSTABLES when `sql` names it (system_tables.cpp).
     void refreshSystemTables(const std::string& sql);
+    // The same before a prepared statement runs, unless the request just
+    // before (its prepare) filled it: each run reads the catalog as it is.
+    void refreshSystemTablesToRun(const std::string& sql);
     // The attached libraries the statements prepared since the last call
     // read or change; a statement keeps them attached while it lives.
     std::vector<std::string> takeUsedLibraries() { return std::exchange(used_, {}); }
@@ -343,6 +346,9 @@ private:
                                                         const char* database) const;
     std::optional<HostSqlError> refusesSqliteTable(int action, const char* table, const char* database) const;
     bool namesSqliteObject_ = false;  // the statement text names a table such as sqlite_master
+    // Requests handled, and the one during which SYSTABLES was last filled.
+    uint64_t requestsHandled_ = 0;
+    uint64_t systemTablesFilledIn_ = 0;
     mutable std::optional<HostSqlError> refusedSql_;
     bool detachOneUnused(const std::vector<std::string>& keep);
     bool heldByStatement(const std::string& library) const;

@@ -848,6 +848,7 @@ void openCursor(Job& job, Request& request, ReplyMessage& reply)
     job.database();
     job.beginHeldWork();
     sqlite3_reset(statement->stmt);
+    job.refreshSystemTablesToRun(statement->hostText);
     sqlite3_clear_bindings(statement->stmt);
     bool refused = false, nullKey = false;  // a cursor writes no key
     if (r.remaining() > 0 && !bindRow(job, r, *statement, refused, nullKey)) {
@@ -1086,6 +1087,7 @@ void executeStatement(Job& job, Request& request, ReplyMessage& reply)
     }
     sqlite3* db = job.database();
     job.beginHeldWork();
+    job.refreshSystemTablesToRun(statement->hostText);
     // An insert or update the host refuses stores nothing, not even the
     // rows of its parameter rows before the refused one.
     bool writes = !statement->writtenTables.empty();

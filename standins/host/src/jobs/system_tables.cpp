@@ -1,7 +1,7 @@
 // SYSTABLES, the host's system catalog of tables and views, reachable
-// unqualified: before a statement that names it runs, the job's temporary
-// table of that name is filled with a row per table and view the user may
-// see (system name, library, 'T' or 'V', text).
+// unqualified: when a statement that names it is prepared and each time it
+// runs, the job's temporary table of that name is filled with a row per
+// table and view the user may see (system name, library, 'T' or 'V', text).
 #include "job.h"
 
 #include "catalog.h"
@@ -14,8 +14,8 @@ namespace kvhost {
 
 namespace {
 
-const char kCreate[] = "CREATE TEMP TABLE SYSTABLES (SYSTEM_TABLE_NAME VARCHAR(10), SYSTEM_TABLE_SCHEMA "
-                       "VARCHAR(10), TABLE_TYPE CHAR(1), TABLE_TEXT VARCHAR(50))";
+const char kCreate[] = "CREATE TEMP TABLE IF NOT EXISTS SYSTABLES (SYSTEM_TABLE_NAME VARCHAR(10), "
+                       "SYSTEM_TABLE_SCHEMA VARCHAR(10), TABLE_TYPE CHAR(1), TABLE_TEXT VARCHAR(50))";
 
 bool NamesSystemTables(const std::string& sql)
 {
@@ -54,15 +54,19 @@ std::vector<SystemTableRow> visibleTables(Job& job)
 } // namespace
 
 // The job fills its own table: what the user's statements may not create
-// (the default collection may have no library) the job may.
+// (the default collection may have no library) the job may. The table stays
+// and only its rows are replaced, so statements prepared on it stay valid.
 void Job::refreshSystemTables(const std::string& sql)
 {
     if (!db_ || !NamesSystemTables(sql))
         return;
     const std::vector<SystemTableRow> rows = visibleTables(*this);
     sqlite3_set_authorizer(db_, nullptr, nullptr);
-    sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.SYSTABLES", nullptr, nullptr, nullptr);
+    // One transaction for the whole refill: row by row, each insert into the
+    // pages the delete freed would be journalled and committed on its own.
+    sqlite3_exec(db_, "SAVEPOINT kvhost_systables", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "DELETE FROM temp.SYSTABLES", nullptr, nullptr, nullptr);
     SqliteStatement insert;
     sqlite3_prepare_v2(db_, "INSERT INTO temp.SYSTABLES VALUES (?1, ?2, ?3, ?4)", -1, insert.out(), nullptr);
     for (const SystemTableRow& row : rows) {
@@ -73,7 +77,15 @@ void Job::refreshSystemTables(const std::string& sql)
         sqlite3_reset(insert);
     }
     insert.reset();
+    sqlite3_exec(db_, "RELEASE kvhost_systables", nullptr, nullptr, nullptr);
     sqlite3_set_authorizer(db_, authorize, this);
+    systemTablesFilledIn_ = requestsHandled_;
+}
+
+void Job::refreshSystemTablesToRun(const std::string& sql)
+{
+    if (systemTablesFilledIn_ + 1 < requestsHandled_ || systemTablesFilledIn_ == 0)
+        refreshSystemTables(sql);
 }
 
 } // namespace kvhost
