@@ -17,12 +17,7 @@ constexpr UINT kRetrievingSets = 291;
 void CTransferApp::WorkWithSets() {
   if (!EnsureControlServer()) return;
   CWorkWithSetsDlg dialog(m_pMainWnd);
-  {
-    BusyFrame busy;
-    ShowStatus(kRetrievingSets);
-    dialog.Init(m_pControlConnection, m_strLastDistributionSet);
-    ShowReady();
-  }
+  WhileBusy(kRetrievingSets, [&] { dialog.Init(m_pControlConnection, m_strLastDistributionSet); });
   dialog.DoModal();
   m_strLastDistributionSet = dialog.m_strSetName;
 }

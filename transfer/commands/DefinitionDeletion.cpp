@@ -19,12 +19,7 @@ void CTransferApp::OnFileDelete() {
   if (!EnsureControlServer()) return;
   CDeleteDefinitionsDlg dialog(m_pMainWnd);
   dialog.SetOnDeleted([this](long id) { ResetDefinitionDocuments(id); });
-  {
-    BusyFrame busy;
-    ShowStatus(IDS_RETRIEVING_DEFINITIONS);
-    dialog.Setup(m_pControlConnection, m_strLastDistributionSet);
-    ShowReady();
-  }
+  WhileBusy(IDS_RETRIEVING_DEFINITIONS, [&] { dialog.Setup(m_pControlConnection, m_strLastDistributionSet); });
   dialog.DoModal();
   m_strLastDistributionSet = dialog.m_strSetName;
 }

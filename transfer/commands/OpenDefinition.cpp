@@ -59,12 +59,7 @@ void CTransferApp::OnFileOpen() {
 
 void CTransferApp::OpenDefinition() {
   COpenDefinitionDlg dialog(m_pMainWnd);
-  {
-    BusyFrame busy;
-    ShowStatus(IDS_RETRIEVING_DEFINITIONS);
-    dialog.Prepare(m_pControlConnection, m_strLastDistributionSet);
-    ShowReady();
-  }
+  WhileBusy(IDS_RETRIEVING_DEFINITIONS, [&] { dialog.Prepare(m_pControlConnection, m_strLastDistributionSet); });
   if (dialog.DoModal() != IDOK) return;
   m_strLastDistributionSet = dialog.m_strSetName;
   const CString name = dialog.m_strDefinitionName;

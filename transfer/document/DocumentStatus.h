@@ -20,3 +20,12 @@ public:
 void ShowStatus(UINT id);
 // The idle text, "Ready".
 void ShowReady();
+
+// A dialog's preparation: busy under the status text, then "Ready".
+template <class Work>
+void WhileBusy(UINT status, Work&& work) {
+  BusyFrame busy;
+  ShowStatus(status);
+  work();
+  ShowReady();
+}

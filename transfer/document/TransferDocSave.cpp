@@ -51,12 +51,7 @@ void CTransferDoc::OnFileSave() {
 void CTransferDoc::OnFileSaveAs() {
   CTransferDefinition& definition = *m_pDefinition;
   CSaveAsDefinitionDlg dialog(Parent());
-  {
-    BusyFrame busy;
-    ShowStatus(IDS_RETRIEVING_DEFINITIONS);
-    dialog.Prepare(ControlConnection(), definition.m_strName);
-    ShowReady();
-  }
+  WhileBusy(IDS_RETRIEVING_DEFINITIONS, [&] { dialog.Prepare(ControlConnection(), definition.m_strName); });
   if (dialog.DoModal() != IDOK) return;
   ShowStatus(IDS_SAVING_DEFINITION);
   const Identity before(definition);

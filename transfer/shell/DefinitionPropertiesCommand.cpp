@@ -8,11 +8,6 @@
 void CTransferApp::OnDefinitionProperties() {
   if (!EnsureControlServer()) return;
   CDefinitionPropertiesDlg dialog(m_pMainWnd);
-  {
-    BusyFrame busy;
-    ShowStatus(IDS_RETRIEVING_DEFINITIONS);
-    dialog.Init(m_pControlConnection, m_strLastDistributionSet);
-    ShowReady();
-  }
+  WhileBusy(IDS_RETRIEVING_DEFINITIONS, [&] { dialog.Init(m_pControlConnection, m_strLastDistributionSet); });
   dialog.DoModal();
 }

@@ -6,21 +6,15 @@
 
 #include "CTransferDefinition.h"
 #include "CTransferDoc.h"
-#include "DataSourceConnection.h"
 #include "DocumentStatus.h"
-#include "FrameCommands.h"
-#include "MappedServer.h"
 
 #include <CMDIChildWnd.h>
-#include <CMultiDocTemplate.h>
 
 #include <memory>
 
 namespace {
 
 constexpr UINT kUnableToOpen = 198;
-// The change bits of a definition whose target table is not there yet.
-constexpr int kTargetMissingBits = 0x1F10;
 
 void ShowUnableToOpen(const CString& name) {
   CString text;
@@ -37,50 +31,6 @@ long StoredDefinitionId(DulConnection* connection, const CString& name) {
   for (int i = 0; i < names.GetSize(); ++i)
     if (names[i] == name) return static_cast<long>(ids[i]);
   return 0;
-}
-
-// The source by its stored data-source name and remote database (a mapped
-// source by the server its mapping names), then the target; FALSE when the
-// mapping is gone or the user gave up.
-BOOL ResolveServers(CTransferApp& app, CTransferDefinition& definition, CString& source, CString& target) {
-  source = definition.Attribute("LOAD_SRC_DSN");
-  CString remoteSource = definition.m_strSrcServer;
-  if (!definition.Attribute("JDBC_DATASOURCE").IsEmpty()) {
-    CString database;
-    remoteSource = GetMappedServer(definition.m_nObjectId, database, app.GetControlConnection());
-    if (remoteSource.IsEmpty()) return FALSE;
-    definition.m_strSrcOdbcServer = remoteSource;
-  }
-  target = definition.Attribute("LOAD_TGT_DSN");
-  return app.ResolveDataSource(source, remoteSource, TRUE) &&
-         app.ResolveDataSource(target, definition.m_strTgtServer, FALSE);
-}
-
-// A missing target table is made again at the next save.
-void CheckTarget(CTransferDoc& document, CTransferDefinition& definition) {
-  DataSourceConnection connection(document.TargetDataSource());
-  if (connection.Connection() == nullptr) return;
-  definition.TargetExists(connection.Connection());
-  if ((definition.m_nDefFlags & CTransferDefinition::TargetFound) != 0) return;
-  definition.m_nDefFlags |= kTargetMissingBits;
-  document.SetModifiedFlag(TRUE);
-}
-
-void ShowDefinition(CTransferApp& app, const CString& name, std::unique_ptr<CTransferDefinition> definition,
-                    const CString& source, const CString& target) {
-  auto* document = dynamic_cast<CTransferDoc*>(app.GetDocTemplate()->OpenDocumentFile(name));
-  if (document == nullptr) return;
-  CTransferDefinition& shown = *definition;
-  const bool mapped = !shown.Attribute("JDBC_DATASOURCE").IsEmpty();
-  document->SetDefinition(definition.release());
-  document->m_bNeverSaved = FALSE;
-  document->ConnectServers(source, target);
-  CheckTarget(*document, shown);
-  const BOOL strip = mapped || shown.m_stmtSource.m_strSql.IsEmpty();
-  document->LoadSourceStatement(strip ? shown.m_stmtMain.m_strSql : shown.m_stmtSource.m_strSql, strip);
-  document->BuildDescription(FALSE);
-  shown.m_nDefFlags &= ~CTransferDefinition::SourceChanged;
-  if (!document->GetFrames().empty()) document->GetFrames().front()->RouteCommand(ID_REFRESH_SAMPLE);
 }
 
 }  // namespace
@@ -107,8 +57,8 @@ BOOL CTransferApp::OpenRecentDocument(const char* name) {
   CString source, target;
   if (!stored || !definition->LoadDefinition(m_pControlConnection))
     ShowUnableToOpen(name);
-  else if (ResolveServers(*this, *definition, source, target))
-    ShowDefinition(*this, name, std::move(definition), source, target);
+  else if (ResolveDefinitionServers(*definition, source, target))
+    ShowStoredDefinition(nullptr, name, definition.release(), source, target);
   ShowReady();
   return stored;
 }
