@@ -291,8 +291,6 @@ TEST_F(ScheduleManager, ANewInstanceIsNumberedEditedAndCopied)
     window.EndDialog(IDOK);
 }
 
-// Rights are the server's: a user without the create right gets no New, and
-// another user's instance is neither changed nor run when forced.
 // A date of the right form that is no date passes the page; the server
 // refuses it, and the sheet comes back with what was typed until it is saved.
 TEST_F(ScheduleManager, AnInstanceTheServerRefusesComesBackInItsSheet)
@@ -357,6 +355,8 @@ TEST_F(ScheduleManager, ALongNameWithMarkupIsShownAndSavedWhole)
     window.EndDialog(IDOK);
 }
 
+// Rights are the server's: a user without the create right gets no New, and
+// another user's instance is neither changed nor run when forced.
 TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
 {
     const CString owned = AddInstance("Owned");
