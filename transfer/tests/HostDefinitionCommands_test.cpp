@@ -2,7 +2,7 @@
 // counter they share with the imports, a cancelled choice making none, a
 // stored definition opened with its servers resolved (a mapped source
 // through the mapping table) or reloaded, and query files imported into new
-// definitions.
+// definitions, one whose statement does not validate edited on request.
 #include "CMainFrame.h"
 #include "COpenDefinitionDlg.h"
 #include "CServersDlg.h"
@@ -23,6 +23,8 @@
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
 #include <KvWindowMessage.h>
+#include <KvProfile.h>
+#include <KvlExpressionDialog.h>
 #include <KvlImportQueryObjectDialog.h>
 #include <KvlListCtrl.h>
 #include <QueryDocumentWriter.h>
@@ -30,8 +32,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QDeadlineTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -288,6 +292,107 @@ TEST_F(HostQueryFileImport, AQueryFileStartsADefinitionOnItsOwnServerTitledByThe
   document->OnCloseDocument();
   Run([&] { m_app->ImportDbq(path.c_str()); }, false);
   EXPECT_TRUE(Documents().empty());
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+// Query files of the query program's own form: the program the editor
+// starts by its class keys answers each file's statement from a fixture.
+class HostQueryProgramImport : public HostQueryFileImport {
+protected:
+  void SetUp() override {
+    HostQueryFileImport::SetUp();
+    if (IsSkipped()) return;
+    m_run = MakeTestFolder("kvrx32-host-run");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr) m_previousRuntime = runtime;
+    setenv("XDG_RUNTIME_DIR", m_run.c_str(), 1);
+    setenv("KV_QUERYPROG_FIXTURE", (m_run + "/fixture").c_str(), 1);
+    setenv("KV_QUERYPROG_LOG", (m_run + "/log").c_str(), 1);
+    KvRegistry::SetString("Software/Classes/Talverin.Query/CurVer", "Default", "Talverin.Query.10");
+    KvRegistry::SetString("Software/Classes/Talverin.Query.10/shell/open/command", "Default",
+                          QString("\"%1\"").arg(KV_QUERYPROG));
+  }
+  void TearDown() override {
+    HostQueryFileImport::TearDown();
+    KvRegistry::RemoveKey("Software/Classes/Talverin.Query");
+    KvRegistry::RemoveKey("Software/Classes/Talverin.Query.10");
+    if (m_previousRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", m_previousRuntime.c_str(), 1);
+    unsetenv("KV_QUERYPROG_FIXTURE");
+    unsetenv("KV_QUERYPROG_LOG");
+    if (!m_run.empty()) std::filesystem::remove_all(m_run);
+  }
+  // A file that is no query document, whose statement the program gives as sql.
+  std::string ProgramFile(const std::string& name, const std::string& sql) {
+    const std::string path = m_run + "/" + name;
+    std::ofstream(path) << "not a query document";
+    std::ofstream(m_run + "/fixture") << "sql " << path << " " << sql << "\n";
+    return path;
+  }
+  // Whether the program the import started was asked to close, within the bound.
+  bool ProgramClosed() const {
+    const auto asked = [&] { return ReadTextFile(m_run + "/log").find("ORVEL close request\n") != std::string::npos; };
+    QDeadlineTimer deadline(30000);
+    while (!asked() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return asked();
+  }
+
+  std::string m_run, m_previousRuntime;
+};
+
+// A statement the source does not have the tables of: "Edit Select?" Yes
+// keeps the definition with the program's text and opens the query editor on
+// it; No discards it, its title number used.
+TEST_F(HostQueryProgramImport, AStatementThatDoesNotValidateIsEditedOnYesAndDiscardedOnNo) {
+  const std::string path = ProgramFile("missing.dbq", "SELECT NOPE FROM MISSING");
+  int number = 0;
+  for (const int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    std::filesystem::remove(m_run + "/log");
+    number = NextNumber();
+    QString editorText;
+    bool editorShown = false;
+    ModalAnswers answers([&](QWidget* window) {
+      if (dynamic_cast<CServersDlg*>(window) != nullptr) {
+        WindowButton(window, IDOK)->click();
+      } else if (dynamic_cast<KvlExpressionDialog*>(window) != nullptr) {
+        editorText = window->findChild<QPlainTextEdit*>()->toPlainText();
+        editorShown = true;
+        WindowButton(window, IDCANCEL)->click();
+      } else if (window->findChild<QLineEdit*>("1011") != nullptr) {
+        DriverWindow(window);
+      } else {
+        WindowButton(window, IDCANCEL)->click();
+      }
+    });
+    AnswerMessages({answer});
+    m_app->ImportDbq(path.c_str());
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{"Edit Select?"});
+    EXPECT_TRUE(ProgramClosed()) << ReadTextFile(m_run + "/log");
+    EXPECT_FALSE(m_app->MainFrame()->IsBusy());
+    if (answer == IDNO) {
+      EXPECT_TRUE(Documents().empty());
+      continue;
+    }
+    ASSERT_EQ(Documents().size(), 1u);
+    CTransferDoc* document = Document(0);
+    EXPECT_EQ(document->GetTitle(), Title(number));
+    ASSERT_NE(document->SourceDataSource(), nullptr);
+    EXPECT_EQ(CString(document->SourceDataSource()->DataSourceName()), CString("Transfer Sqlite"));
+    CString system;
+    document->Select().GetSystemText(system);
+    EXPECT_NE(system.Find("MISSING"), -1) << (LPCTSTR)system;
+    EXPECT_EQ(document->GetDefinition()->m_stmtSource.m_strSql, system);
+    QDeadlineTimer deadline(30000);
+    while (!editorShown && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(editorShown) << "the query editor did not open";
+    EXPECT_TRUE(editorText.contains("MISSING")) << editorText.toStdString();
+    document->OnCloseDocument();
+  }
+  // The discarded import used its number.
+  Run([&] { m_app->OnCommand(CTransferApp::ID_FILE_NEW); }, true);
+  ASSERT_EQ(Documents().size(), 1u);
+  EXPECT_EQ(Document(0)->GetTitle(), Title(number + 1));
   EXPECT_TRUE(TakeMessages().empty());
 }
 
