@@ -1,8 +1,9 @@
 // The definition commands on the stand-in: new definitions titled by the
 // counter they share with the imports, a cancelled choice making none, a
 // stored definition opened with its servers resolved (a mapped source
-// through the mapping table) or reloaded, and query files imported into new
-// definitions, one whose statement does not validate edited on request.
+// through the mapping table) or reloaded, and host query objects and query
+// files imported into new definitions, one whose statement does not validate
+// edited on request.
 #include "CMainFrame.h"
 #include "COpenDefinitionDlg.h"
 #include "CServersDlg.h"
@@ -20,6 +21,7 @@
 #include <CMultiDocTemplate.h>
 #include <DulDataSource.h>
 #include <DulDataSourceManager.h>
+#include <DulDataSourceReference.h>
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
 #include <KvWindowMessage.h>
@@ -30,10 +32,12 @@
 #include <QueryDocumentWriter.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -145,6 +149,56 @@ TEST_F(HostDefinitionCommands, NewDefinitionsAreTitledByTheCounterAndACancelledC
   Run([&] { m_app->OnCommand(CTransferApp::ID_FILE_NEW); }, true);
   ASSERT_EQ(Documents().size(), 1u);
   EXPECT_EQ(Document(0)->GetTitle(), Title(first + 3));
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+// A host query object chosen in its dialog becomes the statement of a new
+// definition on the servers chosen before, titled by the shared counter.
+TEST_F(HostDefinitionCommands, AChosenQueryObjectBecomesANewDefinitionOnTheChosenServers) {
+  WriteQueryObjects("('KVDEMO', 'NAMES', '*QMQRY', 'SQL', 'Names', 'SELECT NAME, CITY FROM KVDEMO.CUSTOMERS', NULL, "
+                    "NULL, NULL)");
+  const int number = NextNumber();
+  CommandSpy spy(m_app->MainFrame());
+  QStringList titles;
+  ModalAnswers answers([&](QWidget* window) {
+    titles << window->windowTitle();
+    if (auto* servers = dynamic_cast<CServersDlg*>(window)) {
+      KvlListSelectItem(*servers->SourceList(), KvlListFindStr(*servers->SourceList(), "Transfer Source", -1, FALSE));
+      WindowButton(window, IDOK)->click();
+    } else if (auto* import = dynamic_cast<KvlImportQueryObjectDialog*>(window)) {
+      for (auto [id, text] : {std::pair{KvlImportQueryObjectDialog::IDC_COLLECTION, "KVDEMO"},
+                              std::pair{KvlImportQueryObjectDialog::IDC_QUERY_OBJECT, "NAMES"}}) {
+        auto* box = import->findChild<QComboBox*>(QString::number(id));
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), text);
+      }
+      WindowButton(window, IDOK)->click();
+      if (window->isVisible()) WindowButton(window, IDCANCEL)->click();
+    } else if (window->findChild<QLineEdit*>("1011") != nullptr) {
+      DriverWindow(window);
+    } else {
+      WindowButton(window, IDCANCEL)->click();
+    }
+  });
+  m_app->OnCommand(CTransferApp::ID_IMPORT_QUERY_OBJECT);
+  EXPECT_EQ(titles.front(), "Source and Target Servers");
+  EXPECT_EQ(titles.back(), "Import Query Object");
+  ASSERT_EQ(Documents().size(), 1u);
+  CTransferDoc* document = Document(0);
+  EXPECT_EQ(document->GetTitle(), Title(number));
+  EXPECT_TRUE(document->m_bNeverSaved);
+  ASSERT_NE(document->SourceDataSource(), nullptr);
+  EXPECT_EQ(CString(document->SourceDataSource()->DataSourceName()), CString("Transfer Source"));
+  EXPECT_EQ(CString(document->TargetDataSource()->DataSourceName()), CString("Transfer Control"));
+  ASSERT_EQ(document->Select().GetNumberOfDataSources(), 1);
+  EXPECT_EQ(CString((*document->Select().GetDataSourceAt(0))->Name()), CString("Transfer Source"));
+  const CTransferDefinition* definition = document->GetDefinition();
+  EXPECT_NE(definition->m_stmtSource.m_strSql.Find("CITY"), -1) << (LPCTSTR)definition->m_stmtSource.m_strSql;
+  ASSERT_EQ(definition->m_colsSource.GetSize(), 2);
+  EXPECT_EQ(definition->m_colsSource[1]->m_strName, CString("CITY"));
+  EXPECT_TRUE(spy.commands.empty());  // no target columns yet
+  EXPECT_FALSE(m_app->MainFrame()->IsBusy());
+  EXPECT_EQ(m_app->MainFrame()->MessagePane()->text(), "Ready");
   EXPECT_TRUE(TakeMessages().empty());
 }
 
