@@ -286,6 +286,20 @@ TEST_F(HostOpenDefinition, AStoredDefinitionOpensOnItsServersWithItsSampleRowsAn
   EXPECT_EQ(Document(0)->GetDefinition()->m_strName, CString("Stored Orders"));
 }
 
+// A definition stored without a statement opens with the notice alone:
+// there is nothing to translate or run.
+TEST_F(HostOpenDefinition, ADefinitionStoredWithoutAStatementOpensWithTheNoticeAlone) {
+  Store("Empty Source", "Transfer Source", "", false);
+  Open("Empty Source");
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{"The source statement contained in this definition cannot be "
+                                                 "validated.  When you wish to modify the statement use the SQL "
+                                                 "Editor from the source menu."});
+  ASSERT_EQ(Documents().size(), 1u);
+  EXPECT_EQ(Document(0)->GetTitle(), CString("Empty Source"));
+  EXPECT_TRUE(Document(0)->NativeSql().IsEmpty());
+  EXPECT_TRUE(Document(0)->GetDefinition()->m_stmtMain.m_strSql.IsEmpty());
+}
+
 TEST_F(HostOpenDefinition, AMappedSourceResolvesByItsMappingAndOneWhoseMappingIsGoneStopsQuietly) {
   ASSERT_TRUE(RunOnHost(MappingRow(kMapping, "SQLITESRV", "")));
   Store("Mapped Items", "", "SELECT id FROM items", true);
