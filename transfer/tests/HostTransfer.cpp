@@ -147,6 +147,7 @@ void HostTransfer::WriteQueryObjects(const std::string& rows) {
                           rows + ";";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((s_host->folder() + "/query_objects.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);  // the stand-in may still hold its read
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
