@@ -57,7 +57,9 @@ void DulSubFileCore::MakeSubFileLock()
 // The first change after the file was opened clean marks it unclean on disk
 // at once, so that a user who ends without detaching leaves it marked. The
 // file is marked before the shared copy, so that no process killed in
-// between leaves a clean mark over a state that has moved on.
+// between leaves a clean mark over a state that has moved on. One sync:
+// once the mark is on the disk, a crash lays the file out afresh whatever
+// else reached it, and the write-back writes the head last.
 void DulSubFileCore::MarkDirty()
 {
     if (Header()->clean == 0)
@@ -69,7 +71,10 @@ void DulSubFileCore::MarkDirty()
     WriteContainer(0, &onDisk, kHeaderSize);
     SyncFile();
     Header()->clean = 0;
-    WriteFileHeader(); // frees the stored directory, which changes from here on
+    // The stored directory changes from here on: its pages go back.
+    FreePages(Header()->directoryPage);
+    Header()->directoryPage = kNoPage;
+    Header()->directoryLength = 0;
 }
 
 bool DulSubFileCore::Open(const char* name, unsigned flags, DulSubFileError* e)

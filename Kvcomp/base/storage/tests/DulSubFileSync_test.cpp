@@ -65,4 +65,23 @@ TEST(DulSubFileSyncTest, AKeptContainerIsSyncedAndATemporaryOneNever)
     EXPECT_EQ(0, SyncsOfOneUse(temporary, true, true)) << "a container opened again";
 }
 
+// A reader of a clean container marks it unclean with one sync, and the
+// last detach writes it back with two: tables, then the head.
+TEST(DulSubFileSyncTest, TheFirstOpenOfACleanContainerSyncsOnceAndItsWriteBackTwice)
+{
+    TempFolder folder;
+    const std::string path = folder.File("kept.kvl");
+    SyncsOfOneUse(path, false, false);
+    DulSubFile file(path.c_str(), 0, 0);
+    int before = g_syncs;
+    ASSERT_TRUE(file.Open("rows", CFile::modeRead));
+    EXPECT_EQ(1, g_syncs - before) << "the first open";
+    char head[16];
+    EXPECT_EQ(sizeof head, file.Read(head, sizeof head));
+    file.Close();
+    before = g_syncs;
+    file.DetachSource();
+    EXPECT_EQ(2, g_syncs - before) << "the write-back";
+}
+
 } // namespace
