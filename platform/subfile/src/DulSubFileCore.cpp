@@ -29,7 +29,7 @@ constexpr unsigned kSharedHeapSize = 10485760;
 // The records in the heap carry what the reclaiming of ended processes needs;
 // the name tells the version of their layout and of the rules for them, so
 // that programs built with an earlier one never share a heap with these.
-constexpr const char* kSharedHeapName = "DulSubfileMemory.4";
+constexpr const char* kSharedHeapName = "DulSubfileMemory.5";
 
 std::mutex& ObjectCountLock()
 {
@@ -305,7 +305,7 @@ bool DulSubFileCore::AttachFirst(const std::string& full, unsigned long minSize,
     }
     std::memcpy(heap.ToAddress(pathCopy), full.c_str(), full.size() + 1);
     std::memset(heap.ToAddress(header), 0, kHeaderSize);
-    *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer, 0};
+    *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer, 0, 0};
     m_source = source;
 
     if (!OpenFileAndInitialize(minSize, maxSize, e)) {
@@ -327,6 +327,16 @@ bool DulSubFileCore::AttachFirst(const std::string& full, unsigned long minSize,
     *fpSharedHeader = source;
     m_process = process;
     return true;
+}
+
+// The unclean mark must be on the disk before anything else written after
+// it: the first write that follows syncs it.
+void DulSubFileCore::SyncPendingMark()
+{
+    if (Source()->markUnsynced == 0)
+        return;
+    SyncFile();
+    Source()->markUnsynced = 0;
 }
 
 void DulSubFileCore::SyncFile()

@@ -54,12 +54,13 @@ void DulSubFileCore::MakeSubFileLock()
     m_ownsSubFileLock = true;
 }
 
-// The first change after the file was opened clean marks it unclean on disk
-// at once, so that a user who ends without detaching leaves it marked. The
-// file is marked before the shared copy, so that no process killed in
-// between leaves a clean mark over a state that has moved on. One sync:
-// once the mark is on the disk, a crash lays the file out afresh whatever
-// else reached it, and the write-back writes the head last.
+// The first change after the file was opened clean marks it unclean in the
+// file at once, so that a user who ends without detaching leaves it marked.
+// The file is marked before the shared copy, so that no process killed in
+// between leaves a clean mark over a state that has moved on. The mark's
+// sync waits for the next write to the file (SyncPendingMark): until then
+// the disk holds nothing the clean head does not describe, so a crash in
+// between loses nothing; a reader that writes nothing syncs at its detach.
 void DulSubFileCore::MarkDirty()
 {
     if (Header()->clean == 0)
@@ -69,7 +70,7 @@ void DulSubFileCore::MarkDirty()
     onDisk.directoryPage = kNoPage;
     onDisk.directoryLength = 0;
     WriteContainer(0, &onDisk, kHeaderSize);
-    SyncFile();
+    Source()->markUnsynced = m_temporary ? 0 : 1;
     Header()->clean = 0;
     // The stored directory changes from here on: its pages go back.
     FreePages(Header()->directoryPage);
