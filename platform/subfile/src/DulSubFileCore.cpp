@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -37,12 +38,38 @@ std::mutex& ObjectCountLock()
     return lock;
 }
 
+// realpath of the file, or of its folder when the file is not there yet:
+// what the filesystem library gives below in those cases, without its
+// first-use cost in each new process.
+bool RealPath(const char* path, std::string& full)
+{
+    if (char* resolved = ::realpath(path, nullptr)) {
+        full = resolved;
+        std::free(resolved);
+        return true;
+    }
+    const char* slash = std::strrchr(path, '/');
+    const std::string name = slash ? slash + 1 : path;
+    if (errno != ENOENT || name.empty() || name == "." || name == "..")
+        return false;
+    const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved)
+        return false;
+    full = resolved;
+    std::free(resolved);
+    full += (full.back() == '/' ? "" : "/") + name;
+    return true;
+}
+
 // The full path of a container; symbolic links are followed so that two
 // spellings of one file share one record.
 bool FullPath(const char* path, std::string& full)
 {
     if (!path || !*path)
         return false;
+    if (RealPath(path, full))
+        return true;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error)
