@@ -48,9 +48,10 @@ bool RealPath(const char* path, std::string& full)
         std::free(resolved);
         return true;
     }
+    const bool missing = errno == ENOENT;
     const char* slash = std::strrchr(path, '/');
     const std::string name = slash ? slash + 1 : path;
-    if (errno != ENOENT || name.empty() || name == "." || name == "..")
+    if (!missing || name.empty() || name == "." || name == "..")
         return false;
     const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
     char* resolved = ::realpath(folder.c_str(), nullptr);
