@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,9 +57,10 @@ TEST(RowScan, APlanServesOnlyTheBlocksItFits)
 }
 
 // Every byte value in every kind of place: a row is turned down exactly when
-// the byte is not one its place may hold. Row 3 of 20 nine-byte rows takes
-// the byte; the rest of it stays as the sound row has it, so an indicator's
-// byte must equal its zero partner.
+// the byte is not one its place may hold. Row 3 or row 38 of 40 nine-byte
+// rows (the block's pairs of stretches, and its last stretches) takes the
+// byte; the rest of it stays as the sound row has it, so an indicator's byte
+// must equal its zero partner.
 TEST(RowScan, EveryByteIsJudgedAsItsPlaceAllows)
 {
     if (!YRowScanAvailable())
@@ -82,27 +84,33 @@ TEST(RowScan, EveryByteIsJudgedAsItsPlaceAllows)
         }
     };
     std::shared_ptr<const YRowScanPlan> plan;
-    for (size_t at = 0; at < kinds.size(); ++at) {
-        for (int b = 0; b < 256; ++b) {
-            Bytes fault = sound;
-            fault[at] = uint8_t(b);
-            const Bytes block = BlockOf(20, sound, 3, fault);
-            std::vector<YRowRange> suspects;
-            const bool scanned = YScanFixedRows(block.data(), int32_t(block.size()), kinds, plan, suspects);
-            EXPECT_EQ(!scanned || !suspects.empty(), !allowed(kinds[at], uint8_t(b)))
-                << "byte " << at << " = " << b;
+    for (size_t row : {3, 38}) {
+        for (size_t at = 0; at < kinds.size(); ++at) {
+            for (int b = 0; b < 256; ++b) {
+                Bytes fault = sound;
+                fault[at] = uint8_t(b);
+                const Bytes block = BlockOf(40, sound, row, fault);
+                std::vector<YRowRange> suspects;
+                const bool scanned = YScanFixedRows(block.data(), int32_t(block.size()), kinds, plan, suspects);
+                EXPECT_EQ(!scanned || !suspects.empty(), !allowed(kinds[at], uint8_t(b)))
+                    << "row " << row << ", byte " << at << " = " << b;
+            }
         }
     }
 }
 
-// An indicator is all zeros or all ones in both its bytes.
+// An indicator is all zeros or all ones in both its bytes. The faulty row
+// goes through all 100 rows, so that its indicator meets every byte of a
+// stretch, the last of a stretch (its partner in the next) among them. The
+// rows are zeros but for their length, so that a partner taken from any
+// other place than the next byte would pass a 0x00 0xFF.
 TEST(RowScan, AnIndicatorIsZerosOrOnesInBothBytes)
 {
     if (!YRowScanAvailable())
         GTEST_SKIP() << "this processor has no one-pass scan";
     const Kinds kinds = {YRowByte::LengthHigh, YRowByte::LengthLow, YRowByte::IndicatorFirst, YRowByte::IndicatorSecond,
                          YRowByte::Any};
-    const Bytes sound = {0x00, 0x05, 0x00, 0x00, 0xC1};
+    const Bytes sound = {0x00, 0x05, 0x00, 0x00, 0x00};
     const struct {
         Bytes indicator;
         bool suspect;
@@ -111,11 +119,16 @@ TEST(RowScan, AnIndicatorIsZerosOrOnesInBothBytes)
     };
     std::shared_ptr<const YRowScanPlan> plan;
     for (const auto& c : cases) {
-        const Bytes fault = {0x00, 0x05, c.indicator[0], c.indicator[1], 0xC1};
-        std::vector<YRowRange> suspects;
-        const Bytes block = BlockOf(30, sound, 12, fault);
-        ASSERT_TRUE(YScanFixedRows(block.data(), int32_t(block.size()), kinds, plan, suspects));
-        EXPECT_EQ(!suspects.empty(), c.suspect) << int(c.indicator[0]) << " " << int(c.indicator[1]);
+        const Bytes fault = {0x00, 0x05, c.indicator[0], c.indicator[1], 0x00};
+        for (int32_t row = 0; row < 100; ++row) {
+            std::vector<YRowRange> suspects;
+            const Bytes block = BlockOf(100, sound, size_t(row), fault);
+            ASSERT_TRUE(YScanFixedRows(block.data(), int32_t(block.size()), kinds, plan, suspects));
+            const bool held = std::any_of(suspects.begin(), suspects.end(),
+                                          [row](const YRowRange& r) { return r.first <= row && row < r.last; });
+            EXPECT_EQ(held, c.suspect) << "row " << row << ": " << int(c.indicator[0]) << " " << int(c.indicator[1]);
+            EXPECT_EQ(!suspects.empty(), c.suspect) << "row " << row;
+        }
     }
 }
 
