@@ -82,7 +82,7 @@ TEST_F(GridView, RowsShowUpToTheRowLimitOrFiftyAndTheCountStopsAtTheLimit) {
     ASSERT_TRUE(m_view.RefreshSample(m_source, "SELECT id, name, price FROM items ORDER BY id", c.rowLimit));
     EXPECT_EQ(m_view.Grid()->rowCount(), c.shown) << c.rowLimit;
     EXPECT_EQ(m_view.RowCount()->isVisibleTo(&m_view), c.count != nullptr) << c.rowLimit;
-    if (c.count != nullptr) EXPECT_EQ(m_view.RowCount()->text(), c.count) << c.rowLimit;
+    if (c.count != nullptr) { EXPECT_EQ(m_view.RowCount()->text(), c.count) << c.rowLimit; }
   }
   EXPECT_TRUE(TakeMessages().empty());
 }

@@ -294,7 +294,7 @@ TEST_F(HostCatalogObject, SchedulesAreSavedReadBackAndRemovedWithTheirSet) {
     EXPECT_EQ(read->m_nFrequency, c.frequency);
     EXPECT_EQ(read->m_nDays, c.days);
     EXPECT_EQ(read->m_strTime, "10:30:00");
-    if (c.frequency == CCatalogObject::Once) EXPECT_EQ(read->m_strOnceDate, c.onceDate);
+    if (c.frequency == CCatalogObject::Once) { EXPECT_EQ(read->m_strOnceDate, c.onceDate); }
     if (c.frequency == CCatalogObject::Monthly) {
       EXPECT_EQ(read->m_nMonthlyKind, c.monthlyKind);
       EXPECT_EQ(read->m_nDayOfMonth, c.dayOfMonth);

@@ -53,7 +53,7 @@ TEST(SetRules, StoredTextsBecomeAMomentOnlyWhenTheyNameOne) {
     QTime time;
     const bool read = c.isDate ? ReadStoredDate(c.text, date) : ReadStoredTime(c.text, time);
     EXPECT_EQ(read, c.read) << c.text;
-    if (read) EXPECT_EQ(c.isDate ? date.toString("yyyy-MM-dd") : time.toString("HH:mm:ss"), c.moment) << c.text;
+    if (read) { EXPECT_EQ(c.isDate ? date.toString("yyyy-MM-dd") : time.toString("HH:mm:ss"), c.moment) << c.text; }
   }
 }
 

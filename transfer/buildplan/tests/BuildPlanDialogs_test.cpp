@@ -271,7 +271,7 @@ TEST_F(BuildPlanDialogs, AServerChangeWithStepsClearsThemOrLogsInAgainUnderTheOn
   int open = 0;
   const std::vector<std::string> calls = Calls();
   for (const std::string& call : calls) {
-    if (call == "EssLogin") EXPECT_EQ(++open, 1);
+    if (call == "EssLogin") { EXPECT_EQ(++open, 1); }
     if (call == "EssLogout") --open;
   }
   EXPECT_EQ(open, 0);

@@ -172,8 +172,9 @@ TEST_F(FetchTest, BlockFetchDeliversTenThousandRowsInOrder)
     ASSERT_EQ(session.Run(stmt, "SELECT ID, NAME FROM " + t + " ORDER BY 1 DESC"), SQL_SUCCESS) << States(stmt);
     rows = 0;
     while (SQLFetch(stmt) == SQL_SUCCESS)
-        if (rows++ == 0)
+        if (rows++ == 0) {
             EXPECT_EQ(id, 10000);
+        }
     EXPECT_EQ(rows, 10);
 }
 
