@@ -57,10 +57,13 @@ DulSqlError* Validated(DulSelectStatement& select, const CString& text) {
   return error->HasError() ? error : nullptr;
 }
 
+// An empty statement fails without an error of its own: only the notice
+// is shown, not the error's "No error".
 void ShowInvalidSource(const DulSqlError& error) {
   CString text;
-  error.Message(text);
-  AfxMessageBox(text + "\n\n" + TransferString(IDS_SOURCE_NOT_VALID), MB_OK);
+  if (error.HasError()) error.Message(text);
+  AfxMessageBox(text.IsEmpty() ? TransferString(IDS_SOURCE_NOT_VALID)
+                               : text + "\n\n" + TransferString(IDS_SOURCE_NOT_VALID), MB_OK);
 }
 
 }  // namespace
@@ -139,7 +142,10 @@ void CTransferDoc::UpdateNativeSql(const CString& text) {
   DulConnection* connection = source.Connection();
   if (connection == nullptr) return;
   connection->SetConnectOption(CTransferDoc::kReadOnlyOption, 1);
-  if (!DulSucceeded(connection->GetNativeSql(text, m_strNativeSql))) ShowStatementError(connection->Error());
+  // A definition stored without a statement has nothing to translate; the
+  // driver would call the empty text a syntax error.
+  if (text.IsEmpty()) m_strNativeSql.Empty();
+  else if (!DulSucceeded(connection->GetNativeSql(text, m_strNativeSql))) ShowStatementError(connection->Error());
   m_pDefinition->SetMainStatementText(m_strNativeSql, FALSE);
 }
 

@@ -49,6 +49,13 @@ bool WizardWanted(CTransferDoc& document) {
                              ReadSetting(TransferSettings::kPreferences, TransferSettings::kAlwaysUseWizard, "Yes"));
 }
 
+// The text the query editor starts from: the definition's SQL, else its
+// source text, as an imported statement that did not validate has only that.
+CString EditorText(const CTransferDefinition& definition) {
+  const CString& main = definition.m_stmtMain.m_strSql;
+  return main.IsEmpty() ? definition.m_stmtSource.m_strSql : main;
+}
+
 }  // namespace
 
 // Declining a column question on the Tables page sends the user to the
@@ -135,7 +142,7 @@ BOOL CTransferFrame::EditSqlText() {
   KvlDialogAttributes attributes;
   attributes.SetForFerrant();
   attributes.ExpressionTitle(IDS_SELECT_LABEL).ApplyCallbackFunction(KvlImportQueryObjectDialog::ValidateSelectStatement);
-  CString text = document->GetDefinition()->m_stmtMain.m_strSql;
+  CString text = EditorText(*document->GetDefinition());
   for (;;) {
     KvlExpressionDialog editor(attributes, select, text, KvWnd(this));
     if (editor.DoModal() != IDOK) {

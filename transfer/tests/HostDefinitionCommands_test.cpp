@@ -1,8 +1,9 @@
 // The definition commands on the stand-in: new definitions titled by the
 // counter they share with the imports, a cancelled choice making none, a
 // stored definition opened with its servers resolved (a mapped source
-// through the mapping table) or reloaded, and query files imported into new
-// definitions.
+// through the mapping table) or reloaded, and host query objects and query
+// files imported into new definitions, one whose statement does not validate
+// edited on request.
 #include "CMainFrame.h"
 #include "COpenDefinitionDlg.h"
 #include "CServersDlg.h"
@@ -20,18 +21,25 @@
 #include <CMultiDocTemplate.h>
 #include <DulDataSource.h>
 #include <DulDataSourceManager.h>
+#include <DulDataSourceReference.h>
 #include <DulSelectStatement.h>
 #include <DulSqlError.h>
 #include <KvWindowMessage.h>
+#include <KvProfile.h>
+#include <KvlExpressionDialog.h>
 #include <KvlImportQueryObjectDialog.h>
 #include <KvlListCtrl.h>
 #include <QueryDocumentWriter.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QDeadlineTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -144,6 +152,56 @@ TEST_F(HostDefinitionCommands, NewDefinitionsAreTitledByTheCounterAndACancelledC
   EXPECT_TRUE(TakeMessages().empty());
 }
 
+// A host query object chosen in its dialog becomes the statement of a new
+// definition on the servers chosen before, titled by the shared counter.
+TEST_F(HostDefinitionCommands, AChosenQueryObjectBecomesANewDefinitionOnTheChosenServers) {
+  WriteQueryObjects("('KVDEMO', 'NAMES', '*QMQRY', 'SQL', 'Names', 'SELECT NAME, CITY FROM KVDEMO.CUSTOMERS', NULL, "
+                    "NULL, NULL)");
+  const int number = NextNumber();
+  CommandSpy spy(m_app->MainFrame());
+  QStringList titles;
+  ModalAnswers answers([&](QWidget* window) {
+    titles << window->windowTitle();
+    if (auto* servers = dynamic_cast<CServersDlg*>(window)) {
+      KvlListSelectItem(*servers->SourceList(), KvlListFindStr(*servers->SourceList(), "Transfer Source", -1, FALSE));
+      WindowButton(window, IDOK)->click();
+    } else if (auto* import = dynamic_cast<KvlImportQueryObjectDialog*>(window)) {
+      for (auto [id, text] : {std::pair{KvlImportQueryObjectDialog::IDC_COLLECTION, "KVDEMO"},
+                              std::pair{KvlImportQueryObjectDialog::IDC_QUERY_OBJECT, "NAMES"}}) {
+        auto* box = import->findChild<QComboBox*>(QString::number(id));
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), text);
+      }
+      WindowButton(window, IDOK)->click();
+      if (window->isVisible()) WindowButton(window, IDCANCEL)->click();
+    } else if (window->findChild<QLineEdit*>("1011") != nullptr) {
+      DriverWindow(window);
+    } else {
+      WindowButton(window, IDCANCEL)->click();
+    }
+  });
+  m_app->OnCommand(CTransferApp::ID_IMPORT_QUERY_OBJECT);
+  EXPECT_EQ(titles.front(), "Source and Target Servers");
+  EXPECT_EQ(titles.back(), "Import Query Object");
+  ASSERT_EQ(Documents().size(), 1u);
+  CTransferDoc* document = Document(0);
+  EXPECT_EQ(document->GetTitle(), Title(number));
+  EXPECT_TRUE(document->m_bNeverSaved);
+  ASSERT_NE(document->SourceDataSource(), nullptr);
+  EXPECT_EQ(CString(document->SourceDataSource()->DataSourceName()), CString("Transfer Source"));
+  EXPECT_EQ(CString(document->TargetDataSource()->DataSourceName()), CString("Transfer Control"));
+  ASSERT_EQ(document->Select().GetNumberOfDataSources(), 1);
+  EXPECT_EQ(CString((*document->Select().GetDataSourceAt(0))->Name()), CString("Transfer Source"));
+  const CTransferDefinition* definition = document->GetDefinition();
+  EXPECT_NE(definition->m_stmtSource.m_strSql.Find("CITY"), -1) << (LPCTSTR)definition->m_stmtSource.m_strSql;
+  ASSERT_EQ(definition->m_colsSource.GetSize(), 2);
+  EXPECT_EQ(definition->m_colsSource[1]->m_strName, CString("CITY"));
+  EXPECT_TRUE(spy.commands.empty());  // no target columns yet
+  EXPECT_FALSE(m_app->MainFrame()->IsBusy());
+  EXPECT_EQ(m_app->MainFrame()->MessagePane()->text(), "Ready");
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
 class HostOpenDefinition : public HostDefinitionCommands {
 protected:
   void SetUp() override {
@@ -228,6 +286,20 @@ TEST_F(HostOpenDefinition, AStoredDefinitionOpensOnItsServersWithItsSampleRowsAn
   EXPECT_EQ(Document(0)->GetDefinition()->m_strName, CString("Stored Orders"));
 }
 
+// A definition stored without a statement opens with the notice alone:
+// there is nothing to translate or run.
+TEST_F(HostOpenDefinition, ADefinitionStoredWithoutAStatementOpensWithTheNoticeAlone) {
+  Store("Empty Source", "Transfer Source", "", false);
+  Open("Empty Source");
+  EXPECT_EQ(TakeMessages(), std::vector<QString>{"The source statement contained in this definition cannot be "
+                                                 "validated.  When you wish to modify the statement use the SQL "
+                                                 "Editor from the source menu."});
+  ASSERT_EQ(Documents().size(), 1u);
+  EXPECT_EQ(Document(0)->GetTitle(), CString("Empty Source"));
+  EXPECT_TRUE(Document(0)->NativeSql().IsEmpty());
+  EXPECT_TRUE(Document(0)->GetDefinition()->m_stmtMain.m_strSql.IsEmpty());
+}
+
 TEST_F(HostOpenDefinition, AMappedSourceResolvesByItsMappingAndOneWhoseMappingIsGoneStopsQuietly) {
   ASSERT_TRUE(RunOnHost(MappingRow(kMapping, "SQLITESRV", "")));
   Store("Mapped Items", "", "SELECT id FROM items", true);
@@ -288,6 +360,107 @@ TEST_F(HostQueryFileImport, AQueryFileStartsADefinitionOnItsOwnServerTitledByThe
   document->OnCloseDocument();
   Run([&] { m_app->ImportDbq(path.c_str()); }, false);
   EXPECT_TRUE(Documents().empty());
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+// Query files of the query program's own form: the program the editor
+// starts by its class keys answers each file's statement from a fixture.
+class HostQueryProgramImport : public HostQueryFileImport {
+protected:
+  void SetUp() override {
+    HostQueryFileImport::SetUp();
+    if (IsSkipped()) return;
+    m_run = MakeTestFolder("kvrx32-host-run");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr) m_previousRuntime = runtime;
+    setenv("XDG_RUNTIME_DIR", m_run.c_str(), 1);
+    setenv("KV_QUERYPROG_FIXTURE", (m_run + "/fixture").c_str(), 1);
+    setenv("KV_QUERYPROG_LOG", (m_run + "/log").c_str(), 1);
+    KvRegistry::SetString("Software/Classes/Talverin.Query/CurVer", "Default", "Talverin.Query.10");
+    KvRegistry::SetString("Software/Classes/Talverin.Query.10/shell/open/command", "Default",
+                          QString("\"%1\"").arg(KV_QUERYPROG));
+  }
+  void TearDown() override {
+    HostQueryFileImport::TearDown();
+    KvRegistry::RemoveKey("Software/Classes/Talverin.Query");
+    KvRegistry::RemoveKey("Software/Classes/Talverin.Query.10");
+    if (m_previousRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", m_previousRuntime.c_str(), 1);
+    unsetenv("KV_QUERYPROG_FIXTURE");
+    unsetenv("KV_QUERYPROG_LOG");
+    if (!m_run.empty()) std::filesystem::remove_all(m_run);
+  }
+  // A file that is no query document, whose statement the program gives as sql.
+  std::string ProgramFile(const std::string& name, const std::string& sql) {
+    const std::string path = m_run + "/" + name;
+    std::ofstream(path) << "not a query document";
+    std::ofstream(m_run + "/fixture") << "sql " << path << " " << sql << "\n";
+    return path;
+  }
+  // Whether the program the import started was asked to close, within the bound.
+  bool ProgramClosed() const {
+    const auto asked = [&] { return ReadTextFile(m_run + "/log").find("ORVEL close request\n") != std::string::npos; };
+    QDeadlineTimer deadline(30000);
+    while (!asked() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return asked();
+  }
+
+  std::string m_run, m_previousRuntime;
+};
+
+// A statement the source does not have the tables of: "Edit Select?" Yes
+// keeps the definition with the program's text and opens the query editor on
+// it; No discards it, its title number used.
+TEST_F(HostQueryProgramImport, AStatementThatDoesNotValidateIsEditedOnYesAndDiscardedOnNo) {
+  const std::string path = ProgramFile("missing.dbq", "SELECT NOPE FROM MISSING");
+  int number = 0;
+  for (const int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    std::filesystem::remove(m_run + "/log");
+    number = NextNumber();
+    QString editorText;
+    bool editorShown = false;
+    ModalAnswers answers([&](QWidget* window) {
+      if (dynamic_cast<CServersDlg*>(window) != nullptr) {
+        WindowButton(window, IDOK)->click();
+      } else if (dynamic_cast<KvlExpressionDialog*>(window) != nullptr) {
+        editorText = window->findChild<QPlainTextEdit*>()->toPlainText();
+        editorShown = true;
+        WindowButton(window, IDCANCEL)->click();
+      } else if (window->findChild<QLineEdit*>("1011") != nullptr) {
+        DriverWindow(window);
+      } else {
+        WindowButton(window, IDCANCEL)->click();
+      }
+    });
+    AnswerMessages({answer});
+    m_app->ImportDbq(path.c_str());
+    EXPECT_EQ(TakeMessages(), std::vector<QString>{"Edit Select?"});
+    EXPECT_TRUE(ProgramClosed()) << ReadTextFile(m_run + "/log");
+    EXPECT_FALSE(m_app->MainFrame()->IsBusy());
+    if (answer == IDNO) {
+      EXPECT_TRUE(Documents().empty());
+      continue;
+    }
+    ASSERT_EQ(Documents().size(), 1u);
+    CTransferDoc* document = Document(0);
+    EXPECT_EQ(document->GetTitle(), Title(number));
+    ASSERT_NE(document->SourceDataSource(), nullptr);
+    EXPECT_EQ(CString(document->SourceDataSource()->DataSourceName()), CString("Transfer Sqlite"));
+    CString system;
+    document->Select().GetSystemText(system);
+    EXPECT_NE(system.Find("MISSING"), -1) << (LPCTSTR)system;
+    EXPECT_EQ(document->GetDefinition()->m_stmtSource.m_strSql, system);
+    QDeadlineTimer deadline(30000);
+    while (!editorShown && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(editorShown) << "the query editor did not open";
+    EXPECT_TRUE(editorText.contains("MISSING")) << editorText.toStdString();
+    document->OnCloseDocument();
+  }
+  // The discarded import used its number.
+  Run([&] { m_app->OnCommand(CTransferApp::ID_FILE_NEW); }, true);
+  ASSERT_EQ(Documents().size(), 1u);
+  EXPECT_EQ(Document(0)->GetTitle(), Title(number + 1));
   EXPECT_TRUE(TakeMessages().empty());
 }
 

@@ -9,8 +9,6 @@
 #include "CTransferFrame.h"
 #include "HostTransfer.h"
 
-#include "host_process.h"
-
 #include <CMultiDocTemplate.h>
 #include <DulOwnerDrawComboBox.h>
 #include <KvlImportQueryObjectDialog.h>
@@ -19,8 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -31,17 +27,9 @@ protected:
     if (IsSkipped()) return;
     ASSERT_TRUE(StartConnected());
     WriteQueryObjects(
-        "CREATE TABLE IF NOT EXISTS query_objects (library, name, type, subtype, text, sql_text, messages, changed, "
-        "authority); DELETE FROM query_objects; INSERT INTO query_objects VALUES "
         "('KVDEMO', 'NAMES', '*QMQRY', 'SQL', 'Names', 'SELECT NAME, CITY FROM KVDEMO.CUSTOMERS', NULL, NULL, NULL),"
-        "('KVDEMO', 'BADSQL', '*QMQRY', NULL, 'Bad', 'SELECT NOPE FROM KVDEMO.CUSTOMERS', NULL, NULL, NULL);");
+        "('KVDEMO', 'BADSQL', '*QMQRY', NULL, 'Bad', 'SELECT NOPE FROM KVDEMO.CUSTOMERS', NULL, NULL, NULL)");
     TakeMessages();
-  }
-  static void WriteQueryObjects(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((s_host->folder() + "/query_objects.sqlite").c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
   }
   // A frame of a stored definition of that SELECT on the stand-in's source.
   CTransferFrame* OpenFrame(const char* sql) {

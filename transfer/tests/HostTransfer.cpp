@@ -15,6 +15,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,17 @@ std::string Literal(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
   return quoted + "'";
+}
+
+void HostTransfer::WriteQueryObjects(const std::string& rows) {
+  const std::string sql = "CREATE TABLE IF NOT EXISTS query_objects (library, name, type, subtype, text, sql_text, "
+                          "messages, changed, authority); DELETE FROM query_objects; INSERT INTO query_objects VALUES " +
+                          rows + ";";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((s_host->folder() + "/query_objects.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);  // the stand-in may still hold its read
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
 }
 
 bool HostTransfer::RunOnHost(const std::string& sql, const char* user, const char* password) {

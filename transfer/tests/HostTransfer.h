@@ -66,6 +66,9 @@ protected:
   // Runs statements as ADMIN (or the user given) on the stand-in; false
   // when one failed.
   static bool RunOnHost(const std::string& sql, const char* user = "ADMIN", const char* password = "SECRET1");
+  // Replaces the stand-in's query objects by these rows of values (library,
+  // name, type, subtype, text, sql_text, messages, changed, authority).
+  static void WriteQueryObjects(const std::string& rows);
   // The rows of a query run as ADMIN on a connection of its own, each row's
   // values joined by "|" (NULL for a null value).
   static std::vector<std::string> HostRows(const std::string& sql);
