@@ -419,6 +419,49 @@ TEST_F(ScheduleManager, RightsHeldByTheServerKeepAnotherUsersInstanceAsItWas)
     window.EndDialog(IDOK);
 }
 
+// New forced past its disabled button for a user without the create right:
+// the server's refusal is shown, the sheet comes back to be cancelled, and
+// neither the server nor the list gains an instance.
+TEST_F(ScheduleManager, AForcedNewWithoutTheCreateRightIsRefusedAndStoresNothing)
+{
+    AddInstance("Owned");
+    KvlPVXControlServer& quick = *KvlPVXControlServerMgr::Instance()->ServerAt("Quick");
+    ASSERT_EQ(0, quick.Login("VIEWER", "view"));
+    mdlr::ManagerState().server = "Quick";
+    mdlr::RememberRemotePath("");
+    mdlr::ManagerState().filter.SetAt(PVAPIKeys::REFOBJ_NAME, "/Schedules/daily.dbq");
+    KvlRemoteScheduleManagerDlg window;
+    window.SetOpenedForFile(TRUE); // the file is known: no chooser
+    ASSERT_TRUE(window.Create());
+    QTreeWidget* list = window.List();
+    ASSERT_EQ(QStringList{"Owned"}, Column(list, 0));
+    EXPECT_FALSE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_NEW)->isEnabled());
+
+    int sheets = 0;
+    QString typedAgain;
+    const std::function<void(KvlRemoteServerScheduleDlg&)> add = [&](KvlRemoteServerScheduleDlg& sheet) {
+        if (++sheets == 1) {
+            OnSheet(add);
+            Name(sheet, "Not allowed");
+            sheet.OnCommand(ID_WIZFINISH, 0);
+        } else {
+            typedAgain = sheet.SchedulePage().GetDlgItemText(KvlRemoteScheduleSchedule::IDC_NAME);
+            sheet.done(IDCANCEL);
+        }
+    };
+    OnSheet(add);
+    window.OnCommand(KvlRemoteScheduleManagerDlg::IDC_NEW, 0);
+    const QStringList shown = Shown();
+    ASSERT_EQ(1, shown.size()) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].contains("You may not create schedule instances")) << shown[0].toStdString();
+    EXPECT_EQ(2, sheets) << "the refused sheet comes back";
+    EXPECT_EQ("Not allowed", typedAgain);
+    EXPECT_EQ(QStringList{"Owned"}, QStringList(Listed().keys())) << "nothing stored, as DEMO lists it";
+    EXPECT_EQ(QStringList{"Owned"}, Column(list, 0));
+    EXPECT_FALSE(window.GetDlgItem(KvlRemoteScheduleManagerDlg::IDC_NEW)->isEnabled());
+    window.EndDialog(IDOK);
+}
+
 TEST_F(ScheduleManager, OpeningForAFileOfNoKindSaysSoAndAServerNotListedGivesWayToTheFirst)
 {
     QTimer poll;

@@ -16,25 +16,36 @@ namespace {
 // alike, and only SQLite's counter tells them apart.
 constexpr time_t kTickBound = 2;
 
+using FileId = std::pair<dev_t, ino_t>;
+
 // Closing any descriptor of a file ends every lock the process holds on it,
 // SQLite's included: the descriptor a counter is read on stays open for the
-// process's life, one for each file (device and inode) looked at.
+// process's life, one for each file (device and inode) looked at. One whose
+// fstat failed holds a file not known, so it is not closed either: it waits
+// under the file looked at and is asked again at the next look.
 int keptDescriptor(const std::string& path, const struct stat& about)
 {
     static std::mutex mutex;
-    static std::map<std::pair<dev_t, ino_t>, int> kept;
+    static std::map<FileId, int> kept, unproven;
     std::lock_guard lock(mutex);
-    auto found = kept.find({about.st_dev, about.st_ino});
-    if (found != kept.end())
+    const FileId looked{about.st_dev, about.st_ino};
+    if (auto found = kept.find(looked); found != kept.end())
         return found->second;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat opened {};
-    if (fd < 0 || ::fstat(fd, &opened) != 0)
+    const auto waiting = unproven.find(looked);
+    const int fd = waiting != unproven.end() ? waiting->second : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        unproven.emplace(looked, fd);
+        return -1;
+    }
+    if (waiting != unproven.end())
+        unproven.erase(waiting);
     // The path may name a newer file than the one looked at: its descriptor
     // is kept under its own name all the same, for it must not be closed.
-    kept.emplace(std::pair{opened.st_dev, opened.st_ino}, fd);
-    return opened.st_dev == about.st_dev && opened.st_ino == about.st_ino ? fd : -1;
+    kept.emplace(FileId{opened.st_dev, opened.st_ino}, fd);
+    return FileId{opened.st_dev, opened.st_ino} == looked ? fd : -1;
 }
 
 // SQLite's file change counter, header bytes 24-27; none when unread.
