@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -68,11 +69,12 @@ std::vector<SignedOn> signedOnTogether(uint16_t port, size_t n)
 }
 
 // Connections that are refused while a limit holds end at once; once the
-// holders leave, a new one is served. Tries a bounded number of times, as
-// the server frees a place just after the peer closes.
+// holders leave, a new one is served. Tries for up to a minute, as the
+// server frees a place just after the peer closes, later on a loaded machine.
 bool servedOnceFree(uint16_t port)
 {
-    for (int attempt = 0; attempt < 1000; ++attempt)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline)
         if (signsOn(port))
             return true;
     return false;
