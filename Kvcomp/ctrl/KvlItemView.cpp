@@ -22,6 +22,16 @@ KvlItemView::KvlItemView(QWidget* parent) : QTreeView(parent), m_model(new KvlLi
   m_tip.Enable(1);
 }
 
+QModelIndex KvlItemView::SelectedRow() const {
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+void KvlItemView::SelectRow(const QModelIndex& index) {
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(index);
+}
+
 QModelIndex KvlItemView::IndexAtGlobal(const QPoint& globalPoint) const {
   return indexAt(viewport()->mapFromGlobal(globalPoint));
 }

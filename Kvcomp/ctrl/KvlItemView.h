@@ -17,6 +17,10 @@ public:
 
   KvlListItemModel* Model() const { return m_model; }
   KvlListItem* GetListItem(const QModelIndex& index) const { return m_model->Item(index); }
+  // The first selected row, or an invalid index when none is.
+  QModelIndex SelectedRow() const;
+  // Makes index the current and only selected row and scrolls to it.
+  void SelectRow(const QModelIndex& index);
 
   // The default popup menu (resource key 0), or the one for items of a resource id.
   void AddPopupMenu(UINT menuId) { m_popupMenus[0] = menuId; }

@@ -68,6 +68,18 @@ void KvlSECTreeSaveColumnWidths(KvlItemView& tree, const char* key) {
     app->WriteProfileString("PreviousValues", key, widths.join(',').toUtf8().constData());
 }
 
+void KvlSECTreeSetUpColumns(KvlItemView& tree, const QStringList& headings, const QList<int>& widths,
+                            const char* key) {
+  tree.Model()->SetColumnCount(static_cast<int>(headings.size()));
+  tree.header()->setDefaultAlignment(Qt::AlignLeft);
+  for (int column = 0; column < headings.size(); ++column) {
+    tree.Model()->SetHeader(column, headings[column]);
+    tree.header()->resizeSection(column, widths.value(column, 150));
+  }
+  KvlWinApp* app = KvlWinApp::App();
+  if (app != nullptr && !app->GetProfileString("PreviousValues", key).IsEmpty()) KvlSECTreeRestoreColumnWidths(tree, key);
+}
+
 void KvlSECTreeRestoreColumnWidths(KvlItemView& tree, const char* key) {
   KvlWinApp* app = KvlWinApp::App();
   const QStringList stored = app ? KvToQString(app->GetProfileString("PreviousValues", key)).split(',') : QStringList();

@@ -5,6 +5,8 @@
 // column widths kept in the program's profile.
 #include "KvlTreeCtrl.h"
 
+#include <QStringList>
+
 class KvlSECTreeCtrl : public KvlTreeCtrl {
 public:
   explicit KvlSECTreeCtrl(QWidget* parent = nullptr);
@@ -74,3 +76,7 @@ inline void KvlSECTreeShowSelectionAlways(KvlItemView& tree, BOOL on) { KvlTreeS
 // column 0 and 150 for the others.
 void KvlSECTreeSaveColumnWidths(KvlItemView& tree, const char* key);
 void KvlSECTreeRestoreColumnWidths(KvlItemView& tree, const char* key);
+// Columns under their headings, left-aligned, at the first widths given;
+// widths an earlier run stored under key take their place.
+void KvlSECTreeSetUpColumns(KvlItemView& tree, const QStringList& headings, const QList<int>& widths,
+                            const char* key);

@@ -48,21 +48,14 @@ QModelIndex KvlTreeInsertItems(KvlItemView& tree, const KvlListItemArray& items,
   return last;
 }
 
-namespace {
-QModelIndex Selected(const KvlItemView& tree) {
-  const QModelIndexList rows = tree.selectionModel()->selectedRows();
-  return rows.isEmpty() ? QModelIndex() : rows.first();
-}
-}  // namespace
-
 QModelIndex KvlTreeFindChild(const KvlItemView& tree, const KvlListItem* item) {
-  const QModelIndex selected = Selected(tree);
+  const QModelIndex selected = tree.SelectedRow();
   if (!selected.isValid()) return QModelIndex();
   return tree.Model()->Find(item, selected);
 }
 
 QModelIndex KvlTreeFindChild(const KvlItemView& tree, const char* text, BOOL noCase) {
-  const QModelIndex selected = Selected(tree);
+  const QModelIndex selected = tree.SelectedRow();
   if (!selected.isValid()) return QModelIndex();
   for (int row = 0; row < tree.Model()->rowCount(selected); ++row) {
     const QModelIndex child = tree.Model()->index(row, 0, selected);

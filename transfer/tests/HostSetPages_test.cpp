@@ -116,10 +116,11 @@ TEST_F(HostSetPages, EveryScheduleTypeIsSavedShownAgainAndReplacesThePreviousEnt
                       ->isChecked());
       for (int day = 0; day < 7; ++day)
         EXPECT_EQ(Control<QCheckBox>(page, SetSchedule::kWeekdayIds[day])->isChecked(), (c.days >> day) & 1);
-      if (c.monthlyRadio >= 0)
+      if (c.monthlyRadio >= 0) {
         EXPECT_TRUE(Control<QRadioButton>(page, SetSchedule::IDC_FIRST_DAY + c.monthlyRadio)->isChecked());
-      if (*c.day != '\0') EXPECT_EQ(Control<QLineEdit>(page, SetSchedule::IDC_DAY)->text(), c.day);
-      if (shown != 2) EXPECT_EQ(sheet.SchedulePage().TimePicker()->time(), QTime(10, 30, 0));
+      }
+      if (*c.day != '\0') { EXPECT_EQ(Control<QLineEdit>(page, SetSchedule::IDC_DAY)->text(), c.day); }
+      if (shown != 2) { EXPECT_EQ(sheet.SchedulePage().TimePicker()->time(), QTime(10, 30, 0)); }
     });
   }
   OnPage(1, [&](SetDetails& sheet) {
@@ -222,7 +223,7 @@ TEST_F(HostSetPages, JobFieldsAreCheckedWhenLeftAndStoredAsTyped) {
             : HostRows(std::string("SELECT \"VALUE\" FROM KESTROVA.OBATR WHERE OBJECTID = 20 AND KEYWORD = '") +
                        attributes[static_cast<int>(c.field)] + "'");
     const std::string value = stored.empty() ? "" : stored.front().substr(0, stored.front().find_last_not_of(' ') + 1);
-    if (*c.message == '\0' || !stored.empty()) EXPECT_EQ(value, c.stored);
+    if (*c.message == '\0' || !stored.empty()) { EXPECT_EQ(value, c.stored); }
   }
   OnPage(2, [&](SetDetails& sheet) { SaveWindowPicture(&sheet, "set_job"); });
 }

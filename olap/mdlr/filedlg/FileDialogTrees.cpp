@@ -33,10 +33,7 @@ void KvQueryFileDialog::ConnectTree(KvlSECTreeCtrl* tree)
 
 QModelIndex KvQueryFileDialog::SelectedIndex() const
 {
-    if (m_pActiveTree == nullptr)
-        return QModelIndex();
-    const QModelIndexList rows = m_pActiveTree->selectionModel()->selectedRows();
-    return rows.isEmpty() ? QModelIndex() : rows.first();
+    return m_pActiveTree == nullptr ? QModelIndex() : m_pActiveTree->SelectedRow();
 }
 
 KvlListItem* KvQueryFileDialog::SelectedItem() const

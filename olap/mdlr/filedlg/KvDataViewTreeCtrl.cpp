@@ -10,14 +10,13 @@
 #include <KvlPvxPaths.h>
 #include <KvlWinApp.h>
 
-#include <QHeaderView>
 
 namespace {
 
 const unsigned kTextName = 17032, kTextDescription = 16818, kTextModified = 17034;
 const unsigned kTextInitializing = 17036, kTextRoot = 11;
 
-// The wait cursor and no redrawing while a walk runs; both back on every road.
+// The wait cursor and no redrawing while a walk or a load runs; both back on every road.
 class QuietWalk {
 public:
     explicit QuietWalk(QWidget* tree) : m_tree(tree)
@@ -48,7 +47,7 @@ const unsigned KvDataViewTreeCtrl::nInitializeMsg = KvRegisterWindowMessage("Kes
 KvDataViewTreeCtrl::KvDataViewTreeCtrl(QWidget* parent)
     : KvlSECTreeCtrl(parent), m_root(mdlr::Text(kTextInitializing), "", true, kImageRootLoading)
 {
-    Model()->SetTextSource([this](KvlListItem* item, int column) { return ColumnText(item, column); });
+    Model()->SetTextSource([this](KvlListItem* item, int column) { return KvFieldColumnText(*Model(), item, column); });
 }
 
 KvDataViewTreeCtrl::~KvDataViewTreeCtrl()
@@ -59,17 +58,9 @@ KvDataViewTreeCtrl::~KvDataViewTreeCtrl()
 
 void KvDataViewTreeCtrl::Initialize()
 {
-    Model()->SetColumnCount(3);
-    const unsigned headings[] = {kTextName, kTextDescription, kTextModified};
-    const int widths[] = {250, 150, 150};
-    header()->setDefaultAlignment(Qt::AlignLeft);
-    for (int column = 0; column < 3; ++column) {
-        Model()->SetHeader(column, KvToQString(mdlr::Text(headings[column])));
-        header()->resizeSection(column, widths[column]);
-    }
-    KvlWinApp* app = KvlWinApp::App();
-    if (app != nullptr && !app->GetProfileString("PreviousValues", kColumnWidthsEntry).IsEmpty())
-        KvlSECTreeRestoreColumnWidths(*this, kColumnWidthsEntry);
+    KvlSECTreeSetUpColumns(*this, {KvToQString(mdlr::Text(kTextName)), KvToQString(mdlr::Text(kTextDescription)),
+                                   KvToQString(mdlr::Text(kTextModified))},
+                           {250, 150, 150}, kColumnWidthsEntry);
     Model()->InsertItem(&m_root, 0);
     KvPostMessage(this, nInitializeMsg);
 }
@@ -79,14 +70,10 @@ bool KvDataViewTreeCtrl::event(QEvent* event)
     KvWindowMessage* message = KvWindowMessage::From(event);
     if (message == nullptr || message->Message() != nInitializeMsg)
         return KvlSECTreeCtrl::event(event);
-    KvlWinApp* app = KvlWinApp::App();
-    if (app != nullptr)
-        app->BeginWaitCursor();
-    setUpdatesEnabled(false);
-    LoadRoot();
-    setUpdatesEnabled(true);
-    if (app != nullptr)
-        app->EndWaitCursor();
+    {
+        QuietWalk quiet(this);
+        LoadRoot();
+    }
     message->SetResult(1);
     return true;
 }
@@ -102,31 +89,9 @@ void KvDataViewTreeCtrl::LoadRoot()
     const QModelIndex root = Model()->InsertItem(&m_root, 0);
     expand(root);
     Model()->SortByItems(0, Qt::AscendingOrder, root);
-    Select(root);
+    SelectRow(root);
 }
 
-// Columns after the first are the item's fields under their headings, cut to
-// what the display buffer holds.
-QString KvDataViewTreeCtrl::ColumnText(KvlListItem* item, int column) const
-{
-    if (column == 0)
-        return KvToQString(item->GetString());
-    CString text;
-    item->GetField(KvToCString(Model()->headerData(column, Qt::Horizontal).toString()), text);
-    return KvToQString(KvCutToBuffer(text, KvQueryTreeCtrl::kTextBuffer));
-}
-
-QModelIndex KvDataViewTreeCtrl::SelectedIndex() const
-{
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? QModelIndex() : rows.first();
-}
-
-void KvDataViewTreeCtrl::Select(const QModelIndex& index)
-{
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
-}
 
 QModelIndex KvDataViewTreeCtrl::FindChild(const QModelIndex& parent, const CString& name) const
 {
@@ -153,21 +118,21 @@ bool KvDataViewTreeCtrl::WalkTree(const char* path, CString& rest)
 bool KvDataViewTreeCtrl::Walk(const char* path, CString& rest)
 {
     QuietWalk quiet(this);
-    const QModelIndex before = SelectedIndex();
+    const QModelIndex before = SelectedRow();
     CString source, collection, view;
     KvlParseOdbcPath(path, source, collection, view);
     // The collection and view alone: no scheme, no data source.
     rest = collection.IsEmpty() ? CString() : "/" + collection + "/" + view;
     const QModelIndex root = RootIndex();
-    Select(root);
+    SelectRow(root);
     expand(root);
     const QModelIndex at = FindChild(root, source);
     if (source.IsEmpty() || !at.isValid()) {
-        Select(before);
+        SelectRow(before);
         rest = path;
         return false;
     }
-    Select(at);
+    SelectRow(at);
     expand(at);
     return WalkFolders(at, rest);
 }
@@ -181,7 +146,7 @@ bool KvDataViewTreeCtrl::WalkFolders(QModelIndex at, CString& rest)
             rest = folder + left;
             return false;
         }
-        Select(child);
+        SelectRow(child);
         expand(child);
         at = child;
     }

@@ -41,9 +41,6 @@ protected:
 private:
     void LoadRoot();
     bool Walk(const char* path, CString& rest);
-    QString ColumnText(KvlListItem* item, int column) const;
-    QModelIndex SelectedIndex() const;
-    void Select(const QModelIndex& index);
     QModelIndex FindChild(const QModelIndex& parent, const CString& name) const;
     // Selects and opens each folder named in rest in turn.
     bool WalkFolders(QModelIndex at, CString& rest);

@@ -55,10 +55,7 @@ protected:
 private:
     // WalkTree's steps, once the walk may run.
     bool Walk(const char* path, CString& rest, QModelIndex& item);
-    QString ColumnText(KvlListItem* item, int column) const;
     void OnExpanded(const QModelIndex& index);
-    QModelIndex SelectedIndex() const;
-    void Select(const QModelIndex& index);
     // The child of parent named name (servers in any case); invalid when none.
     QModelIndex FindChild(const QModelIndex& parent, const CString& name, bool noCase) const;
 
@@ -70,3 +67,6 @@ private:
 
 // A column text cut to fit a buffer of size bytes: whole characters and "...".
 KVPVX_EXPORT CString KvCutToBuffer(const CString& text, int size);
+// A tree-list column's text: the item's name in column 0, after it the
+// item's field under the column's heading, cut to kTextBuffer.
+KVPVX_EXPORT QString KvFieldColumnText(const KvlListItemModel& model, KvlListItem* item, int column);

@@ -9,7 +9,6 @@
 #include <KvWindowMessage.h>
 #include <KvlWinApp.h>
 
-#include <QHeaderView>
 
 using namespace kvpvx;
 
@@ -22,7 +21,7 @@ KvQueryTreeCtrl::KvQueryTreeCtrl(QWidget* parent)
       fOwnRoot(std::make_unique<KvQueryRootListItem>(KvQueryRootListItem::kServers, Text(kTextInitializing),
                                                      kImageLoading))
 {
-    Model()->SetTextSource([this](KvlListItem* item, int column) { return ColumnText(item, column); });
+    Model()->SetTextSource([this](KvlListItem* item, int column) { return KvFieldColumnText(*Model(), item, column); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { OnExpanded(index); });
 }
 
@@ -34,16 +33,9 @@ KvQueryTreeCtrl::~KvQueryTreeCtrl()
 
 void KvQueryTreeCtrl::Initialize()
 {
-    Model()->SetColumnCount(3);
-    const unsigned headings[] = {kTextName, kTextType, kTextModified};
-    const int widths[] = {250, 150, 150};
-    for (int column = 0; column < 3; ++column) {
-        Model()->SetHeader(column, KvToQString(Text(headings[column])));
-        header()->resizeSection(column, widths[column]);
-    }
-    KvlWinApp* app = KvlWinApp::App();
-    if (app != nullptr && !app->GetProfileString("PreviousValues", kColumnWidthsEntry).IsEmpty())
-        KvlSECTreeRestoreColumnWidths(*this, kColumnWidthsEntry);
+    KvlSECTreeSetUpColumns(*this, {KvToQString(Text(kTextName)), KvToQString(Text(kTextType)),
+                                   KvToQString(Text(kTextModified))},
+                           {250, 150, 150}, kColumnWidthsEntry);
     Model()->InsertItem(fOwnRoot.get(), 0);
     KvPostMessage(this, nInitializeMsg);
 }
@@ -80,7 +72,7 @@ void KvQueryTreeCtrl::LoadTree()
     const QModelIndex index = Model()->InsertItem(root, -1);
     expand(index);
     SortChildren(index);
-    Select(index);
+    SelectRow(index);
 }
 
 // A branch whose children did not load (a cancelled login) closes again, so
@@ -99,26 +91,14 @@ void KvQueryTreeCtrl::SortChildren(const QModelIndex& parent)
     Model()->SortByItems(0, Qt::AscendingOrder, parent);
 }
 
-QModelIndex KvQueryTreeCtrl::SelectedIndex() const
-{
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? QModelIndex() : rows.first();
-}
-
-void KvQueryTreeCtrl::Select(const QModelIndex& index)
-{
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
-}
-
-// Columns 1 and 2 are the fields under their headings.
-QString KvQueryTreeCtrl::ColumnText(KvlListItem* item, int column) const
+// Columns after the first are the item's fields under their headings.
+QString KvFieldColumnText(const KvlListItemModel& model, KvlListItem* item, int column)
 {
     if (column == 0)
         return KvToQString(item->GetString());
     CString text;
-    item->GetField(KvToCString(Model()->headerData(column, Qt::Horizontal).toString()), text);
-    return KvToQString(KvCutToBuffer(text, kTextBuffer));
+    item->GetField(KvToCString(model.headerData(column, Qt::Horizontal).toString()), text);
+    return KvToQString(KvCutToBuffer(text, KvQueryTreeCtrl::kTextBuffer));
 }
 
 CString KvCutToBuffer(const CString& text, int size)

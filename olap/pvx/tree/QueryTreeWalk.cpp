@@ -64,7 +64,7 @@ void KvQueryTreeCtrl::Reload()
         return PutOffReload();
     setUpdatesEnabled(false);
     KvlServerManager* manager = KvlServerManager::Instance();
-    KvlListItem* selected = Model()->Item(SelectedIndex());
+    KvlListItem* selected = Model()->Item(SelectedRow());
     const CString path = selected != nullptr && manager->CanAccept(selected) ? manager->GetFullPathNameA(selected)
                                                                              : CString();
     LoadTree();
@@ -121,17 +121,17 @@ bool KvQueryTreeCtrl::Walk(const char* path, CString& rest, QModelIndex& item)
     KvlParseRemotePath(path, serverName, onServer);
     rest = onServer;
     item = QModelIndex();
-    const QModelIndex before = SelectedIndex();
+    const QModelIndex before = SelectedRow();
     const QModelIndex root = Model()->index(0, 0);
-    Select(root);
+    SelectRow(root);
     expand(root);
     QModelIndex at = FindChild(root, serverName, true);
     if (!at.isValid()) {
-        Select(before);
+        SelectRow(before);
         rest = path;
         return false;
     }
-    Select(at);
+    SelectRow(at);
     item = at;
     CString folder;
     KvlGetNextFolder(onServer, folder);
@@ -145,7 +145,7 @@ bool KvQueryTreeCtrl::Walk(const char* path, CString& rest, QModelIndex& item)
             rest = "/" + folder + onServer;
             return false;
         }
-        Select(at);
+        SelectRow(at);
         expand(at);
         item = at;
         rest = onServer;
@@ -156,7 +156,7 @@ bool KvQueryTreeCtrl::Walk(const char* path, CString& rest, QModelIndex& item)
 
 bool KvQueryTreeCtrl::GetAutoList(CString, CString& list, int kind, int collapse)
 {
-    const QModelIndex selected = SelectedIndex();
+    const QModelIndex selected = SelectedRow();
     if (!selected.isValid())
         return true;
     if (collapse != 0)

@@ -3,11 +3,11 @@
 // statement, a batch job's file to the rights of its table, and the
 // product's library to the profiles that may change the product. Each is
 // refused with the host's message, and nothing is read, written or held.
-#include "host_client.h"
+#include "data_file.h"
 #include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,55 +17,9 @@ using namespace kvhost_test;
 
 namespace {
 
-using Args = std::vector<std::optional<std::string>>;
-
-void runSql(const std::string& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-int64_t countIn(const std::string& file, const std::string& table)
-{
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    int64_t n = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        n = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return n;
-}
-
-class Client {
+class Client : public SignedOnClient {
 public:
-    Client(uint16_t port, const std::string& user) : c(port) { c.exchange(request(15, next++, initializeBody(user))); }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
-    // A call with unnamed arguments, as the driver sends an "sp_name a, b" text.
-    std::vector<Item> call(const std::string& name, const Args& args)
-    {
-        Body b;
-        b.text("").text("").text(name).u16(1).u16(static_cast<uint16_t>(args.size()));
-        for (const auto& value : args) {
-            b.text("").u16(value ? 0 : 0xFFFF);
-            if (value)
-                b.text(*value);
-            else
-                b.u16(0);
-        }
-        return send(12, b);
-    }
-    // The last SQL entry of preparing and running a statement.
-    SqlEntry outcome(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-    }
-    std::string command(const std::string& text) { return firstHostMessageId(send(18, Body().text(text))); }
+    using SignedOnClient::SignedOnClient;
     std::string submitToSpace(const std::string& select)
     {
         Rows handle = resultRows(call("SP_BATCH_SPACE", {select, "QBATCH", "1", "*USE", "0", "30", std::nullopt, "Job",
@@ -93,9 +47,6 @@ public:
         }
         return row;
     }
-
-    RawConnection c;
-    uint32_t next = 1;
 };
 
 SqlEntry lastEntry(const std::vector<Item>& items)
@@ -113,14 +64,14 @@ SqlEntry lastEntry(const std::vector<Item>& items)
 TEST(SideDoors, AStatementRefusedToTheClientIsRefusedThroughAJoinOrABatchJob)
 {
     TempFolder data;
-    runSql(data.path() + "/SALES.db", "CREATE TABLE HIDDEN (A INTEGER); INSERT INTO HIDDEN VALUES (7);"
-                                      "CREATE TABLE LIMITED (REGION INTEGER, A INTEGER);"
-                                      "INSERT INTO LIMITED VALUES (1, 1), (2, 2);");
-    runSql(data.path() + "/object_settings.sqlite",
-           "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, row_condition, "
-           "may_update, visible, may_join, may_distinct);"
-           "INSERT INTO object_settings VALUES ('TESTER', 'SALES', 'HIDDEN', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
-           "('TESTER', 'SALES', 'LIMITED', NULL, NULL, 'REGION = 1', NULL, NULL, NULL, NULL)");
+    runSqlOnFile(data.path() + "/SALES.db", "CREATE TABLE HIDDEN (A INTEGER); INSERT INTO HIDDEN VALUES (7);"
+                 "CREATE TABLE LIMITED (REGION INTEGER, A INTEGER);"
+                 "INSERT INTO LIMITED VALUES (1, 1), (2, 2);");
+    runSqlOnFile(data.path() + "/object_settings.sqlite",
+                 "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, row_condition, "
+                 "may_update, visible, may_join, may_distinct);"
+                 "INSERT INTO object_settings VALUES ('TESTER', 'SALES', 'HIDDEN', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
+                 "('TESTER', 'SALES', 'LIMITED', NULL, NULL, 'REGION = 1', NULL, NULL, NULL, NULL)");
     HostProcess host(data.path());
     Client s(host.port(), "tester");
     const struct {
@@ -163,11 +114,11 @@ TEST(SideDoors, AStatementRefusedToTheClientIsRefusedThroughAJoinOrABatchJob)
 TEST(SideDoors, FilesAndTheProductLibraryChangeOnlyWithTheirRights)
 {
     TempFolder data;
-    runSql(data.path() + "/SALES.db", "CREATE TABLE READONLY (CUSTNO INTEGER); INSERT INTO READONLY VALUES (1);");
-    runSql(data.path() + "/object_settings.sqlite",
-           "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, row_condition, "
-           "may_update, visible, may_join, may_distinct);"
-           "INSERT INTO object_settings VALUES ('TESTER', 'SALES', 'READONLY', NULL, NULL, NULL, 'N', NULL, NULL, NULL)");
+    runSqlOnFile(data.path() + "/SALES.db", "CREATE TABLE READONLY (CUSTNO INTEGER); INSERT INTO READONLY VALUES (1);");
+    runSqlOnFile(data.path() + "/object_settings.sqlite",
+                 "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, row_condition, "
+                 "may_update, visible, may_join, may_distinct);"
+                 "INSERT INTO object_settings VALUES ('TESTER', 'SALES', 'READONLY', NULL, NULL, NULL, 'N', NULL, NULL, NULL)");
     HostProcess host(data.path(), {"--user", "admin:secret", "--special-authority", "admin:*SECADM"});
     Client tester(host.port(), "tester"), admin(host.port(), "admin");
     const std::string select = "SELECT CUSTNO FROM KVDEMO.CUSTOMERS";
@@ -177,7 +128,7 @@ TEST(SideDoors, FilesAndTheProductLibraryChangeOnlyWithTheirRights)
         EXPECT_EQ(row[2] + " " + row[8] + " " + row[9],
                   "25 CPF2189 Not authorized to object READONLY in SALES type *FILE.")
             << option;
-        EXPECT_EQ(countIn(data.path() + "/SALES.db", "READONLY"), 1) << option;
+        EXPECT_EQ(countRowsInFile(data.path() + "/SALES.db", "READONLY"), 1) << option;
     }
     EXPECT_EQ(tester.finished(tester.submitToFile(select, "COPY", "SALES", "*CREATE")).at(2), "15");
 
@@ -187,7 +138,7 @@ TEST(SideDoors, FilesAndTheProductLibraryChangeOnlyWithTheirRights)
     const std::vector<std::string> row = tester.finished(tester.submitToFile(select, "NEWFILE", "KESTROVA", "*CREATE"));
     ASSERT_GT(row.size(), 9u);
     EXPECT_EQ(row[2] + " " + row[8] + " " + row[9], "25 CPF2182 Not authorized to library KESTROVA.");
-    EXPECT_EQ(countIn(data.path() + "/KESTROVA.db", "NEWFILE"), -1);
+    EXPECT_EQ(countRowsInFile(data.path() + "/KESTROVA.db", "NEWFILE"), -1);
     EXPECT_TRUE(std::filesystem::exists(data.path() + "/KESTROVA.db"));
     EXPECT_EQ(admin.command("DLTLIB KESTROVA"), "CPC2194");
     EXPECT_FALSE(std::filesystem::exists(data.path() + "/KESTROVA.db"));

@@ -1,12 +1,12 @@
 // The host's catalog procedures against kvhost as a process: the listings
 // by argument, long and system names from the object settings, refresh
 // tokens and message 9301, the key, index, privilege and procedure lists.
-#include "host_client.h"
-#include "reply_rows.h"
+#include "data_file.h"
 #include "kvo_texts.h"
+#include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -32,8 +32,7 @@ protected:
     void SetUp() override
     {
         host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO"});
-        c.emplace(host->port());
-        c->exchange(request(15, next++, initializeBody("tester")));
+        client.emplace(host->port(), "tester");
         send(18, Body().text("CRTLIB SALES"));
         run("CREATE TABLE SALES.CUSTMAST (CUSTNO INTEGER NOT NULL PRIMARY KEY, CUSTNAME VARCHAR(30), REGION CHAR(2))");
         run("CREATE TABLE SALES.ORDHDR (ORDNO INTEGER NOT NULL PRIMARY KEY, CUSTNO INTEGER REFERENCES CUSTMAST(CUSTNO) "
@@ -41,13 +40,8 @@ protected:
         run("CREATE UNIQUE INDEX SALES.ORDCUST ON ORDHDR (CUSTNO, ORDNO)");
         run("CREATE VIEW SALES.BIGORD AS SELECT * FROM ORDHDR WHERE AMOUNT > 1000");
     }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c->exchange(request(kind, next++, body.bytes)); }
-    // The last SQL entry of preparing and running a statement.
-    SqlEntry outcome(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-    }
+    std::vector<Item> send(uint16_t kind, const Body& body) { return client->send(kind, body); }
+    SqlEntry outcome(const std::string& sql) { return client->outcome(sql); }
     void run(const std::string& sql) { ASSERT_EQ(outcome(sql).sqlcode, 0) << sql; }
     // A catalog procedure call; kind 24 puts the statement number in front.
     std::vector<Item> call(int procedure, const Args& args, uint16_t kind = 12)
@@ -68,32 +62,21 @@ protected:
     Rows rows(int procedure, const Args& args) { return resultRows(call(procedure, args)); }
     void descriptions(const std::string& sql)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((data.path() + "/column_descriptions.sqlite").c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        const char* table = "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, "
-                            "heading1, heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, "
-                            "display_decimals, edit_routine, list_available, join_literal)";
-        EXPECT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
+        runSqlOnFile(data.path() + "/column_descriptions.sqlite",
+                     "CREATE TABLE IF NOT EXISTS column_descriptions (library, table_name, column_name, heading1, "
+                     "heading2, heading3, edit_code, edit_word, lower_limit, upper_limit, justify, display_decimals, "
+                     "edit_routine, list_available, join_literal);" + sql);
     }
     void settings(const std::string& sql)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((data.path() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        const char* table = "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, "
-                            "long_name, row_condition, may_update, visible, may_join, may_distinct)";
-        EXPECT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
+        runSqlOnFile(data.path() + "/object_settings.sqlite",
+                     "CREATE TABLE IF NOT EXISTS object_settings (user_name, library, object, column_name, long_name, "
+                     "row_condition, may_update, visible, may_join, may_distinct);" + sql);
     }
 
     TempFolder data;
     std::optional<HostProcess> host;
-    std::optional<RawConnection> c;
-    uint32_t next = 1;
+    std::optional<SignedOnClient> client;
 };
 
 } // namespace
@@ -186,19 +169,12 @@ TEST_F(CatalogHost, ObjectSettingsGiveLongNamesFlagsAndRowConditions)
 TEST_F(CatalogHost, ObjectAndFieldTextsAreListedAsRemarks)
 {
     using namespace kvotext;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    EXPECT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, "
-                           "row_condition, may_update, visible, may_join, may_distinct, text);"
-                           "INSERT INTO object_settings (user_name, library, object, column_name, text) VALUES "
-                           "('*PUBLIC', 'SALES', 'CUSTMAST', NULL, 'Customer master  '),"
-                           "('*PUBLIC', 'SALES', 'CUSTMAST', 'REGION', 'Sales region <EU>')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    runSqlOnFile(data.path() + "/object_settings.sqlite",
+                 "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, "
+                 "row_condition, may_update, visible, may_join, may_distinct, text);"
+                 "INSERT INTO object_settings (user_name, library, object, column_name, text) VALUES "
+                 "('*PUBLIC', 'SALES', 'CUSTMAST', NULL, 'Customer master  '),"
+                 "('*PUBLIC', 'SALES', 'CUSTMAST', 'REGION', 'Sales region <EU>')");
     Rows tables = rows(ProcTables, {{ProcParamOwner, "SALES"}});
     ASSERT_EQ(tables.size(), 3u);
     EXPECT_EQ(column(tables, 5), (std::vector<std::string>{"<null>", "Customer master", "<null>"}));
@@ -217,11 +193,10 @@ TEST_F(CatalogHost, ColumnListsCarryTheFieldDescriptionsUnderTheEngineNames)
     using namespace kvotext;
     EXPECT_EQ(columnNames(*find(call(ProcColumns, {{ProcParamOwner, "SALES"}}), 0x0400)).size(), 37u);
     EXPECT_EQ(columnNames(*find(call(ProcTables, {{ProcParamOwner, "SALES"}}), 0x0400)).size(), 14u);
-    c.reset();
+    client.reset();
     host.reset();
     host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO", "--catalog-names"});
-    c.emplace(host->port());
-    c->exchange(request(15, next++, initializeBody("tester")));
+    client.emplace(host->port(), "tester");
     descriptions("INSERT INTO column_descriptions VALUES "
                  "('sales', 'ORDHDR', 'AMOUNT', 'Order', 'amount', NULL, 'J', '  ,   .  ', '0', '99999', 'R', 2, "
                  "NULL, 1, 'O.AMOUNT'),"
@@ -341,10 +316,9 @@ TEST_F(CatalogHost, LongNamesGetSystemNamesThatStayAndNameTheObjectsInStatements
     EXPECT_EQ(systemColumns("CUSTO00002").second, std::vector<std::string>{"CUSTO00001"});
 
     run("ALTER TABLE SALES.CUSTOMER_ORDERS ADD COLUMN CUSTOMER_REGION CHAR(2)");
-    c.reset();
+    client.reset();
     host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO"});
-    c.emplace(host->port());
-    c->exchange(request(15, next++, initializeBody("tester")));
+    client.emplace(host->port(), "tester");
     EXPECT_EQ(systemTables().second, (std::vector<std::string>{"CUSTMAST", "CUSTO00001", "CUSTO00002"}));
     std::vector<std::string> altered = orderColumns;
     altered.push_back("CUSTO00004");
@@ -637,11 +611,10 @@ TEST_F(CatalogHost, StatementsOnlyUseTablesTheUserMaySee)
     // A refusal does not linger into the next statement; reading a table
     // the user may see but not update stays allowed.
     run("SELECT * FROM SALES.CUSTMAST");
-    c.reset();
+    client.reset();
     host.emplace(data.path(), std::vector<std::string>{"--library-list", "TESTER:SALES KVDEMO", "--special-authority",
                                                        "TESTER:*ALLOBJ"});
-    c.emplace(host->port());
-    c->exchange(request(15, next++, initializeBody("tester")));
+    client.emplace(host->port(), "tester");
     for (const auto& [use, object] : uses)
         run(use);
 }
@@ -759,26 +732,20 @@ TEST_F(CatalogHost, AJobWorksWithMoreLibrariesThanSqliteAttachesAtOnce)
 TEST_F(CatalogHost, ListsAreForcedCurrentOnlyOnATestServerAndOnlyForTheCallersJob)
 {
     using namespace kvotext;
-    auto force = [](RawConnection& on, uint32_t number, const char* count) {
-        Body b;
-        b.text("").text("").text("SP_CATALOG_STILL_CURRENT").u16(1).u16(1).text("").u16(0).text(count);
-        return on.exchange(request(12, number, b.bytes));
-    };
+    auto force = [](SignedOnClient& on, const char* count) { return on.call("SP_CATALOG_STILL_CURRENT", {count}); };
     Args tables = {{ProcParamOwner, "SALES"}, {ProcParamTablesToken, "KV-NOT-THE-TOKEN"}};
-    std::vector<Item> refused = force(*c, next++, "5");
+    std::vector<Item> refused = force(*client, "5");
     ASSERT_FALSE(sqlEntries(refused.back()).empty());
     EXPECT_EQ(sqlEntries(refused.back()).at(0).sqlcode, -440);
     EXPECT_EQ(rows(ProcTables, tables).size(), 3u) << "nothing was forced";
 
-    c.reset();
+    client.reset();
     host.emplace(data.path(), std::vector<std::string>{"--for-tests"});
-    c.emplace(host->port());
-    c->exchange(request(15, next++, initializeBody("tester")));
-    RawConnection other(host->port());
-    other.exchange(request(15, 1, initializeBody("tester")));
-    EXPECT_EQ(resultRows(force(other, 2, "5")).at(0).at(0), "5");
+    client.emplace(host->port(), "tester");
+    SignedOnClient other(host->port(), "tester");
+    EXPECT_EQ(resultRows(force(other, "5")).at(0).at(0), "5");
     EXPECT_EQ(rows(ProcTables, tables).size(), 3u) << "another job's lists are its own";
-    force(*c, next++, "1");
+    force(*client, "1");
     EXPECT_EQ(firstHostMessageId(call(ProcTables, tables)), "SQL9301");
     EXPECT_EQ(rows(ProcTables, tables).size(), 3u);
 }

@@ -2,52 +2,15 @@
 // reads them, only a profile that manages the transfer application (or an
 // all-object one) changes them, and an object's or a definition's rows go
 // with its OBINST or DEFCTRL row.
-#include "host_client.h"
+#include "data_file.h"
 #include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace kvhost_test;
 
 namespace {
-
-void runSql(const std::string& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-int64_t countIn(const std::string& file, const std::string& table)
-{
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    int64_t n = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        n = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return n;
-}
-
-class Client {
-public:
-    Client(uint16_t port, const std::string& user) : c(port) { c.exchange(request(15, next++, initializeBody(user))); }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
-    // The last SQL entry of preparing and running a statement.
-    SqlEntry outcome(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-    }
-
-    RawConnection c;
-    uint32_t next = 1;
-};
 
 // One object with a row in every control table (object 5, a set holding
 // definition 5 and build plan 6).
@@ -74,10 +37,10 @@ struct ControlTables : ::testing::Test {
     void SetUp() override
     {
         // "manager" manages the transfer application; "tester" only others.
-        runSql(data.path() + "/applications.sqlite",
-               "CREATE TABLE application_authorities (user_name, application, text, kind, parent, authority);"
-               "INSERT INTO application_authorities VALUES ('MANAGER', 'FERRANT', 'Transfers', '1', '', 'YYNYY'),"
-               " ('READER', 'FERRANT', 'Transfers', '1', '', 'YNNYY')");
+        runSqlOnFile(data.path() + "/applications.sqlite",
+                     "CREATE TABLE application_authorities (user_name, application, text, kind, parent, authority);"
+                     "INSERT INTO application_authorities VALUES ('MANAGER', 'FERRANT', 'Transfers', '1', '', 'YYNYY'),"
+                     " ('READER', 'FERRANT', 'Transfers', '1', '', 'YNNYY')");
         host = std::make_unique<HostProcess>(
             data.path(), std::vector<std::string>{"--demo-catalog", "--user", "manager:secret", "--user",
                                                   "reader:secret"});
@@ -85,9 +48,9 @@ struct ControlTables : ::testing::Test {
     int64_t count(const std::string& table)
     {
         const std::string id = table == "ELRDEF" ? "SET_ID" : "OBJECTID";
-        return countIn(data.path() + "/KESTROVA.db", table + " WHERE " + id + " IN (5, 6)");
+        return countRowsInFile(data.path() + "/KESTROVA.db", table + " WHERE " + id + " IN (5, 6)");
     }
-    void write(Client& client, const char* const* rows, size_t n)
+    void write(SignedOnClient& client, const char* const* rows, size_t n)
     {
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ(client.outcome(rows[i]).sqlcode, 0) << rows[i];
@@ -102,8 +65,8 @@ struct ControlTables : ::testing::Test {
 
 TEST_F(ControlTables, OnlyTransferManagersChangeThemAndOnlyThem)
 {
-    Client manager(host->port(), "manager"), reader(host->port(), "reader"), tester(host->port(), "tester");
-    for (Client* refused : {&reader, &tester}) {
+    SignedOnClient manager(host->port(), "manager"), reader(host->port(), "reader"), tester(host->port(), "tester");
+    for (SignedOnClient* refused : {&reader, &tester}) {
         for (const char* row : {kObjectRows[0], kDefinitionRows[0], "DELETE FROM KESTROVA.OBATR"}) {
             const SqlEntry entry = refused->outcome(row);
             EXPECT_EQ(entry.sqlcode, -551) << row;
@@ -114,7 +77,7 @@ TEST_F(ControlTables, OnlyTransferManagersChangeThemAndOnlyThem)
     EXPECT_EQ(count("DEFCTRL"), 0);
     // The right covers the control tables, not the product's other tables.
     EXPECT_EQ(manager.outcome("DELETE FROM KESTROVA.DBDEF").sqlcode, -551);
-    EXPECT_EQ(countIn(product(), "DBDEF"), 2);
+    EXPECT_EQ(countRowsInFile(product(), "DBDEF"), 2);
     write(manager, kObjectRows, std::size(kObjectRows));
     EXPECT_EQ(reader.outcome("SELECT OBJECTNAME FROM KESTROVA.OBINST WHERE OBJECTID = 5").sqlcode, 0);
     EXPECT_EQ(count("OBINST"), 1);
@@ -122,7 +85,7 @@ TEST_F(ControlTables, OnlyTransferManagersChangeThemAndOnlyThem)
 
 TEST_F(ControlTables, RowsFollowTheirObjectAndDefinition)
 {
-    Client manager(host->port(), "manager");
+    SignedOnClient manager(host->port(), "manager");
     write(manager, kObjectRows, std::size(kObjectRows));
     write(manager, kDefinitionRows, std::size(kDefinitionRows));
     for (const char* table : kTables)
@@ -140,12 +103,12 @@ TEST_F(ControlTables, RowsFollowTheirObjectAndDefinition)
     ASSERT_EQ(manager.outcome("DELETE FROM KESTROVA.OBINST WHERE OBJECTID = 5").sqlcode, 0);
     for (const char* table : kTables)
         EXPECT_EQ(count(table), 0) << table;
-    EXPECT_EQ(countIn(product(), "OBATR WHERE OBJECTID = 99"), 3);
+    EXPECT_EQ(countRowsInFile(product(), "OBATR WHERE OBJECTID = 99"), 3);
 }
 
 TEST_F(ControlTables, HoldTheWidthsTheEditorWrites)
 {
-    Client manager(host->port(), "manager");
+    SignedOnClient manager(host->port(), "manager");
     const std::string value(1024, 'v'), statement(25600, 's');
     const std::string rows[] = {
         "INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE) VALUES (5, 1)",
@@ -154,7 +117,7 @@ TEST_F(ControlTables, HoldTheWidthsTheEditorWrites)
     };
     for (const std::string& row : rows)
         EXPECT_EQ(manager.outcome(row).sqlcode, 0) << row.substr(0, 60);
-    EXPECT_EQ(countIn(product(), "STMTDEF WHERE length(SQL_STMT) = 25600"), 1);
+    EXPECT_EQ(countRowsInFile(product(), "STMTDEF WHERE length(SQL_STMT) = 25600"), 1);
     // One character more is the host's SQL0404, nothing stored.
     EXPECT_EQ(manager.outcome("INSERT INTO KESTROVA.OBATR VALUES (5, NULL, 'K', '" + value + "x')").sqlcode, -404);
     EXPECT_EQ(count("OBATR"), 1);

@@ -2,7 +2,7 @@
 // FOR BIT DATA and the graphic types; the four kinds of CREATE INDEX and
 // their distinct values; DROP INDEX; LOCK TABLE; ALTER COLUMN's four forms
 // keeping the rows; and a rollback that undoes what held work changed.
-#include "host_client.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,19 +10,6 @@
 using namespace kvhost_test;
 
 namespace {
-
-class DdlClient {
-public:
-    DdlClient(uint16_t port, const std::string& user) : c(port) { c.exchange(request(15, next++, initializeBody(user))); }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
-    SqlEntry outcome(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-    }
-    RawConnection c;
-    uint32_t next = 1;
-};
 
 // The first column of a query on a library file, "" when it gives no row.
 std::string storedValue(const std::string& file, const std::string& query)
@@ -42,7 +29,7 @@ std::string storedValue(const std::string& file, const std::string& query)
 struct HostDdl : ::testing::Test {
     TempFolder data;
     HostProcess host{data.path()};
-    DdlClient client{host.port(), "tester"};
+    SignedOnClient client{host.port(), "tester"};
     std::string demo() const { return data.path() + "/KVDEMO.db"; }
 };
 

@@ -2,11 +2,11 @@
 // through SP_EXECUTE_COMMAND and commands run by CALL QSYS.QCMDEXC. Entries
 // are kept per user outside the caller's transaction; every value is checked
 // before anything is kept or submitted.
-#include "host_client.h"
+#include "data_file.h"
 #include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <optional>
@@ -15,58 +15,8 @@ using namespace kvhost_test;
 
 namespace {
 
-using Args = std::vector<std::optional<std::string>>;
+using Args = CallArgs;
 const std::optional<std::string> kNullValue;
-
-void runTransferSql(const std::string& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-int64_t countTransferRows(const std::string& file, const std::string& table)
-{
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    int64_t n = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        n = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return n;
-}
-
-class TransferClient {
-public:
-    TransferClient(uint16_t port, const std::string& user) : c(port) { c.exchange(request(15, next++, initializeBody(user))); }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
-    // A call as the driver sends "{call name(a, b)}": unnamed texts, NULL as a null.
-    std::vector<Item> call(const std::string& name, const Args& args, const std::string& collection = "")
-    {
-        Body b;
-        b.text("").text(collection).text(name).u16(1).u16(static_cast<uint16_t>(args.size()));
-        for (const auto& value : args) {
-            b.text("").u16(value ? 0 : 0xFFFF);
-            if (value)
-                b.text(*value);
-            else
-                b.u16(0);
-        }
-        return send(12, b);
-    }
-    int32_t sqlcode(const std::vector<Item>& items) { return sqlEntries(items.back()).at(0).sqlcode; }
-    SqlEntry outcome(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-    }
-    RawConnection c;
-    uint32_t next = 1;
-};
 
 // The 13 values the editor sends for a weeklyEntry schedule of set 5.
 Args weeklyEntry()
@@ -79,18 +29,18 @@ Args weeklyEntry()
 struct TransferHost : ::testing::Test {
     void SetUp() override
     {
-        runTransferSql(data.path() + "/job_descriptions.sqlite",
-               "CREATE TABLE job_descriptions (library, name, job_user, job_queue, text, authority);"
-               "INSERT INTO job_descriptions VALUES ('KESTROVA', 'KVJOBD', '', 'KVRXJOBQ', 'Transfers', '*PUBLIC'),"
-               " ('KESTROVA', 'PRIVJD', '', 'QBATCH', 'Private', 'OTHER')");
-        runTransferSql(data.path() + "/applications.sqlite",
-               "CREATE TABLE application_authorities (user_name, application, text, kind, parent, authority);"
-               "INSERT INTO application_authorities VALUES ('MANAGER', 'FERRANT', 'Transfers', '1', '', 'YYNYY')");
+        runSqlOnFile(data.path() + "/job_descriptions.sqlite",
+                     "CREATE TABLE job_descriptions (library, name, job_user, job_queue, text, authority);"
+                     "INSERT INTO job_descriptions VALUES ('KESTROVA', 'KVJOBD', '', 'KVRXJOBQ', 'Transfers', '*PUBLIC'),"
+                     " ('KESTROVA', 'PRIVJD', '', 'QBATCH', 'Private', 'OTHER')");
+        runSqlOnFile(data.path() + "/applications.sqlite",
+                     "CREATE TABLE application_authorities (user_name, application, text, kind, parent, authority);"
+                     "INSERT INTO application_authorities VALUES ('MANAGER', 'FERRANT', 'Transfers', '1', '', 'YYNYY')");
         host.emplace(data.path(), std::vector<std::string>{"--demo-catalog", "--user", "manager:secret", "--user",
                                                            "ctl:secret", "--special-authority", "ctl:*JOBCTL"});
     }
     // The rows sp_rtv_job_schedule gives `client` for the entry.
-    Rows retrieved(TransferClient& client, const std::string& entry)
+    Rows retrieved(SignedOnClient& client, const std::string& entry)
     {
         return resultRows(client.call("sp_rtv_job_schedule", {"KVFRNT    ", entry}));
     }
@@ -102,7 +52,7 @@ struct TransferHost : ::testing::Test {
 
 TEST_F(TransferHost, ScheduleEntriesAreKeptPerUserOutsideTheTransaction)
 {
-    TransferClient manager(host->port(), "manager"), tester(host->port(), "tester"), ctl(host->port(), "ctl");
+    SignedOnClient manager(host->port(), "manager"), tester(host->port(), "tester"), ctl(host->port(), "ctl");
     manager.send(10, Body().text("AUTOCOMMIT").u16(0));
     Rows made = resultRows(manager.call("sp_schedule_job", weeklyEntry()));
     ASSERT_EQ(made, (Rows{{"000001"}}));
@@ -118,22 +68,22 @@ TEST_F(TransferHost, ScheduleEntriesAreKeptPerUserOutsideTheTransaction)
 
     // Another user's entry: not shown, not removed, but with *JOBCTL.
     EXPECT_TRUE(retrieved(tester, "000001").empty());
-    EXPECT_EQ(tester.sqlcode(tester.call("sp_remove_job_schedule", {"KVFRNT    ", "000001"})), -551);
+    EXPECT_EQ(tester.callSqlcode("sp_remove_job_schedule", {"KVFRNT    ", "000001"}), -551);
     EXPECT_EQ(retrieved(ctl, "000001").size(), 3u);
-    EXPECT_EQ(ctl.sqlcode(ctl.call("sp_remove_job_schedule", {"KVFRNT    ", "000001"})), 0);
+    EXPECT_EQ(ctl.callSqlcode("sp_remove_job_schedule", {"KVFRNT    ", "000001"}), 0);
     EXPECT_TRUE(retrieved(manager, "000001").empty());
-    EXPECT_EQ(manager.sqlcode(manager.call("sp_remove_job_schedule", {"KVFRNT    ", "000001"})), -204);
+    EXPECT_EQ(manager.callSqlcode("sp_remove_job_schedule", {"KVFRNT    ", "000001"}), -204);
 
     // A user keeps a bounded number of entries.
     int32_t last = 0;
     for (int i = 0; i < 64 && last == 0; ++i)
-        last = manager.sqlcode(manager.call("sp_schedule_job", weeklyEntry()));
+        last = manager.callSqlcode("sp_schedule_job", weeklyEntry());
     EXPECT_EQ(last, -904);
 }
 
 TEST_F(TransferHost, EveryScheduleValueIsCheckedBeforeAnEntryIsKept)
 {
-    TransferClient manager(host->port(), "manager");
+    SignedOnClient manager(host->port(), "manager");
     struct Case {
         size_t place;
         std::optional<std::string> value;
@@ -159,7 +109,7 @@ TEST_F(TransferHost, EveryScheduleValueIsCheckedBeforeAnEntryIsKept)
     for (const Case& c : cases) {
         Args args = weeklyEntry();
         args[c.place] = c.value;
-        EXPECT_EQ(manager.sqlcode(manager.call("sp_schedule_job", args)), c.sqlcode) << c.place << " " << *c.value;
+        EXPECT_EQ(manager.callSqlcode("sp_schedule_job", args), c.sqlcode) << c.place << " " << *c.value;
     }
     // Nothing was kept: the first entry taken is the first number.
     Args monthly = weeklyEntry();
@@ -172,11 +122,11 @@ TEST_F(TransferHost, EveryScheduleValueIsCheckedBeforeAnEntryIsKept)
 
 TEST_F(TransferHost, SbmrxSubmitsOnlyASetWithAUsableJobDescription)
 {
-    TransferClient manager(host->port(), "manager");
+    SignedOnClient manager(host->port(), "manager");
     ASSERT_EQ(manager.outcome("INSERT INTO KESTROVA.OBINST (OBJECTID, TYPE) VALUES (5, 2), (6, 1)").sqlcode, 0);
     auto submit = [&](const std::string& command) {
         std::vector<Item> reply = manager.call("SP_EXECUTE_COMMAND", {command});
-        return firstHostMessageId(reply).empty() ? std::to_string(manager.sqlcode(reply)) : firstHostMessageId(reply);
+        return firstHostMessageId(reply).empty() ? std::to_string(sqlEntries(reply.back()).at(0).sqlcode) : firstHostMessageId(reply);
     };
     const std::string set = "KESTROVA/SBMRX OBJNAME(*OBJID) OBJID(5) JOBNAME(KVFRNT) ";
     EXPECT_EQ(submit(set + "JOBD(*USRPRF)"), "0");
@@ -197,12 +147,12 @@ TEST_F(TransferHost, SbmrxSubmitsOnlyASetWithAUsableJobDescription)
 
 TEST_F(TransferHost, QcmdexcClearsAFileForWhoMayChangeItAndChecksTheLength)
 {
-    TransferClient manager(host->port(), "manager"), tester(host->port(), "tester");
+    SignedOnClient manager(host->port(), "manager"), tester(host->port(), "tester");
     ASSERT_EQ(manager.outcome("CREATE TABLE KVDEMO.T (A INTEGER)").sqlcode, 0);
     ASSERT_EQ(manager.outcome("INSERT INTO KVDEMO.T VALUES (1), (2)").sqlcode, 0);
     ASSERT_EQ(manager.outcome("INSERT INTO KESTROVA.OBATR VALUES (5, NULL, 'K', 'V')").sqlcode, 0);
     // The refusal's text begins with the command's message id.
-    auto qcmdexc = [](TransferClient& client, const std::string& command, const std::string& length) {
+    auto qcmdexc = [](SignedOnClient& client, const std::string& command, const std::string& length) {
         SqlEntry e = sqlEntries(client.call("QCMDEXC", {command, length}, "QSYS").back()).at(0);
         return e.sqlcode == 0 ? std::string("0") : std::to_string(e.sqlcode) + " " + e.state + " " + e.text.substr(0, 7);
     };
@@ -214,15 +164,15 @@ TEST_F(TransferHost, QcmdexcClearsAFileForWhoMayChangeItAndChecksTheLength)
     const std::string clear = "CLRPFM FILE(KVDEMO/T)";
     EXPECT_EQ(qcmdexc(manager, clear, "0000000020.00000"), "-443 38501 CPF0006");
     EXPECT_EQ(qcmdexc(manager, clear, "0000000021.00001"), "-443 38501 CPF0006");
-    EXPECT_EQ(countTransferRows(data.path() + "/KVDEMO.db", "T"), 2);
+    EXPECT_EQ(countRowsInFile(data.path() + "/KVDEMO.db", "T"), 2);
     EXPECT_EQ(qcmdexc(manager, clear, counted(clear)), "0");
-    EXPECT_EQ(countTransferRows(data.path() + "/KVDEMO.db", "T"), 0);
+    EXPECT_EQ(countRowsInFile(data.path() + "/KVDEMO.db", "T"), 0);
     // The control tables: their manager clears them, another user may not.
     const std::string control = "CLRPFM FILE(KESTROVA/OBATR)";
     EXPECT_EQ(qcmdexc(tester, control, counted(control)), "-443 38501 CPF2189");
-    EXPECT_EQ(countTransferRows(data.path() + "/KESTROVA.db", "OBATR WHERE OBJECTID = 5"), 1);
+    EXPECT_EQ(countRowsInFile(data.path() + "/KESTROVA.db", "OBATR WHERE OBJECTID = 5"), 1);
     EXPECT_EQ(qcmdexc(manager, control, counted(control)), "0");
-    EXPECT_EQ(countTransferRows(data.path() + "/KESTROVA.db", "OBATR"), 0);
+    EXPECT_EQ(countRowsInFile(data.path() + "/KESTROVA.db", "OBATR"), 0);
     EXPECT_EQ(qcmdexc(manager, "CLRPFM FILE(KVDEMO/NOSUCH)", counted("CLRPFM FILE(KVDEMO/NOSUCH)")),
               "-443 38501 CPF3142");
     // The known commands run as SP_EXECUTE_COMMAND runs them.

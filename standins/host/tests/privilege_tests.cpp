@@ -1,8 +1,9 @@
 // The product's privilege tables: a security administrator changes them
 // through SP_UPDATE_OWNERPRIV, SP_UPDATE_TABPRIV and SP_UPDATE_COLPRIV, and
 // what they say decides what a user's statements may read and change.
-#include "host_client.h"
+#include "data_file.h"
 #include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,14 +14,6 @@
 using namespace kvhost_test;
 
 namespace {
-
-void runPrivilegeSql(const std::string& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 // The rows of a privilege table as "PROFILE OBJECT... AUTHORITY CHANGEDBY" lines.
 std::vector<std::string> privilegeRows(const std::string& folder, const std::string& sql)
@@ -44,44 +37,6 @@ std::vector<std::string> privilegeRows(const std::string& folder, const std::str
     return rows;
 }
 
-class PrivilegeClient {
-public:
-    PrivilegeClient(uint16_t port, const std::string& user) : c_(port)
-    {
-        c_.exchange(request(15, next_++, initializeBody(user, user == "tester" ? "SECRET" : "secret")));
-    }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c_.exchange(request(kind, next_++, body.bytes)); }
-    // The SQL code of a call with unnamed arguments.
-    int32_t call(const std::string& name, const std::vector<std::optional<std::string>>& args)
-    {
-        return sqlEntries(reply(name, args).back()).at(0).sqlcode;
-    }
-    std::vector<Item> reply(const std::string& name, const std::vector<std::optional<std::string>>& args)
-    {
-        Body b;
-        b.text("").text("").text(name).u16(1).u16(static_cast<uint16_t>(args.size()));
-        for (const auto& value : args) {
-            b.text("").u16(value ? 0 : 0xFFFF);
-            if (value)
-                b.text(*value);
-            else
-                b.u16(0);
-        }
-        return send(12, b);
-    }
-    // The message id of a host command.
-    std::string command(const std::string& text) { return firstHostMessageId(send(18, Body().text(text))); }
-    // The SQL code of preparing and running a statement.
-    int32_t run(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared.sqlcode : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0).sqlcode;
-    }
-
-private:
-    RawConnection c_;
-    uint32_t next_ = 1;
-};
 
 const std::optional<std::string> kNull;
 
@@ -89,25 +44,25 @@ class Privileges : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        runPrivilegeSql(data.path() + "/SALES.db",
-                        "CREATE TABLE ORDERS (ID INTEGER, AMOUNT INTEGER, SECRET VARCHAR(10));"
-                        "INSERT INTO ORDERS VALUES (1, 10, 'x');"
-                        "CREATE TABLE OTHER (X INTEGER); INSERT INTO OTHER VALUES (1);");
-        runPrivilegeSql(data.path() + "/ARCHIVE.db", "CREATE TABLE OLD (X INTEGER); INSERT INTO OLD VALUES (1);");
+        runSqlOnFile(data.path() + "/SALES.db",
+                     "CREATE TABLE ORDERS (ID INTEGER, AMOUNT INTEGER, SECRET VARCHAR(10));"
+                     "INSERT INTO ORDERS VALUES (1, 10, 'x');"
+                     "CREATE TABLE OTHER (X INTEGER); INSERT INTO OTHER VALUES (1);");
+        runSqlOnFile(data.path() + "/ARCHIVE.db", "CREATE TABLE OLD (X INTEGER); INSERT INTO OLD VALUES (1);");
         host.emplace(data.path(), std::vector<std::string>{"--user", "admin:secret", "--special-authority",
                                                            "admin:*SECADM", "--demo-catalog"});
-        admin.emplace(host->port(), "admin");
+        admin.emplace(host->port(), "admin", "secret");
         tester.emplace(host->port(), "tester");
     }
     int32_t tables(const std::string& text, const std::string& profiles, const std::string& library = "SALES")
     {
-        return admin->call("SP_UPDATE_TABPRIV", {kNull, kNull, library, kNull, text, profiles});
+        return admin->callSqlcode("SP_UPDATE_TABPRIV", {kNull, kNull, library, kNull, text, profiles});
     }
     std::vector<std::string> rows(const std::string& sql) { return privilegeRows(data.path(), sql); }
 
     TempFolder data;
     std::optional<HostProcess> host;
-    std::optional<PrivilegeClient> admin, tester;
+    std::optional<SignedOnClient> admin, tester;
 };
 
 TEST_F(Privileges, RowsAreWrittenReplacedAndRemovedWithTheCallersName)
@@ -122,8 +77,8 @@ TEST_F(Privileges, RowsAreWrittenReplacedAndRemovedWithTheCallersName)
     ASSERT_EQ(tables("ORDERS OTHER ()", "*PUBLIC"), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM KVFILSEC WHERE FLGRP = '*PUBLIC'"), std::vector<std::string>{"0"});
 
-    ASSERT_EQ(admin->call("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "SALES ARCHIVE (EXCLUDE)", "SALES"}), 0);
-    ASSERT_EQ(admin->call("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET AMOUNT (SELECT )",
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "SALES ARCHIVE (EXCLUDE)", "SALES"}), 0);
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET AMOUNT (SELECT )",
                                                 "TESTER"}),
               0);
     EXPECT_EQ(rows("SELECT LBGRP, LBLIB, LBAUT FROM KVLIBSEC ORDER BY 2"),
@@ -160,12 +115,12 @@ TEST_F(Privileges, MalformedUnknownOrUnauthorisedChangesAreRefused)
              {"unknown profile", "ORDERS (EXCLUDE)", "TESTER NOBODY", "SALES", -204},
          })
         EXPECT_EQ(tables(c.text, c.profiles, c.library), c.sqlcode) << c.what;
-    EXPECT_EQ(admin->call("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "NOCOL (EXCLUDE)", "TESTER"}),
+    EXPECT_EQ(admin->callSqlcode("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "NOCOL (EXCLUDE)", "TESTER"}),
               -205);
-    EXPECT_EQ(admin->call("SP_UPDATE_TABPRIV", {kNull, kNull, "SALES", "ORDERS (EXCLUDE)", "TESTER"}), -440);
-    EXPECT_EQ(tester->call("SP_UPDATE_TABPRIV", {kNull, kNull, "SALES", kNull, "ORDERS (SELECT GRANT )", "TESTER"}),
+    EXPECT_EQ(admin->callSqlcode("SP_UPDATE_TABPRIV", {kNull, kNull, "SALES", "ORDERS (EXCLUDE)", "TESTER"}), -440);
+    EXPECT_EQ(tester->callSqlcode("SP_UPDATE_TABPRIV", {kNull, kNull, "SALES", kNull, "ORDERS (SELECT GRANT )", "TESTER"}),
               -551);
-    EXPECT_EQ(tester->run("DELETE FROM KESTROVA.KVFILSEC"), -551);
+    EXPECT_EQ(tester->outcome("DELETE FROM KESTROVA.KVFILSEC").sqlcode, -551);
     EXPECT_EQ(rows(before), kept);
 }
 
@@ -176,7 +131,7 @@ TEST_F(Privileges, ARolledBackChangeLeavesNothing)
     ASSERT_EQ(tables("ORDERS (EXCLUDE)", "TESTER"), 0);
     admin->send(8, Body().u16(1));
     EXPECT_EQ(rows("SELECT * FROM KVFILSEC"), std::vector<std::string>{});
-    EXPECT_EQ(tester->run("SELECT ID FROM SALES.ORDERS"), 0);
+    EXPECT_EQ(tester->outcome("SELECT ID FROM SALES.ORDERS").sqlcode, 0);
     ASSERT_EQ(tables("ORDERS (EXCLUDE)", "TESTER"), 0);
     admin->send(7, Body().u16(1));
     EXPECT_EQ(rows("SELECT FLGRP FROM KVFILSEC"), std::vector<std::string>{"TESTER"});
@@ -186,52 +141,52 @@ TEST_F(Privileges, TheMostSpecificRowDecidesWhatAUserMayDo)
 {
     // The group SALES (TESTER's) may not use library ARCHIVE; *PUBLIC may
     // only read SALES, but TESTER's own rows manage ORDERS.
-    ASSERT_EQ(admin->call("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "ARCHIVE (EXCLUDE)", "SALES"}), 0);
-    ASSERT_EQ(admin->call("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "SALES (SELECT )", "*PUBLIC"}), 0);
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "ARCHIVE (EXCLUDE)", "SALES"}), 0);
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "SALES (SELECT )", "*PUBLIC"}), 0);
     ASSERT_EQ(tables("ORDERS (SELECT GRANT )", "TESTER"), 0);
-    EXPECT_EQ(tester->run("SELECT X FROM ARCHIVE.OLD"), -551);
-    EXPECT_EQ(tester->run("UPDATE SALES.OTHER SET X = 2"), -551);
-    EXPECT_EQ(tester->run("SELECT X FROM SALES.OTHER"), 0);
-    EXPECT_EQ(tester->run("UPDATE SALES.ORDERS SET AMOUNT = 11"), 0);
+    EXPECT_EQ(tester->outcome("SELECT X FROM ARCHIVE.OLD").sqlcode, -551);
+    EXPECT_EQ(tester->outcome("UPDATE SALES.OTHER SET X = 2").sqlcode, -551);
+    EXPECT_EQ(tester->outcome("SELECT X FROM SALES.OTHER").sqlcode, 0);
+    EXPECT_EQ(tester->outcome("UPDATE SALES.ORDERS SET AMOUNT = 11").sqlcode, 0);
     // The cached table list gives the manage places for ORDERS alone.
     std::map<std::string, std::string> authority;
-    for (const auto& row : resultRows(tester->reply("SP_CACHE_TABLES", {"%", "SALES", kNull, "%", kNull})))
+    for (const auto& row : resultRows(tester->call("SP_CACHE_TABLES", {"%", "SALES", kNull, "%", kNull})))
         authority[row.at(2)] = row.at(9).substr(0, 5);
     EXPECT_EQ(authority["ORDERS"], "YYYYY");
     EXPECT_EQ(authority["OTHER"], "NNNYY");
 
     // A column excluded is refused by name and through *; one only read is not set.
-    ASSERT_EQ(admin->call("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET (EXCLUDE)", "TESTER"}),
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET (EXCLUDE)", "TESTER"}),
               0);
-    ASSERT_EQ(admin->call("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "AMOUNT (SELECT )", "TESTER"}),
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "AMOUNT (SELECT )", "TESTER"}),
               0);
-    EXPECT_EQ(tester->run("SELECT SECRET FROM SALES.ORDERS"), -551);
-    EXPECT_EQ(tester->run("SELECT * FROM SALES.ORDERS"), -551);
-    EXPECT_EQ(tester->run("SELECT ID, AMOUNT FROM SALES.ORDERS"), 0);
-    EXPECT_EQ(tester->run("UPDATE SALES.ORDERS SET AMOUNT = 12"), -551);
-    EXPECT_EQ(tester->run("UPDATE SALES.ORDERS SET ID = 2"), 0);
-    EXPECT_EQ(admin->run("SELECT * FROM SALES.ORDERS"), 0);
+    EXPECT_EQ(tester->outcome("SELECT SECRET FROM SALES.ORDERS").sqlcode, -551);
+    EXPECT_EQ(tester->outcome("SELECT * FROM SALES.ORDERS").sqlcode, -551);
+    EXPECT_EQ(tester->outcome("SELECT ID, AMOUNT FROM SALES.ORDERS").sqlcode, 0);
+    EXPECT_EQ(tester->outcome("UPDATE SALES.ORDERS SET AMOUNT = 12").sqlcode, -551);
+    EXPECT_EQ(tester->outcome("UPDATE SALES.ORDERS SET ID = 2").sqlcode, 0);
+    EXPECT_EQ(admin->outcome("SELECT * FROM SALES.ORDERS").sqlcode, 0);
 
     // Removing the rows gives back what the object settings allow.
-    ASSERT_EQ(admin->call("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "ARCHIVE (EXCLUDE)", "SALES"}), 0);
-    ASSERT_EQ(admin->call("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "ARCHIVE ()", "SALES"}), 0);
-    ASSERT_EQ(admin->call("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET ()", "TESTER"}), 0);
-    EXPECT_EQ(tester->run("SELECT X FROM ARCHIVE.OLD"), 0);
-    EXPECT_EQ(tester->run("SELECT SECRET FROM SALES.ORDERS"), 0);
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "ARCHIVE (EXCLUDE)", "SALES"}), 0);
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_OWNERPRIV", {kNull, kNull, kNull, "ARCHIVE ()", "SALES"}), 0);
+    ASSERT_EQ(admin->callSqlcode("SP_UPDATE_COLPRIV", {kNull, kNull, "ORDERS", "SALES", kNull, "SECRET ()", "TESTER"}), 0);
+    EXPECT_EQ(tester->outcome("SELECT X FROM ARCHIVE.OLD").sqlcode, 0);
+    EXPECT_EQ(tester->outcome("SELECT SECRET FROM SALES.ORDERS").sqlcode, 0);
 }
 
 // A security administrator sees every profile's authority on an
 // application, with the user space that holds it; others only their own.
 TEST_F(Privileges, ApplicationAuthoritiesOfEveryProfileForASecurityAdministrator)
 {
-    Rows all = resultRows(admin->reply("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}));
+    Rows all = resultRows(admin->call("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}));
     std::vector<std::string> seen;
     for (const auto& row : all)
         seen.push_back(row.at(0) + " " + row.at(9) + " " + row.at(10) + " " + row.at(12));
     EXPECT_EQ(seen, (std::vector<std::string>{"ORVEL_ADMIN ORVEL_ADMI TESTER YYNYY",
                                               "ORVEL_ADMIN ORVEL_ADMI ADMIN YYNYY"}));
-    EXPECT_EQ(resultRows(tester->reply("SP_DSP_KV_AUT", {"*ALL", "*USER"})).size(), 7u);
-    EXPECT_EQ(tester->call("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}), -551);
+    EXPECT_EQ(resultRows(tester->call("SP_DSP_KV_AUT", {"*ALL", "*USER"})).size(), 7u);
+    EXPECT_EQ(tester->callSqlcode("SP_DSP_KV_AUT", {"ORVEL_ADMIN", "*ALL"}), -551);
 }
 
 // GRTOBJAUT and RVKOBJAUT change a profile's authority on an application's
@@ -240,7 +195,7 @@ TEST_F(Privileges, ObjectAuthorityCommandsChangeApplicationAuthoritiesAtOnce)
 {
     const std::string object = " OBJTYPE(*USRSPC) OBJ(KESTROVA/ORVEL) USER(TESTER) AUT(";
     auto authority = [&] {
-        for (const auto& row : resultRows(admin->reply("SP_DSP_KV_AUT", {"ORVEL", "*ALL"})))
+        for (const auto& row : resultRows(admin->call("SP_DSP_KV_AUT", {"ORVEL", "*ALL"})))
             if (row.at(10) == "TESTER")
                 return row.at(12);
         return std::string("none");

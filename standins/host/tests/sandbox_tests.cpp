@@ -1,7 +1,8 @@
 // What a client may reach: its SQL stays inside the libraries, and deleting a
 // library or ending a job takes the authority the host asks for.
-#include "host_client.h"
+#include "data_file.h"
 #include "kvo_texts.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,34 +13,12 @@ using namespace kvhost_test;
 
 namespace {
 
-class Session {
-public:
-    Session(uint16_t port, const std::string& user) : c(port)
-    {
-        items = c.exchange(request(15, next++, initializeBody(user)));
-    }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
-    // The last SQL entry of preparing and running a statement.
-    SqlEntry outcome(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-    }
-    std::string command(const std::string& text) { return firstHostMessageId(send(18, Body().text(text))); }
-    RawConnection c;
-    std::vector<Item> items;
-    uint32_t next = 1;
-};
-
 void writeSettings(const std::string& folder, const std::string& rows)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "/object_settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string sql = "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, "
-                      "row_condition, may_update, visible, may_join, may_distinct);"
-                      "INSERT INTO object_settings VALUES " + rows;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    runSqlOnFile(folder + "/object_settings.sqlite",
+                 "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, "
+                 "row_condition, may_update, visible, may_join, may_distinct);"
+                 "INSERT INTO object_settings VALUES " + rows);
 }
 
 } // namespace
@@ -51,7 +30,7 @@ TEST(ClientSql, StatementsAndFunctionsThatReachPastTheLibrariesAreRefused)
 {
     TempFolder data;
     HostProcess host(data.path());
-    Session s(host.port(), "tester");
+    SignedOnClient s(host.port(), "tester");
     // The default collection is a library, so that unqualified names have a home.
     ASSERT_EQ(s.command("CRTLIB TESTER"), "CPC2102");
     const std::string folder = data.path();
@@ -94,7 +73,7 @@ TEST(HostCommands, DeletingALibraryTakesTheRightToChangeIt)
     writeSettings(data.path(), "('TESTER', 'KVDEMO', '*LIB', NULL, NULL, NULL, NULL, 'N', NULL, NULL),"
                                "('*PUBLIC', 'SALES', '*LIB', NULL, NULL, NULL, 'N', NULL, NULL, NULL)");
     HostProcess host(data.path(), {"--user", "boss:secret", "--special-authority", "boss:*ALLOBJ"});
-    Session tester(host.port(), "tester"), boss(host.port(), "boss");
+    SignedOnClient tester(host.port(), "tester"), boss(host.port(), "boss");
     ASSERT_EQ(tester.command("CRTLIB SALES"), "CPC2102");
     ASSERT_EQ(tester.command("CRTLIB MINE"), "CPC2102");
     EXPECT_EQ(tester.command("DLTLIB KVDEMO"), "CPF2182");
@@ -116,15 +95,15 @@ TEST(HostCommands, EndingAJobTakesItsUserOrJobControlAuthority)
     TempFolder data;
     HostProcess host(data.path(), {"--user", "other:secret", "--user", "control:secret", "--special-authority",
                                    "control:*JOBCTL"});
-    auto jobName = [](const Session& s) {
-        const Item* a = find(s.items, 0x0404);
+    auto jobName = [](const SignedOnClient& s) {
+        const Item* a = find(s.signOnReply, 0x0404);
         return a ? std::vector<uint8_t>(a->data.begin() + 26, a->data.begin() + 52) : std::vector<uint8_t>{};
     };
-    auto end = [](Session& by, const std::vector<uint8_t>& name) {
+    auto end = [](SignedOnClient& by, const std::vector<uint8_t>& name) {
         return firstHostMessageId(by.send(29, Body().raw(name).fixedText("*IMMED", 10)));
     };
-    Session first(host.port(), "tester"), second(host.port(), "tester");
-    Session other(host.port(), "other"), control(host.port(), "control");
+    SignedOnClient first(host.port(), "tester"), second(host.port(), "tester");
+    SignedOnClient other(host.port(), "other"), control(host.port(), "control");
     EXPECT_EQ(end(other, jobName(first)), "CPF1344");
     EXPECT_EQ(end(second, jobName(first)), "CPC1224");
     EXPECT_EQ(end(control, jobName(second)), "CPC1224");
@@ -146,7 +125,7 @@ TEST(ClientSql, TableDefinitionsChangeOnlyWithTheRightAndAreNotReadFromSqlite)
                                "('TESTER', 'SALES', 'READONLY', NULL, NULL, NULL, 'N', NULL, NULL, NULL),"
                                "('TESTER', 'SALES', 'HIDDENVIEW', NULL, NULL, NULL, NULL, 'N', NULL, NULL)");
     HostProcess host(data.path());
-    Session s(host.port(), "tester");
+    SignedOnClient s(host.port(), "tester");
     ASSERT_EQ(s.command("CRTLIB SALES"), "CPC2102");
     for (const char* sql : {"CREATE TABLE SALES.HIDDEN (A INTEGER)", "CREATE TABLE SALES.READONLY (A INTEGER)",
                             "CREATE TABLE SALES.MINE (A INTEGER)",
@@ -187,7 +166,7 @@ TEST(HostCommands, TheLibraryListFollowsItsValueAndLibrariesBroughtFromOutside)
 {
     TempFolder data;
     HostProcess host(data.path());
-    Session s(host.port(), "tester");
+    SignedOnClient s(host.port(), "tester");
     auto bring = [&](const std::string& library, const std::string& table) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((data.path() + "/" + library + ".db").c_str(), &db), SQLITE_OK);
@@ -218,7 +197,7 @@ TEST(HostCommands, ALibraryMadeOrDeletedByOneJobIsSeenByTheOthers)
 {
     TempFolder data;
     HostProcess host(data.path());
-    Session maker(host.port(), "tester"), reader(host.port(), "tester");
+    SignedOnClient maker(host.port(), "tester"), reader(host.port(), "tester");
     EXPECT_EQ(reader.outcome("SELECT A FROM SHARED.T").sqlcode, -204);
     ASSERT_EQ(maker.command("CRTLIB SHARED"), "CPC2102");
     ASSERT_EQ(maker.outcome("CREATE TABLE SHARED.T (A INTEGER)").sqlcode, 0);

@@ -1,7 +1,7 @@
 // SP_REFUSE_NEXT_STATEMENT, a tool of tests: the caller's next statement of
 // the verb naming the table is refused with the SQLCODE, once; other tables,
 // verbs and jobs go on; a server not started for tests has no such procedure.
-#include "host_client.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +11,13 @@ using namespace kvhost_test;
 
 namespace {
 
-class RefusalClient {
+class RefusalClient : public SignedOnClient {
 public:
-    RefusalClient(uint16_t port) : c(port) { c.exchange(request(15, next++, initializeBody("tester"))); }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
+    explicit RefusalClient(uint16_t port) : SignedOnClient(port, "tester") {}
     SqlEntry call(const std::string& name, const std::vector<std::string>& args)
     {
-        Body b;
-        b.text("").text("").text(name).u16(1).u16(static_cast<uint16_t>(args.size()));
-        for (const std::string& value : args)
-            b.text("").u16(0).text(value);
-        return sqlEntries(send(12, b).back()).at(0);
+        return sqlEntries(SignedOnClient::call(name, CallArgs(args.begin(), args.end())).back()).at(0);
     }
-    SqlEntry outcome(const std::string& sql)
-    {
-        SqlEntry prepared = sqlEntries(send(2, Body().u16(0xFFFF).text(sql).u16(0).u16(2)).back()).at(0);
-        return prepared.sqlcode < 0 ? prepared : sqlEntries(send(6, Body().u16(0xFFFF).u16(0)).back()).at(0);
-    }
-    RawConnection c;
-    uint32_t next = 1;
 };
 
 } // namespace
