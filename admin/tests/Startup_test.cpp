@@ -122,7 +122,7 @@ TEST_F(Startup, PromptShownOnlyWhenAskedAndItsBoxWrittenOnYesAndNo) {
     });
     ASSERT_TRUE(StartConsole());
     EXPECT_EQ(c.shown ? 1 : 0, answer.Count() - chooserShown) << c.stored;
-    if (c.shown) EXPECT_EQ((QStringList{"&Yes", "&No"}), buttons);
+    if (c.shown) { EXPECT_EQ((QStringList{"&Yes", "&No"}), buttons); }
     EXPECT_EQ(c.button != nullptr && QString(c.button) == "6" ? 1 : 0, chooserShown);
     EXPECT_EQ(c.after, Profile(kPelPreferences, "AlwaysShowWizardPrompt"));
     EndConsole();

@@ -53,8 +53,9 @@ TEST(EssUserNumbers, ARestrictionNumberReadsWholeInTheUsersForm)
     for (const auto& c : cases) {
         double value = 0;
         EXPECT_EQ(EssUserNumbers::ReadNumber(c.text, c.symbol, value), c.typed) << c.text;
-        if (c.typed == Typed::kFinite)
+        if (c.typed == Typed::kFinite) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     EXPECT_EQ(EssUserNumbers::ShowNumber(1.5, ","), "1,5");
     EXPECT_EQ(EssUserNumbers::ShowNumber(1e20, ","), "1e+20");

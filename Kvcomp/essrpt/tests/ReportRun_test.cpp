@@ -93,8 +93,9 @@ TEST_F(EssReportRunTest, EveryCellIsTheOutlineSum)
                                                  {"Scenario", "Actual"}});
             double value = -1;
             EXPECT_EQ(result.CellNumber(row, column, value), !sum.empty());
-            if (!sum.empty())
+            if (!sum.empty()) {
                 EXPECT_DOUBLE_EQ(value, std::stod(sum)) << row << "," << column;
+            }
             EXPECT_EQ(std::string(result.CellText(row, column)), sum);
         }
 }

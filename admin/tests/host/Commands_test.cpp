@@ -312,7 +312,7 @@ TEST_F(HostCommands, EachCommandIsEnabledShowsItsMessageAndReachesItsHookByUserA
     m_app->WriteProfileString(kPelPreferences, "EditAliasesForSelectionsOnly", row.onlySelected);
     const std::string what = std::to_string(row.command) + " " + row.user + " " + row.version + "/" + row.level +
                              " enforce " + row.enforce + " " + row.path + " [" + row.rows + "]";
-    if (std::string(row.path) == "Favorites") ASSERT_TRUE(AddFavorites()) << what;
+    if (std::string(row.path) == "Favorites") { ASSERT_TRUE(AddFavorites()) << what; }
     ASSERT_TRUE(SelectRow(row)) << what << " among: " << ListedNames();
     auto* main = static_cast<CTrbMainFrame*>(m_app->m_pNewMainFrame);
     EXPECT_EQ(row.enabled, main->IsCommandEnabled(row.command) != 0) << what;
@@ -341,7 +341,7 @@ TEST(DbmsVersion, OnlyMajorDotMinorWithinTheTextReads) {
   for (const auto& c : cases) {
     int major = -1, minor = -1;
     EXPECT_EQ(c.read, PelParseDbmsVersion(c.text, major, minor)) << c.text;
-    if (c.read) EXPECT_EQ(c.major * 100 + c.minor, major * 100 + minor) << c.text;
+    if (c.read) { EXPECT_EQ(c.major * 100 + c.minor, major * 100 + minor) << c.text; }
   }
 }
 

@@ -111,8 +111,9 @@ TEST_F(DataViewCatalog, ViewsComeWithCreatorTimesAndText)
             EXPECT_EQ(record->created, mdlr::ShownTime("2004-01-02 03:04:05"));
             EXPECT_EQ(record->changed, mdlr::ShownTime("2004-02-03 04:05:06"));
         }
-        if (record->name == "LONE")
+        if (record->name == "LONE") {
             EXPECT_EQ(record->changed, "");
+        }
         delete record;
     }
     EXPECT_EQ(listed, "AB:: A_B:TESTER:OTHER DEP:: LONE:TESTER:TESTER ");

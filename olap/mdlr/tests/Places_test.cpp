@@ -87,8 +87,9 @@ TEST_F(Places, EachPlaceHasItsScheme)
         m_places.GetScheme(scheme);
         EXPECT_STREQ(scheme, c.scheme);
         CString folder = "x";
-        if (c.place > 1 || c.place < 0)
+        if (c.place > 1 || c.place < 0) {
             EXPECT_FALSE(m_places.GetCurrentFolder(folder));
+        }
     }
     m_places.GetScheme(nullptr);
     m_places.SetPlace(0);

@@ -207,8 +207,9 @@ TEST_F(QueryTree, AWalkOrReloadAskedWhileAWalkWaitsForTheServerWaitsItsTurn)
         host->removeEventFilter(&nested);
         EXPECT_TRUE(nested.Ran()) << c.name;
         // The put-off reload comes once the walk ended, and walks back.
-        if (c.reloads)
+        if (c.reloads) {
             ASSERT_TRUE(ProcessUntil([&] { return !first.isValid() && Selected() == "sales.rpt"; })) << c.name;
+        }
         EXPECT_EQ("sales.rpt", Selected()) << c.name;
         const QModelIndex reports = tree->selectionModel()->selectedRows().first().parent();
         EXPECT_EQ(c.files, Children(reports)) << c.name;

@@ -147,8 +147,9 @@ TEST_F(Shell, AFolderThatCannotBeOpenedHasNoChildren)
     KvQueryRootListItem computer(KvQueryRootListItem::kComputer, "My Computer", 0);
     auto items = ChildrenOf(*ChildrenOf(computer)["home"]);
     fs::permissions(home / "Locked", fs::perms::none);
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_TRUE(ChildrenOf(*items["Locked"]).empty());
+    }
     fs::remove_all(home / "Docs");
     KvlListItemArray* children = nullptr;
     EXPECT_FALSE(items["Docs"]->GetChildren(children, nullptr, 1, nullptr));

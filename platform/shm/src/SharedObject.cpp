@@ -30,6 +30,18 @@ bool SetLock(int fd, off_t byte, short type, bool wait)
     }
 }
 
+// Whether some process holds the object's user mark, asked without taking
+// any lock: a sweep passes over objects in use at the cost of one call.
+bool UserMarkHeld(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kUserByte;
+    fl.l_len = 1;
+    return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
 // Refuses an object that another account made or opened up to others.
 bool IsOwnPrivateObject(const struct stat& st)
 {
@@ -119,7 +131,7 @@ void SharedObject::RemoveUnused()
         if (fd < 0)
             continue;
         struct stat st {};
-        if (SetLock(fd, kGuardByte, F_WRLCK, false) && fstat(fd, &st) == 0 && st.st_nlink > 0
+        if (!UserMarkHeld(fd) && SetLock(fd, kGuardByte, F_WRLCK, false) && fstat(fd, &st) == 0 && st.st_nlink > 0
             && IsOwnPrivateObject(st) && SetLock(fd, kUserByte, F_WRLCK, false))
             shm_unlink(systemName.c_str());
         close(fd);

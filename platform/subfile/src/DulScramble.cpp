@@ -14,12 +14,6 @@
 namespace DulScramble {
 namespace {
 
-bool GetCell(const char* grid, unsigned a, unsigned b, unsigned width)
-{
-    const unsigned bit = a * width + b;
-    return (static_cast<unsigned char>(grid[bit / 8]) >> (bit % 8)) & 1u;
-}
-
 void SetCell(char* grid, unsigned a, unsigned b, unsigned width, bool value)
 {
     const unsigned bit = a * width + b;
@@ -30,26 +24,31 @@ void SetCell(char* grid, unsigned a, unsigned b, unsigned width, bool value)
         grid[bit / 8] = static_cast<char>(grid[bit / 8] & ~mask);
 }
 
-int Neighbours(const char* grid, unsigned r, unsigned c, unsigned columns, unsigned rows)
+// The grid's bits (bit a * columns + b is cell a, b), one byte a cell.
+std::vector<unsigned char> Cells(const char* grid, unsigned columns, unsigned rows)
 {
-    int neighbours = 0;
-    for (unsigned dr = rows - 1; dr <= rows + 1; ++dr) {
-        for (unsigned dc = columns - 1; dc <= columns + 1; ++dc) {
-            if (dr == rows && dc == columns)
-                continue;
-            neighbours += GetCell(grid, (r + dr) % rows, (c + dc) % columns, columns);
-        }
-    }
-    return neighbours;
+    std::vector<unsigned char> cells(static_cast<std::size_t>(rows) * columns);
+    for (std::size_t bit = 0; bit < cells.size(); ++bit)
+        cells[bit] = (static_cast<unsigned char>(grid[bit / 8]) >> (bit % 8)) & 1u;
+    return cells;
 }
 
+// One generation on a torus: the eight neighbours of each cell are the
+// cells one row and one column either way, wrapping at the edges (so a grid
+// one cell wide or high counts a cell more than once).
 void Mutate(const char* grid, char* next, unsigned columns, unsigned rows)
 {
+    const std::vector<unsigned char> cells = Cells(grid, columns, rows);
     for (unsigned r = 0; r < rows; ++r) {
+        const unsigned char* up = cells.data() + static_cast<std::size_t>((r + rows - 1) % rows) * columns;
+        const unsigned char* row = cells.data() + static_cast<std::size_t>(r) * columns;
+        const unsigned char* down = cells.data() + static_cast<std::size_t>((r + 1) % rows) * columns;
         for (unsigned c = 0; c < columns; ++c) {
-            const int neighbours = Neighbours(grid, r, c, columns, rows);
-            const bool alive = GetCell(grid, r, c, columns);
-            SetCell(next, r, c, columns, alive ? (neighbours == 2 || neighbours == 3) : neighbours == 3);
+            const unsigned left = c == 0 ? columns - 1 : c - 1;
+            const unsigned right = c + 1 == columns ? 0 : c + 1;
+            const int neighbours = up[left] + up[c] + up[right] + row[left] + row[right] + down[left] + down[c]
+                                   + down[right];
+            SetCell(next, r, c, columns, row[c] ? (neighbours == 2 || neighbours == 3) : neighbours == 3);
         }
     }
 }

@@ -38,6 +38,7 @@ unsigned DulSubFileCore::ReadAt(std::int64_t position, char* out, unsigned count
 
 void DulSubFileCore::WriteAt(std::int64_t position, const char* in, unsigned count)
 {
+    SyncPendingMark();
     unsigned done = 0;
     while (done < count) {
         const ssize_t n = ::pwrite(m_hFile, in + done, count - done, position + done);
@@ -85,6 +86,7 @@ void DulSubFileCore::WritePageRun(std::int32_t firstPage, unsigned pages, const 
     const std::int64_t position = PagePosition(firstPage);
     const unsigned count = pages * kPageSize;
     if (char* view = DulContainerMapping::View(m_hFile, position + count)) {
+        SyncPendingMark();
         for (unsigned page = 0; page < pages; ++page)
             Encrypt(in + page * kPageSize, view + position + page * kPageSize, kPageSize);
         return;

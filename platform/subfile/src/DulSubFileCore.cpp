@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -29,12 +30,37 @@ constexpr unsigned kSharedHeapSize = 10485760;
 // The records in the heap carry what the reclaiming of ended processes needs;
 // the name tells the version of their layout and of the rules for them, so
 // that programs built with an earlier one never share a heap with these.
-constexpr const char* kSharedHeapName = "DulSubfileMemory.4";
+constexpr const char* kSharedHeapName = "DulSubfileMemory.5";
 
 std::mutex& ObjectCountLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// realpath of the file, or of its folder when the file is not there yet:
+// what the filesystem library gives below in those cases, without its
+// first-use cost in each new process.
+bool RealPath(const char* path, std::string& full)
+{
+    if (char* resolved = ::realpath(path, nullptr)) {
+        full = resolved;
+        std::free(resolved);
+        return true;
+    }
+    const bool missing = errno == ENOENT;
+    const char* slash = std::strrchr(path, '/');
+    const std::string name = slash ? slash + 1 : path;
+    if (!missing || name.empty() || name == "." || name == "..")
+        return false;
+    const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved)
+        return false;
+    full = resolved;
+    std::free(resolved);
+    full += (full.back() == '/' ? "" : "/") + name;
+    return true;
 }
 
 // The full path of a container; symbolic links are followed so that two
@@ -43,6 +69,8 @@ bool FullPath(const char* path, std::string& full)
 {
     if (!path || !*path)
         return false;
+    if (RealPath(path, full))
+        return true;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error)
@@ -305,7 +333,7 @@ bool DulSubFileCore::AttachFirst(const std::string& full, unsigned long minSize,
     }
     std::memcpy(heap.ToAddress(pathCopy), full.c_str(), full.size() + 1);
     std::memset(heap.ToAddress(header), 0, kHeaderSize);
-    *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer, 0};
+    *heap.At<DulSubFileSource>(source) = DulSubFileSource {0, 0, 0, 0, pathCopy, directory, header, m_buffer, 0, 0};
     m_source = source;
 
     if (!OpenFileAndInitialize(minSize, maxSize, e)) {
@@ -327,6 +355,16 @@ bool DulSubFileCore::AttachFirst(const std::string& full, unsigned long minSize,
     *fpSharedHeader = source;
     m_process = process;
     return true;
+}
+
+// The unclean mark must be on the disk before anything else written after
+// it: the first write that follows syncs it.
+void DulSubFileCore::SyncPendingMark()
+{
+    if (Source()->markUnsynced == 0)
+        return;
+    SyncFile();
+    Source()->markUnsynced = 0;
 }
 
 void DulSubFileCore::SyncFile()

@@ -54,10 +54,13 @@ void DulSubFileCore::MakeSubFileLock()
     m_ownsSubFileLock = true;
 }
 
-// The first change after the file was opened clean marks it unclean on disk
-// at once, so that a user who ends without detaching leaves it marked. The
-// file is marked before the shared copy, so that no process killed in
-// between leaves a clean mark over a state that has moved on.
+// The first change after the file was opened clean marks it unclean in the
+// file at once, so that a user who ends without detaching leaves it marked.
+// The file is marked before the shared copy, so that no process killed in
+// between leaves a clean mark over a state that has moved on. The mark's
+// sync waits for the next write to the file (SyncPendingMark): until then
+// the disk holds nothing the clean head does not describe, so a crash in
+// between loses nothing; a reader that writes nothing syncs at its detach.
 void DulSubFileCore::MarkDirty()
 {
     if (Header()->clean == 0)
@@ -67,9 +70,12 @@ void DulSubFileCore::MarkDirty()
     onDisk.directoryPage = kNoPage;
     onDisk.directoryLength = 0;
     WriteContainer(0, &onDisk, kHeaderSize);
-    SyncFile();
+    Source()->markUnsynced = m_temporary ? 0 : 1;
     Header()->clean = 0;
-    WriteFileHeader(); // frees the stored directory, which changes from here on
+    // The stored directory changes from here on: its pages go back.
+    FreePages(Header()->directoryPage);
+    Header()->directoryPage = kNoPage;
+    Header()->directoryLength = 0;
 }
 
 bool DulSubFileCore::Open(const char* name, unsigned flags, DulSubFileError* e)

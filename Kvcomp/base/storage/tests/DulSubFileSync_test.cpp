@@ -65,4 +65,37 @@ TEST(DulSubFileSyncTest, AKeptContainerIsSyncedAndATemporaryOneNever)
     EXPECT_EQ(0, SyncsOfOneUse(temporary, true, true)) << "a container opened again";
 }
 
+// The first open of a clean container marks it unclean in the file at once,
+// but syncs the mark only before the next write reaches the file: a reader
+// syncs nothing until its detach, which syncs the mark, the tables and the
+// head; a writer syncs the mark as its first page goes to the file.
+TEST(DulSubFileSyncTest, AnUncleanMarkIsSyncedBeforeTheNextWriteNotAtTheOpen)
+{
+    TempFolder folder;
+    const std::string path = folder.File("kept.kvl");
+    SyncsOfOneUse(path, false, false);
+    {
+        DulSubFile reader(path.c_str(), 0, 0);
+        const int before = g_syncs;
+        ASSERT_TRUE(reader.Open("rows", CFile::modeRead));
+        EXPECT_EQ(0, ContainerImage(path).ReadHeader().clean);
+        char head[16];
+        EXPECT_EQ(sizeof head, reader.Read(head, sizeof head));
+        reader.Close();
+        EXPECT_EQ(0, g_syncs - before) << "the reader's open";
+        reader.DetachSource();
+        EXPECT_EQ(3, g_syncs - before) << "the reader's detach";
+    }
+    DulSubFile writer(path.c_str(), 0, 0);
+    int before = g_syncs;
+    ASSERT_TRUE(writer.Open("rows", CFile::modeReadWrite));
+    writer.Write("changed", 7);
+    EXPECT_EQ(0, g_syncs - before) << "a write still in the page buffer";
+    writer.Close();
+    EXPECT_EQ(1, g_syncs - before) << "the page written to the file";
+    before = g_syncs;
+    writer.DetachSource();
+    EXPECT_EQ(2, g_syncs - before) << "the write-back";
+}
+
 } // namespace

@@ -333,6 +333,25 @@ TEST(DulSubFileTest, AttachSourceOfTakesTheContainerAnotherObjectHas)
     EXPECT_FALSE(third.IsAttached());
 }
 
+// Every spelling of one file, before it exists and after, attaches the
+// container by the one full path with its links followed.
+TEST(DulSubFileTest, SpellingsOfOneFileAttachByOneFullPath)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("a"));
+    std::filesystem::create_directory_symlink(folder.File("a"), folder.File("link"));
+    const std::string full = folder.File("a/c.kvl");
+    for (const char* spelling : {"link/c.kvl", "a/c.kvl", "a/./c.kvl", "link/../a/c.kvl", "link/../link/c.kvl"}) {
+        DulSubFileCore core;
+        ASSERT_TRUE(core.AttachSource(folder.File(spelling).c_str(), 0, 0, nullptr)) << spelling;
+        EXPECT_EQ(full, core.ContainerPath()) << spelling;
+    }
+    std::filesystem::create_symlink(full, folder.File("file-link.kvl"));
+    DulSubFileCore linked;
+    ASSERT_TRUE(linked.AttachSource(folder.File("file-link.kvl").c_str(), 0, 0, nullptr));
+    EXPECT_EQ(full, linked.ContainerPath());
+}
+
 TEST(DulSubFileTest, MisuseRaisesTheCausesOfTheFileClass)
 {
     TempFolder folder;

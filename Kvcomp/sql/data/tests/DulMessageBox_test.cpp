@@ -95,8 +95,9 @@ TEST(DulMessageBox, InSilentModeCollectsTheTextAndAnswersByItsButtons)
         silent->SetSilentMode(FALSE);
         ASSERT_EQ(silent->NumberOfMessages(), c.asked ? 2 : 1) << "type " << c.type;
         EXPECT_STREQ(silent->GetMessageAt(0), "Replace it?");
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(std::string(silent->GetMessageAt(1)), unexpected);
+        }
     }
     EXPECT_TRUE(g_shown.text.empty()) << "nothing is shown in silent mode";
     silent->ClearMessages();

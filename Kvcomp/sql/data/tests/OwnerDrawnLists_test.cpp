@@ -377,8 +377,9 @@ TEST_F(OwnerDrawnLists, ADraggedEntryMovesAndTheWindowIsTold)
         Drag(*list, c.from, c.to);
         EXPECT_EQ(parent.moves, c.reported) << c.from << " onto " << c.to;
         EXPECT_EQ(Texts(*list), c.order);
-        if (!c.reported.empty())
+        if (!c.reported.empty()) {
             EXPECT_EQ(list->currentRow(), c.reported[0].second);
+        }
     }
     Parent parent;
     auto* still = new DulOwnerDrawListBox(&parent);

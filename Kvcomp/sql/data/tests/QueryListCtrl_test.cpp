@@ -151,8 +151,9 @@ TEST_F(QueryList, ADropWithinAMovableListReportsTheMove)
         const auto data = DragOf(*six.list, c.from);
         ASSERT_TRUE(Enter(*six.list, *data, six.At(c.from)));
         Move(*six.list, *data, six.At(c.onto));
-        if (c.onto < 6)
+        if (c.onto < 6) {
             EXPECT_EQ(six.list->DropHighlight(), c.onto);
+        }
         EXPECT_EQ(Drop(*six.list, *data, six.At(c.onto)), !c.reported.empty());
         EXPECT_EQ(six.page.moves, c.reported) << c.from << " onto " << c.onto;
         EXPECT_EQ(six.Names(), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"})) << "the page moves it";
@@ -257,8 +258,9 @@ TEST_F(QueryList, HeadingClicksSortByTheFlagsWithTheirArrows)
         emit header->sectionClicked(0);
         EXPECT_EQ(seven.Names(), click.order);
         EXPECT_EQ(header->isSortIndicatorShown(), click.arrow);
-        if (click.arrow)
+        if (click.arrow) {
             EXPECT_EQ(header->sortIndicatorOrder(), click.direction);
+        }
     }
     // Flags 6: ascending and descending by turns; the Data Source page's
     // default row first in both.

@@ -86,8 +86,9 @@ TEST_F(Manager, ANameLongerThanTheOdbcMinimumIsListedWhole)
     for (int i = 0; i < m_manager->NumberOfDataSources(); ++i) {
         CString name;
         m_manager->NameOfDataSource(i, name);
-        if (name.Left(32) == CString(longName.substr(0, 32).c_str()))
+        if (name.Left(32) == CString(longName.substr(0, 32).c_str())) {
             EXPECT_EQ(name, CString(longName.c_str()));
+        }
     }
     EngineTest::RemoveDataSource(longName);
     EngineTest::RemoveDataSource("Engine After Long");

@@ -88,10 +88,12 @@ TEST_F(HardValues, CsvKeepsEveryCellWithAndWithoutMasks)
     Grid masks = Masked(masked);
     Grid cells = Cells(fData);
     for (size_t r = 0; r < cells.size(); ++r) {
-        if (cells[r][0] == "23:59:59")
+        if (cells[r][0] == "23:59:59") {
             EXPECT_EQ(masks[r][0], "11:59:59 PM") << r;
-        if (cells[r][1] == "1e+300")
+        }
+        if (cells[r][1] == "1e+300") {
             EXPECT_EQ(masks[r][1].size(), 404u) << r << ": 301 digits, 100 separators and the decimals";
+        }
     }
 }
 

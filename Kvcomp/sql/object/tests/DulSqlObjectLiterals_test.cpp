@@ -260,8 +260,9 @@ TEST_F(Literals, AWalkOutsideLiteralsMeetsWhatFindReferenceMeetsThere)
                     if (!insideLiteral(node))
                         expected.push_back(node);
                 EXPECT_EQ(found, expected);
-                if (start == object->GetParse() && (kind == DulGrammar::Literal || kind == DulGrammar::ColumnRef))
+                if (start == object->GetParse() && (kind == DulGrammar::Literal || kind == DulGrammar::ColumnRef)) {
                     EXPECT_FALSE(expected.empty());
+                }
             }
         }
     }

@@ -185,8 +185,9 @@ TEST_F(JoinTest, AJoinWithoutTakenColumnsFillsNothingAndArchivesEmptyColumns)
         SCOPED_TRACE(c.comparison);
         const DulPredicate predicate(c.comparison, ConjunctionAnd, 0);
         DulJoin join(predicate.GetParse(), &From());
-        if (c.validate)
+        if (c.validate) {
             ASSERT_TRUE(join.Validate(&From())->HasError());
+        }
         CString before, after;
         join.GetPredicateSystemText(before);
         join.FillResultColumn();

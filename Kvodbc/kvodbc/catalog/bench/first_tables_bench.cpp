@@ -3,9 +3,10 @@
 // 20 tables once, KVODBC on the host stand-in beside psqlODBC on a private
 // PostgreSQL (skipped with a message when the server cannot start). A cold
 // client finds no stored catalog list, a warm one the list an earlier client
-// left in the cache folder. An iteration's time is the client's SQLTables
-// call with the fetch of its rows; the counter connect_ms is what the client
-// took before it (the driver's loading and the connect). The ratios end the run.
+// left in the cache folder while another program of the user runs the
+// driver. An iteration's time is the client's SQLTables call with the fetch
+// of its rows; the counter connect_ms is what the client took before it (the
+// driver's loading and the connect). The ratios end the run.
 #include "bench_sources.h"
 #include "bench_times.h"
 
@@ -170,7 +171,17 @@ void FirstTables(benchmark::State& state, const char* name, bool cold)
         state.SkipWithError(side.skipped.c_str());
         return;
     }
-    // A warm client finds the list an earlier one stored.
+    // A warm client finds the list an earlier one stored. The first driver
+    // instance of the user deletes the container at connect, so this process
+    // keeps a connection of its own open meanwhile, as a program already
+    // running would; else each client would start cold whenever no other
+    // program of the user had the driver loaded.
+    kvtest::BenchHandles running;
+    std::string error;
+    if (!cold && !kvtest::Connect(side.dsn, side.user, side.password, running, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     if (!cold && StartClient(side).rows != kTables) {
         state.SkipWithError("the first client listed other rows");
         return;

@@ -375,6 +375,33 @@ TEST_F(CatalogCacheTest, ProcessKilledWhileStoringLeavesTheOlderResult)
     EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"KEPT"}));
 }
 
+// A process killed right after the host confirmed its stored list (its new
+// time written, the container still attached) leaves nothing served unasked:
+// the next call asks the host again and returns the host's rows.
+TEST_F(CatalogCacheTest, ProcessKilledAfterAConfirmLeavesTheListToBeAskedAgain)
+{
+    ScriptedServer first(kColumnsResultColumns, {ColumnRow("L", "T", "OLD", "", "", "TOKEN1")});
+    Columns(first, "L", "T", "%").reset();
+
+    ProcessSignal confirmed;
+    const pid_t child = RunInChild([&] {
+        ScriptedServer confirming(kColumnsResultColumns, {});
+        confirming.confirms_ = true;
+        auto cache = Columns(confirming, "L", "T", "%");
+        confirmed.Post();
+        pause(); // killed here, still attached
+        return true;
+    });
+    ASSERT_TRUE(confirmed.Wait());
+    kill(child, SIGKILL);
+    WaitForChild(child);
+
+    ScriptedServer again(kColumnsResultColumns, {ColumnRow("L", "T", "NEW", "", "", "TOKEN2")});
+    auto cache = Columns(again, "L", "T", "%");
+    EXPECT_EQ(again.calls.size(), 1u);
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"NEW"}));
+}
+
 TEST_F(CatalogCacheTest, ResultLargerThanTheContainerFailsTheFillAndIsNotKept)
 {
     // Rows of text that does not compress, far past a container of 1 MB.

@@ -125,8 +125,9 @@ TEST_F(Commands, ANewFolderTakesItsNameAndMetadataFromTheSheet)
             });
             Command(dialog, KvQueryFileDialog::ID_NEW_FOLDER);
         }});
-        if (std::string(c.title) != "..")
+        if (std::string(c.title) != "..") {
             EXPECT_EQ(c.made, std::filesystem::is_directory(Files() + "/Reports/" + c.title)) << c.title;
+        }
         EXPECT_EQ(c.made, Index().find("/Reports/" + std::string(c.title) + "/\t") != std::string::npos) << Index();
         EXPECT_EQ(c.made ? 0 : 1, boxes.size()) << c.title;
     }

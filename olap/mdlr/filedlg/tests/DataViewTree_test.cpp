@@ -169,8 +169,9 @@ TEST_F(DataViewTree, AWalkOrReloadAskedWhileAWalkWaitsForTheHostWaitsItsTurn)
         EXPECT_TRUE(nested.Ran()) << reload;
         EXPECT_EQ("V1", Selected()) << reload;
         // The put-off reload comes once the walk ended: the root selected again.
-        if (reload)
+        if (reload) {
             ASSERT_TRUE(pvxtest::ProcessUntil([this] { return Selected() == "ODBC Data Sources"; }));
+        }
         EXPECT_EQ(Names{kDsn}, Children(m_tree->RootIndex())) << reload;
     }
 }

@@ -86,8 +86,9 @@ TEST(LzPacker, BlocksAreCodedAsTheFormatSays)
     };
     for (const Case& c : cases) {
         const std::string block = PackBlock(c.input);
-        if (c.block != nullptr)
+        if (c.block != nullptr) {
             EXPECT_EQ(Hex(Bytes(c.block)), Hex(block)) << c.name;
+        }
         std::vector<uint8_t> plain(pvapi::kLzBlockSize);
         const long n = pvapi::UnpackBlock(reinterpret_cast<const uint8_t*>(block.data()), block.size(), plain.data());
         EXPECT_EQ(c.input, std::string(reinterpret_cast<const char*>(plain.data()), n < 0 ? 0 : n)) << c.name;

@@ -108,6 +108,8 @@ private:
     void CheckOpen() const;
     static constexpr int hFileNull = -1;
     void SyncFile();
+    // Syncs an unclean mark not yet synced; every write to the file but the mark's comes after it.
+    void SyncPendingMark();
     void Encrypt(const char* from, char* to, unsigned count) const;
 
     // Shared records of the attached container.

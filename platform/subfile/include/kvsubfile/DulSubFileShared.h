@@ -14,6 +14,7 @@ struct DulSubFileSource {
     std::uint32_t header;     // DulSubFileHeader
     std::uint32_t buffers;    // first DulSubFilePage of the attached objects
     std::uint32_t chainCuts;  // counts frees of pages, which may break a chain an object has walked
+    std::uint32_t markUnsynced; // 1: the unclean mark is written, its sync waits for the next write
 };
 
 // One process that has the container file open. Its id and start time name
