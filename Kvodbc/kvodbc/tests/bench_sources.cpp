@@ -19,7 +19,8 @@ BenchSources::BenchSources(std::string pattern, bool withPostgres, bool privateC
         setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
     }
     host_ = std::make_unique<HostProcess>(ProgramFolder() + "kvhost",
-                                          std::vector<std::string>{"--user", std::string(kUser) + ":" + kPassword});
+                                          std::vector<std::string>{"--user", std::string(kUser) + ":" + kPassword},
+                                          HostProcess::Session::own);
     if (withPostgres)
         postgres_ = std::make_unique<PrivatePostgres>(folder_);
 }

@@ -38,7 +38,7 @@ uint16_t ReadListeningPort(int fd)
 
 } // namespace
 
-HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& args)
+HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& args, Session session)
 {
     if (access(program.c_str(), X_OK) != 0)
         return;
@@ -48,7 +48,7 @@ HostProcess::HostProcess(const std::string& program, const std::vector<std::stri
     folder_ = pattern;
     std::vector<std::string> all = {program, "--data", folder_};
     all.insert(all.end(), args.begin(), args.end());
-    Spawn(program, std::move(all));
+    Spawn(program, std::move(all), session);
 }
 
 namespace {
@@ -73,7 +73,7 @@ std::string TakeUsers(std::vector<std::string>& args)
 
 } // namespace
 
-void HostProcess::Spawn(const std::string& program, std::vector<std::string> args)
+void HostProcess::Spawn(const std::string& program, std::vector<std::string> args, Session session)
 {
     const std::string users = TakeUsers(args);
     std::vector<char*> argv;
@@ -91,8 +91,13 @@ void HostProcess::Spawn(const std::string& program, std::vector<std::string> arg
     posix_spawn_file_actions_addclose(&actions, in[1]);
     // An orphaned stand-in must not hold the test runner's output open.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (session == Session::own)
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ) != 0)
         pid_ = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(in[0]);

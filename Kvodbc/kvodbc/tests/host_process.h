@@ -29,9 +29,17 @@ bool RegisterHostDsn(const std::string& sourceDir, const std::string& folder, co
 
 class HostProcess {
 public:
+    // Where the stand-in runs: in this process's session, so that a test
+    // runner's signals reach it, or in a session of its own, as a server's
+    // start script puts a daemon. The scheduler shares the processor among
+    // sessions first, so a benchmark beside PostgreSQL (whose server and
+    // every backend run in sessions of their own) starts it apart.
+    enum class Session { shared, own };
+
     // Runs program with "--data FOLDER" and then args; port() is 0 when it
     // could not be started or named no port.
-    HostProcess(const std::string& program, const std::vector<std::string>& args);
+    HostProcess(const std::string& program, const std::vector<std::string>& args,
+                Session session = Session::shared);
     ~HostProcess();
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
@@ -44,7 +52,7 @@ public:
     void Kill();
 
 private:
-    void Spawn(const std::string& program, std::vector<std::string> args);
+    void Spawn(const std::string& program, std::vector<std::string> args, Session session);
 
     pid_t pid_ = -1;
     uint16_t port_ = 0;

@@ -271,6 +271,12 @@ bool SettingsFile::filesMayHaveChanged()
 
 std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::string& user)
 {
+    refresh(user);
+    return settings_;
+}
+
+void SettingsFile::refresh(const std::string& user)
+{
     bool changed = false;
     if (filesMayHaveChanged())
         for (FileStamp& file : files_)
@@ -285,7 +291,6 @@ std::shared_ptr<const CatalogSettings> SettingsFile::sharedForUser(const std::st
         settings_ = readSettings(folder_, user, stamp_);
         user_ = user;
     }
-    return settings_;
 }
 
 void SettingsFile::forgetUnread()

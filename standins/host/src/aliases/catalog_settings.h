@@ -103,7 +103,13 @@ private:
 class SettingsFile {
 public:
     explicit SettingsFile(std::string dataFolder);
-    const CatalogSettings& forUser(const std::string& user) { return *sharedForUser(user); }
+    // Every job of a user holds the same settings: this takes no count of
+    // holders, which all the user's jobs would change at every statement.
+    const CatalogSettings& forUser(const std::string& user)
+    {
+        refresh(user);
+        return *settings_;
+    }
     // The same, held by the caller: a later call that reads the files again
     // leaves it whole.
     std::shared_ptr<const CatalogSettings> sharedForUser(const std::string& user);
@@ -113,6 +119,7 @@ public:
 
 private:
     bool filesMayHaveChanged();
+    void refresh(const std::string& user);
 
     std::string folder_;
     FolderWatch* watch_;  // null: the files are looked at before every statement

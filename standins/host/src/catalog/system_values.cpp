@@ -6,7 +6,10 @@
 #include "profile_store.h"
 #include "statement_audit.h"
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <strings.h>
 
 namespace kvhost {
 
@@ -89,12 +92,18 @@ bool mayUseTable(const Job& job, const CatalogSettings& settings, const std::str
     return rights[3] == 'Y' && (!change || rights[2] == 'Y');
 }
 
+// Asked at every statement: the list's words are compared in place.
 bool hasAllObjects(const Job& job)
 {
-    std::istringstream list(upper(job.profile.specialAuthorities));
-    for (std::string authority; list >> authority;)
-        if (authority == "*ALLOBJ")
+    constexpr const char* kSpace = " \t\n\v\f\r";
+    constexpr std::string_view kAllObjects = "*ALLOBJ";
+    const std::string& list = job.profile.specialAuthorities;
+    for (size_t at = list.find_first_not_of(kSpace); at != std::string::npos;) {
+        const size_t end = std::min(list.find_first_of(kSpace, at), list.size());
+        if (end - at == kAllObjects.size() && ::strncasecmp(list.data() + at, kAllObjects.data(), end - at) == 0)
             return true;
+        at = list.find_first_not_of(kSpace, end);
+    }
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "kept_read_locks.h"
 
+#include "spinning_lock.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -120,8 +122,10 @@ private:
     int lockFor(FileLocks& file, int fd, int command, struct flock* lock, Range range);
     void letGo(FileLocks& file);
 
-    std::mutex mutex_;
-    std::condition_variable keptOne_;
+    // Taken by every lock call, look and close of SQLite's, from every job:
+    // held for a map look-up or two, so a waiter spins rather than sleeps.
+    SpinningLock mutex_;
+    std::condition_variable_any keptOne_;
     bool waitingForKept_ = false;  // the idle watch sleeps until a lock is kept
     std::unordered_map<int, FileKey> keys_;
     std::map<FileKey, FileLocks> files_;

@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace kvhost {
 
 namespace {
@@ -17,10 +20,18 @@ namespace {
 const char kCreate[] = "CREATE TEMP TABLE IF NOT EXISTS SYSTABLES (SYSTEM_TABLE_NAME VARCHAR(10), "
                        "SYSTEM_TABLE_SCHEMA VARCHAR(10), TABLE_TYPE CHAR(1), TABLE_TEXT VARCHAR(50))";
 
-bool NamesSystemTables(const std::string& sql)
+// Asked at every statement, so the text is searched in any case in place.
+size_t findSystemTables(const std::string& text, size_t from)
 {
-    const std::string text = upper(sql);
-    for (size_t at = text.find("SYSTABLES"); at != std::string::npos; at = text.find("SYSTABLES", at + 1)) {
+    constexpr std::string_view kName = "SYSTABLES";
+    const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), kName.begin(),
+                                   kName.end(), [](char c, char name) { return c == name || c == name - 'A' + 'a'; });
+    return found == text.end() ? std::string::npos : static_cast<size_t>(found - text.begin());
+}
+
+bool NamesSystemTables(const std::string& text)
+{
+    for (size_t at = findSystemTables(text, 0); at != std::string::npos; at = findSystemTables(text, at + 1)) {
         const bool startsWord = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
                                              text[at - 1] == '_' || text[at - 1] == '.' || text[at - 1] == '/');
         const size_t end = at + 9;

@@ -36,9 +36,11 @@ std::string TablePrivileges::creator(const std::string& library, const std::stri
 
 int TablePrivileges::held(const std::string& user, const std::string& library, const std::string& table) const
 {
-    const std::string who = upper(trimRight(user));
     const std::map<std::string, GrantedPrivileges>* granted = grants(library, table);
-    if (!granted || who == creator(library, table))
+    if (!granted)
+        return kAllTablePrivileges;
+    const std::string who = upper(trimRight(user));
+    if (who == creator(library, table))
         return kAllTablePrivileges;
     const auto own = granted->find(who), all = granted->find(kPublicGrantee);
     return (own == granted->end() ? 0 : own->second.privileges) |
@@ -48,6 +50,9 @@ int TablePrivileges::held(const std::string& user, const std::string& library, c
 const std::map<std::string, GrantedPrivileges>* TablePrivileges::grants(const std::string& library,
                                                                         const std::string& table) const
 {
+    // A table nobody granted on is the common case: it costs no names built.
+    if (grants_.empty())
+        return nullptr;
     const auto found = grants_.find({upper(library), upper(table)});
     return found == grants_.end() ? nullptr : &found->second;
 }

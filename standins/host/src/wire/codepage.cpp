@@ -176,10 +176,13 @@ std::string trimRight(const std::string& s)
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
+// As std::toupper in the C locale, the only one the stand-in runs in, with
+// no call a character: every statement upper-cases a few names.
 std::string upper(std::string s)
 {
     for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
