@@ -119,7 +119,7 @@ std::vector<std::string> PromptDefaults(DbqHandle doc)
     std::vector<std::string> values;
     DBQHANDLE list = 0;
     DbqGetItemList(doc, kWhere, &list);
-    for (int32_t i = 0; i < DbqGetPromptCount(doc); ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(DbqGetPromptCount(doc)); ++i) {
         DbqPrompt prompt{};
         if (DbqGetPromptAt(list, i, &prompt) < 0)
             continue;

@@ -85,7 +85,7 @@ TEST_F(HostileRows, AreWrittenEscapedOrEndInAClearErrorEntry)
     const std::vector<std::string> messages = LogMessages(ReadFile(Isv("KVMDIP.LOG")));
     std::vector<std::string> problems;
     for (const std::string& message : messages)
-        if (message.find("decipher") != std::string::npos || message.rfind("6145", 0) == 0 && message[4] <= '2')
+        if (message.find("decipher") != std::string::npos || (message.rfind("6145", 0) == 0 && message[4] <= '2'))
             problems.push_back(message.substr(0, 53));
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "A stored password (SRC_PWD) does not decipher: \xC3\xA9\xC3\xA9\xC3\xA9",
