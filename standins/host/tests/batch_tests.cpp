@@ -1,11 +1,11 @@
 // Batch jobs, host objects, job status and the record of procedure calls,
 // against kvhost as a process: jobs held at every state by the test's gate,
 // results in the result space and in files, failures in states 20 to 30.
-#include "host_client.h"
+#include "data_file.h"
 #include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <optional>
 #include <thread>
@@ -14,30 +14,16 @@ using namespace kvhost_test;
 
 namespace {
 
-using Args = std::vector<std::optional<std::string>>;
+using Args = CallArgs;
 
 class HostBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
         host.emplace(data.path());
-        c.emplace(host->port());
-        c->exchange(request(15, next++, initializeBody("tester")));
+        client.emplace(host->port(), "tester");
     }
-    // A call with unnamed arguments, as the driver sends an "sp_name a, b" text.
-    std::vector<Item> call(const std::string& name, const Args& args)
-    {
-        Body b;
-        b.text("").text("").text(name).u16(1).u16(static_cast<uint16_t>(args.size()));
-        for (const auto& value : args) {
-            b.text("").u16(value ? 0 : 0xFFFF);
-            if (value)
-                b.text(*value);
-            else
-                b.u16(0);
-        }
-        return c->exchange(request(12, next++, b.bytes));
-    }
+    std::vector<Item> call(const std::string& name, const Args& args) { return client->call(name, args); }
     Rows rows(const std::string& name, const Args& args) { return resultRows(call(name, args)); }
     std::string submitToSpace(const std::string& select)
     {
@@ -73,24 +59,11 @@ protected:
             row = status(handle);
         return row;
     }
-    int64_t count(const std::string& table)
-    {
-        sqlite3* db = nullptr;
-        int64_t n = -1;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_open((data.path() + "/KVDEMO.db").c_str(), &db) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            n = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return n;
-    }
+    int64_t count(const std::string& table) { return countRowsInFile(data.path() + "/KVDEMO.db", table); }
 
     TempFolder data;
     std::optional<HostProcess> host;
-    std::optional<RawConnection> c;
-    uint32_t next = 1;
+    std::optional<SignedOnClient> client;
 };
 
 } // namespace
@@ -178,40 +151,31 @@ TEST_F(HostBatch, AFailingOrEndedJobSaysHowItEnded)
 // Another user can neither see, step nor remove a job.
 TEST_F(HostBatch, AJobIsSeenOnlyByItsOwner)
 {
-    c.reset();
+    client.reset();
     host.reset();
     host.emplace(data.path(), std::vector<std::string>{"--user", "OTHER:SECRET"});
-    c.emplace(host->port());
-    c->exchange(request(15, next++, initializeBody("tester")));
+    client.emplace(host->port(), "tester");
     const std::string handle = submitToSpace("SELECT 1 FROM KVDEMO.CUSTOMERS");
     ASSERT_FALSE(finished(handle).empty());
-    c.emplace(host->port());
-    c->exchange(request(15, next++, initializeBody("other")));
+    client.emplace(host->port(), "other");
     EXPECT_TRUE(status(handle).empty());
     EXPECT_EQ(rows("SP_BATCH_STEP", {handle}).at(0).at(0), "0");
     call("SP_BATCH_REMOVE", {handle});
-    c.emplace(host->port());
-    c->exchange(request(15, next++, initializeBody("tester")));
+    client.emplace(host->port(), "tester");
     EXPECT_EQ(status(handle).at(2), "15");
 }
 
 TEST_F(HostBatch, QueryObjectsAreListedAndDescribedForTheirImport)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data.path() + "/query_objects.sqlite").c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE query_objects (library, name, type, subtype, text, sql_text, messages, "
-                           "changed, authority);"
-                           "INSERT INTO query_objects VALUES "
-                           "('KVDEMO', 'PAYROLL', '*QMQRY', 'SQL', 'Pay', 'SELECT * FROM KVDEMO.CUSTOMERS', NULL, "
-                           "'2026-01-02-03.04.05', NULL),"
-                           "('KVDEMO', 'PAYDEF', '*QRYDFN', NULL, 'Definition', 'SELECT CUSTNO FROM KVDEMO.CUSTOMERS', "
-                           "'Hello' || char(10) || 'Bye', NULL, '*PUBLIC'),"
-                           "('KVDEMO', 'SECRET', '*QMQRY', NULL, NULL, 'SELECT 1', NULL, NULL, 'OTHER');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    runSqlOnFile(data.path() + "/query_objects.sqlite",
+                 "CREATE TABLE query_objects (library, name, type, subtype, text, sql_text, messages, changed, "
+                 "authority);"
+                 "INSERT INTO query_objects VALUES "
+                 "('KVDEMO', 'PAYROLL', '*QMQRY', 'SQL', 'Pay', 'SELECT * FROM KVDEMO.CUSTOMERS', NULL, "
+                 "'2026-01-02-03.04.05', NULL),"
+                 "('KVDEMO', 'PAYDEF', '*QRYDFN', NULL, 'Definition', 'SELECT CUSTNO FROM KVDEMO.CUSTOMERS', "
+                 "'Hello' || char(10) || 'Bye', NULL, '*PUBLIC'),"
+                 "('KVDEMO', 'SECRET', '*QMQRY', NULL, NULL, 'SELECT 1', NULL, NULL, 'OTHER');");
     const struct {
         Args args;
         std::vector<std::string> names;

@@ -1,11 +1,11 @@
 // The host's value lists (SP_COLUMN_VALUES) against kvhost as a process:
 // the rows kept for a column in the order written, found by system or long
 // names, and the host's refusals of what the user may not see.
-#include "host_client.h"
+#include "data_file.h"
 #include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <optional>
 
@@ -13,15 +13,14 @@ using namespace kvhost_test;
 
 namespace {
 
-using Args = std::vector<std::optional<std::string>>;
+using Args = CallArgs;
 
 class HostColumnValues : public ::testing::Test {
 protected:
     void SetUp() override
     {
         host.emplace(data.path());
-        c.emplace(host->port());
-        c->exchange(request(15, next++, initializeBody("tester")));
+        client.emplace(host->port(), "tester");
         write("object_settings.sqlite",
               "CREATE TABLE object_settings (user_name, library, object, column_name, long_name, row_condition, "
               "may_update, visible, may_join, may_distinct);"
@@ -34,33 +33,12 @@ protected:
               "('KVDEMO', 'CUSTOMERS', 'CITY', 'Bergen', NULL, 'West'), "
               "('KVDEMO', 'CUSTOMERS', 'CUSTNO', '1', NULL, NULL), ('KVDEMO', 'ITEMS', 'ITEMNO', '7', NULL, NULL);");
     }
-    void write(const char* file, const char* sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((data.path() + "/" + file).c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
-    // A call with unnamed arguments, as the driver sends an "sp_name a, b" text.
-    std::vector<Item> call(const Args& args)
-    {
-        Body b;
-        b.text("").text("").text("SP_COLUMN_VALUES").u16(1).u16(static_cast<uint16_t>(args.size()));
-        for (const auto& value : args) {
-            b.text("").u16(value ? 0 : 0xFFFF);
-            if (value)
-                b.text(*value);
-            else
-                b.u16(0);
-        }
-        return c->exchange(request(12, next++, b.bytes));
-    }
+    void write(const char* file, const char* sql) { runSqlOnFile(data.path() + "/" + file, sql); }
+    std::vector<Item> call(const Args& args) { return client->call("SP_COLUMN_VALUES", args); }
 
     TempFolder data;
     std::optional<HostProcess> host;
-    std::optional<RawConnection> c;
-    uint32_t next = 1;
+    std::optional<SignedOnClient> client;
 };
 
 } // namespace

@@ -3,10 +3,10 @@
 // excluded. Every way round them (views, a client's parse tree, conflict
 // clauses, a schema changed under a prepared statement, procedures) is
 // restricted or refused, and what needs more than the user has is refused.
-#include "host_client.h"
 #include "kvo_texts.h"
 #include "plain_user_cases.h"
 #include "reply_rows.h"
+#include "signed_on_client.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,7 +18,7 @@ using namespace kvhost_test;
 
 namespace plainuser {
 
-using Args = std::vector<std::optional<std::string>>;
+using Args = CallArgs;
 const std::optional<std::string> kNull;
 
 // The first column of a query over the library SEC as its own file holds it
@@ -41,27 +41,12 @@ std::string secFileRows(const std::string& folder, const std::string& sql)
     return out;
 }
 
-class User {
+class User : public SignedOnClient {
 public:
-    User(uint16_t port, const std::string& user) : c(port)
+    User(uint16_t port, const std::string& user) : SignedOnClient(port, user, "secret")
     {
-        std::vector<Item> items = c.exchange(request(15, next++, initializeBody(user, "secret")));
-        signedOn = find(items, 0x0404) != nullptr;
-        if (!signedOn) ADD_FAILURE() << user << " " << firstHostMessageId(items) << " " << items.size();
-    }
-    std::vector<Item> send(uint16_t kind, const Body& body) { return c.exchange(request(kind, next++, body.bytes)); }
-    std::vector<Item> call(const std::string& name, const Args& args)
-    {
-        Body b;
-        b.text("").text("").text(name).u16(1).u16(static_cast<uint16_t>(args.size()));
-        for (const auto& value : args) {
-            b.text("").u16(value ? 0 : 0xFFFF);
-            if (value)
-                b.text(*value);
-            else
-                b.u16(0);
-        }
-        return send(12, b);
+        signedOn = find(signOnReply, 0x0404) != nullptr;
+        if (!signedOn) ADD_FAILURE() << user << " " << firstHostMessageId(signOnReply) << " " << signOnReply.size();
     }
     int32_t code(const std::vector<Item>& items) { return sqlEntries(items.back()).at(0).sqlcode; }
     // Prepares and runs a statement without result rows: "SQLnnnn" when
@@ -103,7 +88,6 @@ public:
         const std::string refused = prepare(sql, tree);
         return refused.empty() ? open() : refused;
     }
-    std::string command(const std::string& text) { return firstHostMessageId(send(18, Body().text(text))); }
     static std::vector<uint8_t> treeOfNone() { return Body().u16(0).u16(2).bytes; }
 
     // One step of the shared table: its outcome in the table's words.
@@ -141,8 +125,6 @@ public:
         return stats.empty() ? "no rows" : stats[0].at(10);
     }
 
-    RawConnection c;
-    uint32_t next = 1;
     bool signedOn = false;
     std::string lastText;  // the text of the last statement's SQL message
 };
