@@ -113,7 +113,7 @@ void TestResultsPage::ShowResult(const EssbaseResultSet& result)
         auto* item = new QTreeWidgetItem;
         for (int column = 0; column < columns; ++column) {
             item->setText(column, CellShown(result, row, column));
-            item->setTextAlignment(column, heading->textAlignment(column));
+            item->setTextAlignment(column, Qt::Alignment(heading->textAlignment(column)));
             widen(column, item->text(column));
         }
         items << item;
