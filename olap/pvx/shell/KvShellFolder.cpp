@@ -78,7 +78,7 @@ bool KvShellFolder::GetDisplayNameOf(const ITEMIDLIST* pidl, unsigned flags, std
 
 unsigned KvShellFolder::GetAttributesOf(const ITEMIDLIST* pidl) const
 {
-    return IsDirectory(PathOf(pidl)) ? SFGAO_FOLDER : 0;
+    return IsDirectory(PathOf(pidl)) ? unsigned(SFGAO_FOLDER) : 0u;
 }
 
 int32_t KvShellFolder::CompareIDs(const ITEMIDLIST* first, const ITEMIDLIST* second) const

@@ -112,7 +112,7 @@ TEST(Decoder, RepliesShortOfTheirClaimsFailWithOutputsUntouched)
         {"reply cut inside a field", full.substr(0, full.size() - 1)},
         {"field length past the reply", full.substr(0, 24) + Word(5000) + full.substr(28)},
         {"rows above the items", Reply({Record(1000, {"2\x1D" "6\x1D" + kRow})})},
-        {"five columns", Reply({Record(1000, {"1\x1D" "5\x1D" "a\x1Db\x1D" "c\x1D" "1\x1D" "3"})})},
+        {"five columns", Reply({Record(1000, {"1\x1D" "5\x1D" "a\x1D" "b\x1D" "c\x1D" "1\x1D" "3"})})},
         {"a row count not decimal", Reply({Record(1000, {"1x\x1D" "6\x1D" + kRow})})},
         {"a later field that lies", Reply({Record(1000, {"1\x1D" "6\x1D" + kRow, "9\x1D" "6"})})},
         {"an unknown record code", Reply({listing, Record(9999, {})})},
