@@ -84,6 +84,7 @@ int main(int argc, char** argv)
         for (const char* side : {"KVODBC", "PostgreSQL"})
             benchmark::RegisterBenchmark((std::string("BM_Clients/") + side).c_str(), BM_Clients, side)
                 ->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime()->Threads(clients);
+
     // Both servers and their tables are made before any client thread runs.
     KeyTables::Get();
     RatesReporter reporter;
