@@ -74,14 +74,17 @@ private:
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Clients, KVODBC, "KVODBC")
-    ->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime()->Threads(1)->Threads(4)->Threads(16);
-BENCHMARK_CAPTURE(BM_Clients, PostgreSQL, "PostgreSQL")
-    ->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime()->Threads(1)->Threads(4)->Threads(16);
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Both sides of a count run one right after the other: on a shared
+    // machine the load changes within the minute a whole side takes, and a
+    // ratio of runs that far apart measures the change as much as the sides.
+    for (int clients : {1, 4, 16})
+        for (const char* side : {"KVODBC", "PostgreSQL"})
+            benchmark::RegisterBenchmark((std::string("BM_Clients/") + side).c_str(), BM_Clients, side)
+                ->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime()->Threads(clients);
+
     // Both servers and their tables are made before any client thread runs.
     KeyTables::Get();
     RatesReporter reporter;
