@@ -465,6 +465,34 @@ TEST(YRecordTest, ReadRowsStopsWhereAskedAndFollowsChanges)
     EXPECT_FALSE(reader->BlockError());
 }
 
+// An integer read in place follows a change of its scale or its flags
+// made while on a row, on that row and the rows after it.
+TEST(YRecordTest, IntegersReadInPlaceFollowChangesToTheirField)
+{
+    struct Case {
+        const char* what;
+        void (*change)(YField&);
+        int32_t (*expected)(int32_t stored);
+    } cases[] = {
+        {"a scale", [](YField& f) { static_cast<YLong&>(f).SetPrecision(10, 1); },
+         [](int32_t stored) { return stored / 10; }},
+        {"PC byte order", [](YField& f) { f.SetFlags(f.Flags() | kIntelOrder); },
+         [](int32_t stored) { return int32_t(__builtin_bswap32(uint32_t(stored))); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<YRecord> reader = NumberedReader(false);
+        const Bytes rows = NumberedRows(1230, 3, false);
+        reader->SetRowBlock(rows.data(), int32_t(rows.size()));
+        ASSERT_EQ(reader->CountAndCheckRows(int32_t(rows.size())), YRecord::RowCheck::Sound) << c.what;
+        ASSERT_TRUE(reader->NextRow());
+        EXPECT_EQ(reader->Field(1)->GetLong(), 1230) << c.what;
+        c.change(*reader->Field(1));
+        EXPECT_EQ(reader->Field(1)->GetLong(), c.expected(1230)) << c.what;
+        ASSERT_TRUE(reader->NextRow());
+        EXPECT_EQ(reader->Field(1)->GetLong(), c.expected(1231)) << c.what;
+    }
+}
+
 TEST(YRecordTest, LengthsThatBreakTheBlockAreErrors)
 {
     struct Case {
