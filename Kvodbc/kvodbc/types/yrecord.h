@@ -111,7 +111,8 @@ public:
     // Reads the rows left as NextRow does, calling visit() at each until it
     // returns false. Over a block of rows of one length the row's place is
     // kept here, in a register, rather than stepped in the record, where
-    // each row would wait on the store of the one before.
+    // each row waits on the store of the one before on a processor that
+    // does not hand a store on to the next load at once.
     template <class Visit> void ReadRows(Visit&& visit);
 
     uint32_t Status() const { return status_; }
