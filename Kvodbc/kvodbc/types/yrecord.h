@@ -225,6 +225,7 @@ private:
     // records copied from this one (a reply's further blocks). Kept here, not
     // per thread: a thread-local with a destructor pins the driver in memory.
     std::shared_ptr<const YRowScanPlan> scanPlan_;
+    std::vector<YRowByte> scanKinds_;
     size_t planSlots_ = 0;
     bool planValid_ = false;
     size_t fixedSlots_ = 0;     // leading slots without a length word
