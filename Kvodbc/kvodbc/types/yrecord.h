@@ -221,9 +221,10 @@ private:
     // Field() look here instead of going through the array's checks.
     std::vector<YField*> fieldTable_;
     std::vector<RowSlot> rowPlan_;
-    // The one-pass check's lanes for the last fixed layout, shared with the
-    // records copied from this one (a reply's further blocks). Kept here, not
-    // per thread: a thread-local with a destructor pins the driver in memory.
+    // The one-pass check's lanes for the last fixed layout, serving every
+    // block the record holds and shared with the records copied from it.
+    // Kept here, not per thread: a thread-local with a destructor pins the
+    // driver in memory.
     std::shared_ptr<const YRowScanPlan> scanPlan_;
     std::vector<YRowByte> scanKinds_;
     size_t planSlots_ = 0;
