@@ -167,24 +167,23 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         FailItem();
         return 0;
     }
-    YRecord* fresh = nullptr;
-    if (status_ & kRowsInRecord) {
-        // Further row items go into a copy of the record.
-        fresh = new (std::nothrow) YRecord(std::max<int16_t>(target->FieldCount(), 1));
-        if (!fresh || !fresh->CopyLayout(*target)) {
-            delete fresh;
-            PostOutOfMemory(22);
-            return remaining;
-        }
-        target = fresh;
-    }
+    // Further row items are held in the record after the rows it has, to
+    // be read on from them with the same fields.
+    const bool further = (status_ & kRowsInRecord) != 0;
+    if (further)
+        target->BeginFurtherBlock();
+    auto drop = [target, further] {
+        if (further)
+            target->EndFurtherBlock(false);
+    };
     YRecord::RowCheck check = YRecord::RowCheck::Broken;
+    uint8_t* area = nullptr;
     if (itemKind == kItemRows) {
         // The rows are read straight into the record's block.
         int32_t n = remaining;
-        uint8_t* area = target->RowBlockArea(n);
+        area = target->RowBlockArea(n);
         if (area && !ReadBytes(area, n, remaining)) {
-            delete fresh;
+            drop();
             return 0;
         }
         if (area)
@@ -192,7 +191,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
     } else {
         uint8_t counts[4];
         if (!ReadBytes(counts, 4, remaining)) {
-            delete fresh;
+            drop();
             return 0;
         }
         int32_t rowCount = Be16(counts);
@@ -200,16 +199,16 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         // Computed wide: 0x7FFF rows of 0xFFFF indicators would wrap a 32-bit count.
         int64_t indicators = int64_t(rowCount) * perRow * 2;
         if (rowCount > 0x7FFF || indicators > remaining) {
-            delete fresh;
+            drop();
             FailItem();
             return 0;
         }
         std::vector<uint8_t> nulls(static_cast<size_t>(indicators) + 1);
         ReadBytes(nulls.data(), static_cast<int32_t>(indicators), remaining);
         int32_t n = remaining;
-        uint8_t* area = target->RowBlockArea(n);
+        area = target->RowBlockArea(n);
         if (area && !ReadBytes(area, n, remaining)) {
-            delete fresh;
+            drop();
             return 0;
         }
         if (area && target->SetNullArea(nulls.data(), static_cast<int32_t>(indicators))) {
@@ -217,25 +216,28 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             check = target->CheckRows(perRow);
         }
     }
+    if (further && !area) {
+        // No room for a further block: it is left unread, as before.
+        drop();
+        PostOutOfMemory(22);
+        return remaining;
+    }
     if (check == YRecord::RowCheck::Broken) {
         // Rows whose lengths do not add up: the reply cannot be trusted.
-        delete fresh;
+        drop();
         comm_->FailLink(FormatCommText(16565, {}));
         return 0;
     }
     if (check == YRecord::RowCheck::Unsound) {
         // Read, such a value would be some other value or a null.
         target->StartRows(0);
-        delete fresh;
+        drop();
         comm_->FailLink(FormatCommText(16574, {}));
         return 0;
     }
-    if (fresh) {
-        YList* list = RecordList();
-        if (!list || !list->Add(fresh)) {
-            delete fresh;
+    if (further) {
+        if (!target->EndFurtherBlock(true))
             PostOutOfMemory(22);
-        }
     } else if (target->RowCount() > 0) {
         status_ |= kRowsInRecord;
     } else {

@@ -50,7 +50,7 @@ RequestOutcome OutcomeOf(uint32_t status)
 
 void CollectRows(YRecord& record, std::vector<std::vector<std::string>>& rows)
 {
-    while (record.NextRow()) {
+    record.ReadRows([&] {
         std::vector<std::string> row;
         for (int16_t i = 1; i <= record.FieldCount(); ++i) {
             char text[1024];
@@ -61,7 +61,8 @@ void CollectRows(YRecord& record, std::vector<std::vector<std::string>>& rows)
             row.push_back(value);
         }
         rows.push_back(std::move(row));
-    }
+        return true;
+    });
 }
 
 } // namespace

@@ -58,9 +58,10 @@ SQLRETURN DeliverRow(YStmt& s)
     return truncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
-// The next record takes the current one's place. A further block of the
-// same result comes without column names and keeps the current ones; a
-// further result of a procedure brings its own.
+// The next record takes the current one's place. Further blocks of the
+// same result are read on within the current record; a record that comes
+// without column names keeps the current ones, a further result of a
+// procedure brings its own.
 void PromoteFurtherResult(YStmt& s)
 {
     YRecord* next = s.furtherResults.front();
@@ -73,8 +74,9 @@ void PromoteFurtherResult(YStmt& s)
     s.currentResult = next;
 }
 
-// Moves to the next buffered row: in the current block, else in the further
-// records of the last reply. False when none is left.
+// Moves to the next buffered row: in the current record (its blocks one
+// after another), else in the further records of the last reply. False
+// when none is left.
 bool NextBufferedRow(YStmt& s)
 {
     if (!s.currentResult)
@@ -144,7 +146,7 @@ bool SendFetch(YStmt& s)
     return true;
 }
 
-// Further row items of the reply wait behind the current block.
+// Further records of the reply wait behind the current one.
 void TakeFurtherRecords(YStmt& s, YCmdResults& results)
 {
     YList* more = results.DetachRecords();

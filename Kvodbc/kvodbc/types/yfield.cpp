@@ -158,6 +158,7 @@ void YField::ReadInRow(YRowSource* source, int32_t data, int32_t indicator, int3
 {
     ReleaseOwnedArea();
     rowSource_ = source;
+    rowLong_ = wholeLong_ && (flags_ & (kIntelOrder | kUnsigned | kNullCapable)) == 0 && length == 4;
     rowData_ = data;
     rowIndicator_ = indicator;
     rowLength_ = length;
@@ -169,6 +170,7 @@ void YField::LeaveRowSlowly()
     length_ = RowLength();
     rowSource_->pending = rowSource_->onLeave;
     rowSource_ = nullptr;
+    rowLong_ = false;
 }
 
 void YField::SetSize(int32_t n)
@@ -607,6 +609,7 @@ YNumericField::YNumericField(int16_t precision, int16_t scale, uint32_t flags, i
 
 void YNumericField::SetPrecision(int16_t precision, int16_t scale)
 {
+    LeaveRow();
     precision_ = std::clamp<int16_t>(precision, 1, 31);
     scale_ = scale < 0 ? 0 : (scale >= precision_ ? precision_ : scale);
     wholeLong_ = wholeLong_ && scale_ == 0;

@@ -117,6 +117,10 @@ public:
     // without a call; every other field goes through LongValue.
     int32_t GetLong() const
     {
+        if (rowLong_) {
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(rowSource_->row) + rowData_;
+            return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        }
         const uint8_t* data = Area();
         if (wholeLong_ && (flags_ & (kIntelOrder | kUnsigned)) == 0 && data && !IsNull())
             return int32_t(uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3]);
@@ -213,7 +217,11 @@ public:
     uint32_t Flags() const { return flags_; }
     uint32_t TypeCode() const { return flags_ & kTypeCodeMask; }
     bool HasFlag(uint32_t flag) const { return (flags_ & flag) != 0; }
-    void SetFlags(uint32_t flags) { flags_ = flags; }
+    void SetFlags(uint32_t flags)
+    {
+        LeaveRow();
+        flags_ = flags;
+    }
     uint32_t Status() const { return status_; }
     void SetStatus(uint32_t status) { status_ = status; }
     void AddStatus(uint32_t bits) { status_ |= bits; }
@@ -316,6 +324,9 @@ protected:
     // While reading in place: the row, and the data's and the null
     // indicator's offsets in it and the data's length.
     YRowSource* rowSource_ = nullptr;
+    // Reading in place a whole integer that cannot be null: GetLong reads
+    // its four bytes and asks nothing else, row after row.
+    bool rowLong_ = false;
     int32_t rowData_ = 0;
     int32_t rowIndicator_ = -1;
     int32_t rowLength_ = 0;

@@ -115,6 +115,7 @@ int32_t YRecord::GetFieldName(int16_t index, char* buffer, int32_t size) const
 
 void YRecord::Clear()
 {
+    EndFurtherBlock(false);
     LeaveRows();
     for (int16_t i = fields_.UpperBound(); i >= fields_.LowerBound() && i >= 1; --i) {
         YObject* taken = fields_.RemoveAt(i);
@@ -130,6 +131,10 @@ void YRecord::Clear()
     std::free(nullArea_);
     nullArea_ = nullptr;
     nullLength_ = nullPos_ = 0;
+    DropBlocksAhead();
+    for (HeldBlock& spare : spares_)
+        std::free(spare.data);
+    spares_.clear();
     rowMode_ = kNoRows;
     rowCount_ = rowsRead_ = 0;
     status_ = 0;
@@ -381,6 +386,8 @@ bool YRecord::SetRowBlock(const void* data, int32_t length)
 
 uint8_t* YRecord::RowBlockArea(int32_t length)
 {
+    if (!further_)
+        DropBlocksAhead();
     if (length < 0 || length > kMaxBlockSize || !EnsureBlock(length > 0 ? length : 1)) {
         Fail();
         return nullptr;
@@ -486,6 +493,8 @@ bool YRecord::CountRows(int32_t bytes)
 
 void YRecord::StartRows(int16_t count)
 {
+    if (!further_)
+        DropBlocksAhead();
     EndFastRows();
     EndLazyRow();
     uniformLength_ = 0;
@@ -714,7 +723,12 @@ void YRecord::EndFastRows()
 bool YRecord::NextRowChecked()
 {
     EndFastRows();
-    if (!block_ || blockError_ || rowsRead_ >= rowCount_ || rowMode_ == kNoRows)
+    if (blockError_)
+        return false;
+    while (rowsRead_ >= rowCount_)
+        if (!EnterBlockAhead())
+            return false;
+    if (!block_ || rowMode_ == kNoRows)
         return false;
     if (!planValid_)
         BuildRowPlan();
@@ -738,6 +752,119 @@ bool YRecord::NextRowChecked()
     }
     ++rowsRead_;
     return true;
+}
+
+YRecord::HeldBlock YRecord::TakeBlock()
+{
+    HeldBlock held{block_, blockCapacity_, bytesUsed_, rowCount_, rowMode_, uniformLength_, nullArea_, nullLength_};
+    block_ = nullptr;
+    blockCapacity_ = bytesUsed_ = 0;
+    rowCount_ = 0;
+    rowMode_ = kNoRows;
+    uniformLength_ = 0;
+    nullArea_ = nullptr;
+    nullLength_ = 0;
+    return held;
+}
+
+void YRecord::PutBlock(const HeldBlock& held)
+{
+    block_ = held.data;
+    blockCapacity_ = held.capacity;
+    bytesUsed_ = held.bytes;
+    rowCount_ = held.rowCount;
+    rowMode_ = held.mode;
+    uniformLength_ = held.uniformLength;
+    nullArea_ = held.nullArea;
+    nullLength_ = held.nullLength;
+    pos_ = nullPos_ = 0;
+    rowsRead_ = 0;
+}
+
+void YRecord::BeginFurtherBlock()
+{
+    if (further_)
+        return;
+    // The current row's fields take their bytes now: the checks below
+    // start each row afresh, and the parked block's area stays alive.
+    AttachWholeRow();
+    EndFastRows();
+    parked_ = {TakeBlock(), pos_, nullPos_, rowsRead_, blockError_};
+    further_ = true;
+    if (!spares_.empty()) {
+        block_ = spares_.back().data;
+        blockCapacity_ = spares_.back().capacity;
+        spares_.pop_back();
+    }
+    pos_ = nullPos_ = 0;
+    rowsRead_ = 0;
+    blockError_ = false;
+}
+
+bool YRecord::EndFurtherBlock(bool keep)
+{
+    if (!further_)
+        return !keep;
+    EndFastRows();
+    EndLazyRow();
+    HeldBlock filled = TakeBlock();
+    bool held = false;
+    if (keep && filled.data) {
+        try {
+            ahead_.push_back(filled);
+            held = true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!held)
+        Recycle(filled);
+    PutBlock(parked_.block);
+    pos_ = parked_.pos;
+    nullPos_ = parked_.nullPos;
+    rowsRead_ = parked_.rowsRead;
+    blockError_ = parked_.blockError;
+    parked_ = {};
+    further_ = false;
+    return held || !keep;
+}
+
+bool YRecord::EnterBlockAhead()
+{
+    if (ahead_.empty() || further_)
+        return false;
+    // The fields read the rows of the block left only through the current
+    // row, which every field leaves on the next row; its area is reused.
+    EndLazyRow();
+    HeldBlock done = TakeBlock();
+    Recycle(done);
+    PutBlock(ahead_.front());
+    ahead_.pop_front();
+    return true;
+}
+
+void YRecord::DropBlocksAhead()
+{
+    for (HeldBlock& held : ahead_)
+        Recycle(held);
+    ahead_.clear();
+}
+
+void YRecord::Recycle(HeldBlock& held)
+{
+    // A reply's blocks are most often all of one size: as many areas as a
+    // large reply brings are kept for the next, the rest freed.
+    constexpr size_t kSpareBlocks = 16;
+    std::free(held.nullArea);
+    held.nullArea = nullptr;
+    if (held.data && spares_.size() < kSpareBlocks) {
+        try {
+            spares_.push_back({held.data, held.capacity});
+            held.data = nullptr;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    std::free(held.data);
+    held.data = nullptr;
 }
 
 YField* YCreateHostField(int32_t hostSqlType, int32_t length, int16_t precision, int16_t scale, int32_t ccsid,

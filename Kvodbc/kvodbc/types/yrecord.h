@@ -12,6 +12,7 @@
 #include "yrowscan.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -82,8 +83,18 @@ public:
     // CountRows and CheckRows of an inline block; rows of one fixed layout
     // are counted and checked in one pass over the block.
     RowCheck CountAndCheckRows(int32_t bytes);
-    // Moves to the next row; false at the end of the block or on a row that
-    // breaks its bounds. Inline, as a fetch calls it for every row.
+    // Further blocks of the same rows, as a reply's later row items bring
+    // them: from BeginFurtherBlock to EndFurtherBlock the block calls
+    // (RowBlockArea, CountAndCheckRows, SetNullArea, StartRows, CheckRows)
+    // fill and check a new block while the rows being read stay as they
+    // were. A kept block is read after those before it, with the same fields
+    // and row plan; its area comes from blocks already read where it can.
+    // False when a block to keep could not be held (memory).
+    void BeginFurtherBlock();
+    bool EndFurtherBlock(bool keep);
+    // Moves to the next row, on into the blocks held after this one; false
+    // at the end of the rows or on a row that breaks its bounds. Inline, as
+    // a fetch calls it for every row.
     bool NextRow()
     {
         // A block of checked rows of one length whose fields are all leading
@@ -97,6 +108,13 @@ public:
         return NextRowChecked();
     }
 
+    // Reads the rows left as NextRow does, calling visit() at each until it
+    // returns false. Over a block of rows of one length the row's place is
+    // kept here, in a register, rather than stepped in the record, where
+    // each row waits on the store of the one before on a processor that
+    // does not hand a store on to the next load at once.
+    template <class Visit> void ReadRows(Visit&& visit);
+
     uint32_t Status() const { return status_; }
     int16_t Mode() const { return rowMode_; }
     int16_t RowCount() const { return rowCount_; }
@@ -108,6 +126,37 @@ public:
     bool BlockError() const { return blockError_; }
 
 private:
+    // A block's area and what its check found, while it waits to be read;
+    // a spare one holds an area alone.
+    struct HeldBlock {
+        uint8_t* data = nullptr;
+        int32_t capacity = 0;
+        int32_t bytes = 0;
+        int16_t rowCount = 0;
+        int16_t mode = kNoRows;
+        int32_t uniformLength = 0;
+        uint8_t* nullArea = nullptr;
+        int32_t nullLength = 0;
+    };
+    // The block being read while a further one is filled and checked, and
+    // its reading state.
+    struct ParkedBlock {
+        HeldBlock block;
+        int32_t pos = 0;
+        int32_t nullPos = 0;
+        int16_t rowsRead = 0;
+        bool blockError = false;
+    };
+    // Moves the current block's state out, leaving the record without one.
+    HeldBlock TakeBlock();
+    // Makes a held block the current one, its rows unread.
+    void PutBlock(const HeldBlock& held);
+    // Moves on to the next block held after this one; false when none is.
+    bool EnterBlockAhead();
+    // The blocks held after this one go: a new first block came, or none.
+    void DropBlocksAhead();
+    // Keeps a block's area for the next further block, or frees it.
+    void Recycle(HeldBlock& held);
     bool EnsureBlock(int32_t size);
     void FreeBlock();
     bool Fail();
@@ -172,10 +221,12 @@ private:
     // Field() look here instead of going through the array's checks.
     std::vector<YField*> fieldTable_;
     std::vector<RowSlot> rowPlan_;
-    // The one-pass check's lanes for the last fixed layout, shared with the
-    // records copied from this one (a reply's further blocks). Kept here, not
-    // per thread: a thread-local with a destructor pins the driver in memory.
+    // The one-pass check's lanes for the last fixed layout, serving every
+    // block the record holds and shared with the records copied from it.
+    // Kept here, not per thread: a thread-local with a destructor pins the
+    // driver in memory.
     std::shared_ptr<const YRowScanPlan> scanPlan_;
+    std::vector<YRowByte> scanKinds_;
     size_t planSlots_ = 0;
     bool planValid_ = false;
     size_t fixedSlots_ = 0;     // leading slots without a length word
@@ -203,7 +254,37 @@ private:
     std::vector<LazySlot> lazySlots_; // by field index - 1
     uint64_t lazyFields_ = 0;
     mutable uint64_t pendingFields_ = 0;
+    // The checked blocks that follow the current one, in order, and the
+    // areas of blocks already read, kept for the next ones.
+    std::deque<HeldBlock> ahead_;
+    std::vector<HeldBlock> spares_;
+    ParkedBlock parked_;
+    bool further_ = false;
 };
+
+template <class Visit> void YRecord::ReadRows(Visit&& visit)
+{
+    while (NextRow()) {
+        if (!visit())
+            return;
+        // The first row of a block of uniform rows sets the short path up;
+        // its other rows are stepped in this loop. The record keeps the
+        // place for the fields, stored, never loaded back here.
+        const uintptr_t last = fastLastRow_;
+        const uintptr_t step = uintptr_t(fastRowLength_);
+        for (uintptr_t row = rows_.row; last != 0 && row < last;) {
+            row += step;
+            rows_.row = row;
+            pendingFields_ = rows_.pending;
+            if (!visit())
+                return;
+            // A change to the record on that row ends the short path: the
+            // next row is the checked path's.
+            if (fastLastRow_ != last)
+                break;
+        }
+    }
+}
 
 // The leading fixed fields sit at the same offsets in every inline row,
 // checked once by NextRow against the row's length. Inline, as a fetch

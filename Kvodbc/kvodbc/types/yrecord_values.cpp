@@ -271,25 +271,21 @@ std::vector<FixedCheck> FixedChecks(const std::vector<FixedSlot>& slots, bool in
     return checks;
 }
 
-// What each byte of an inline row of such a layout must be; empty when a
-// value's shape is not one the one-pass scan knows.
-std::vector<YRowByte> RowBytes(const std::vector<FixedSlot>& slots, int32_t length)
+// Adds what each byte of a field of such a layout in an inline row must
+// be; false when its shape is not one the one-pass scan knows.
+bool AddRowBytes(std::vector<YRowByte>& kinds, const FixedSlot& s)
 {
-    std::vector<YRowByte> kinds;
-    kinds.reserve(size_t(length));
-    kinds.insert(kinds.end(), {YRowByte::LengthHigh, YRowByte::LengthLow});
-    for (const FixedSlot& s : slots) {
-        if (s.nullable)
-            kinds.insert(kinds.end(), {YRowByte::IndicatorFirst, YRowByte::IndicatorSecond});
-        if (s.shape == Shape::DateText)
-            return {};
-        bool packed = s.shape == Shape::Packed, zoned = s.shape == Shape::Zoned;
-        YRowByte inner = packed ? YRowByte::PackedInner : zoned ? YRowByte::ZonedInner : YRowByte::Any;
-        YRowByte last = packed ? YRowByte::PackedLast : zoned ? YRowByte::ZonedLast : YRowByte::Any;
-        for (int32_t i = 0; i < s.size; ++i)
-            kinds.push_back(i + 1 < s.size ? inner : last);
-    }
-    return kinds;
+    if (s.nullable)
+        kinds.insert(kinds.end(), {YRowByte::IndicatorFirst, YRowByte::IndicatorSecond});
+    if (s.shape == Shape::DateText)
+        return false;
+    bool packed = s.shape == Shape::Packed, zoned = s.shape == Shape::Zoned;
+    YRowByte inner = packed ? YRowByte::PackedInner : zoned ? YRowByte::ZonedInner : YRowByte::Any;
+    YRowByte last = packed ? YRowByte::PackedLast : zoned ? YRowByte::ZonedLast : YRowByte::Any;
+    kinds.insert(kinds.end(), size_t(std::max(s.size - 1, 0)), inner);
+    if (s.size > 0)
+        kinds.push_back(last);
+    return true;
 }
 
 } // namespace
@@ -362,13 +358,17 @@ bool YRecord::ScanFixedRows(int32_t bytes, RowCheck& check)
     const int32_t length = 2 + fixedBytes_;
     if (fixedSlots_ != planSlots_ || bytes % length != 0 || (block_[0] << 8 | block_[1]) != length)
         return false;
-    std::vector<FixedSlot> slots;
-    slots.reserve(planSlots_);
+    // The row's byte kinds are built where the last block's were: a reply's
+    // blocks ask for them again and again, and a new list each would be an
+    // allocation per block.
+    std::vector<YRowByte>& kinds = scanKinds_;
+    kinds.clear();
+    kinds.insert(kinds.end(), {YRowByte::LengthHigh, YRowByte::LengthLow});
     for (size_t i = 0; i < planSlots_; ++i)
-        slots.push_back({rowPlan_[i].size, rowPlan_[i].nullable, ShapeOf(rowPlan_[i].field)});
-    std::vector<YRowByte> kinds = RowBytes(slots, length);
+        if (!AddRowBytes(kinds, {rowPlan_[i].size, rowPlan_[i].nullable, ShapeOf(rowPlan_[i].field)}))
+            return false;
     std::vector<YRowRange> suspects;
-    if (kinds.empty() || !YScanFixedRows(block_, bytes, kinds, scanPlan_, suspects))
+    if (!YScanFixedRows(block_, bytes, kinds, scanPlan_, suspects))
         return false;
     rowCount_ = int16_t(bytes / length);
     bytesUsed_ = bytes;
@@ -376,6 +376,10 @@ bool YRecord::ScanFixedRows(int32_t bytes, RowCheck& check)
     check = RowCheck::Sound;
     if (suspects.empty())
         return true;
+    std::vector<FixedSlot> slots;
+    slots.reserve(planSlots_);
+    for (size_t i = 0; i < planSlots_; ++i)
+        slots.push_back({rowPlan_[i].size, rowPlan_[i].nullable, ShapeOf(rowPlan_[i].field)});
     int32_t stride = 0, nullStride = 0;
     std::vector<FixedCheck> checks = FixedChecks(slots, true, stride, nullStride);
     for (YRowRange rows : suspects)

@@ -256,15 +256,19 @@ void BM_RunLengthExpansionVariedRunByRun(benchmark::State& state)
 }
 BENCHMARK(BM_RunLengthExpansionVariedRunByRun)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Each row's integer through the record, as a fetch reads it; the sum is
-// kept apart from the record so that only the record's own work is timed.
-int64_t SumRows(YRecord& record, int64_t& rows)
+// Each row's integer through the record, as the driver reads a whole
+// result; the sum is kept apart from the record so that only the record's
+// own work is timed. Not inlined: the caller hands its sum to
+// DoNotOptimize, and a sum whose address is taken would be added in memory,
+// each row waiting on the last.
+[[gnu::noinline]] int64_t SumRows(YRecord& record, int64_t& rows)
 {
     int64_t sum = 0, count = 0;
-    while (record.NextRow()) {
+    record.ReadRows([&] {
         sum += record.Field(1)->GetLong();
         ++count;
-    }
+        return true;
+    });
     rows += count;
     return sum;
 }

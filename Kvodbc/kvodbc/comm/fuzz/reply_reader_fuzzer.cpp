@@ -41,8 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         results.resultRecord = &target;
         results.SetMode(mode);
         results.Execute(nullptr);
-        while (target.NextRow()) {
-        }
+        // Every value of every row read, further blocks included, in the
+        // loop a whole result is read by.
+        target.ReadRows([&target] {
+            char text[64];
+            for (int16_t i = 1; i <= target.FieldCount(); ++i)
+                target.Field(i)->GetText(text, sizeof text);
+            return true;
+        });
         if (YList* records = results.Records())
             for (int16_t i = 1; i <= records->Count(); ++i)
                 while (static_cast<YRecord*>(records->At(i))->NextRow()) {

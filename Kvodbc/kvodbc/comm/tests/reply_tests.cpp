@@ -353,6 +353,60 @@ TEST(ReplyLoop, RestartDropsTheRowsReadBeforeIt)
     EXPECT_EQ(values, (std::vector<int32_t>{1, 2}));
 }
 
+// Further row items of a reply are held in the record that took the first,
+// inline and null-area blocks alike, and read on in order from it; one
+// that breaks or holds an unsound value fails the reply.
+TEST(ReplyLoop, FurtherRowItemsAreReadOnFromTheFirstRecord)
+{
+    // Rows of a nullable SMALLINT: its indicator in the row, or two rows'
+    // indicators ahead of their values in a null-area block.
+    const std::vector<uint8_t> inlineRows = Bytes({0, 6, 0, 0, 0, 1, 0, 6, 0, 0, 0, 2});
+    const std::vector<uint8_t> moreRows = Bytes({0, 6, 0, 0, 0, 3});
+    const std::vector<uint8_t> nullAreaRows = Bytes({0, 2, 0, 1, 0, 0, 0xFF, 0xFF, 0, 4, 0, 0});
+    struct Case {
+        const char* name;
+        uint16_t kind;
+        std::vector<uint8_t> further;
+        int32_t failure;  // 0: the rows are read
+    } cases[] = {
+        {"inline rows", 0x0401, moreRows, 0},
+        {"null-area rows", 0x0406, nullAreaRows, 0},
+        {"rows whose lengths break their item", 0x0401, Bytes({0, 6, 0, 0, 0, 3, 0, 9}), 16565},
+        {"a null indicator of 0xE400", 0x0401, Bytes({0, 6, 0, 0, 0, 3, 0, 6, 0xE4, 0, 0, 5}), 16574},
+    };
+    for (const Case& c : cases) {
+        const uint32_t r = N(0);
+        Exchange x(Block(Cat({Item(0x0401, r, inlineRows), Item(c.kind, r, c.further), Item(0x0401, r, moreRows)})));
+        YCmdGetValue request(&x.env, &x.comm);
+        request.name.Assign("V");
+        request.SetMode(YCmdObject::kDeferReply);
+        request.Execute(nullptr);
+        YRecord target(1);
+        target.SetField(new YShort(kTypeHostNumber, 5, 0, nullptr, true), 0);
+        YCmdResults reader(&x.env, &x.comm);
+        reader.resultRecord = &target;
+        reader.Execute(nullptr);
+        std::vector<std::string> values;
+        auto take = [&] {
+            values.push_back(target.Field(1)->IsNull() ? "null" : std::to_string(target.Field(1)->GetLong()));
+            return true;
+        };
+        target.ReadRows(take);
+        EXPECT_EQ(reader.Records(), nullptr) << c.name;
+        if (c.failure != 0) {
+            EXPECT_TRUE(reader.Status() & YCmdObject::kExchangeFailed) << c.name;
+            ASSERT_FALSE(x.env.posted.empty()) << c.name;
+            EXPECT_EQ(x.env.posted[0].text, FormatCommText(c.failure, {})) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(x.env.posted.empty()) << c.name;
+        const std::vector<std::string> expected =
+            c.kind == 0x0406 ? std::vector<std::string>{"1", "2", "4", "null", "3"}
+                             : std::vector<std::string>{"1", "2", "3", "3"};
+        EXPECT_EQ(values, expected) << c.name;
+    }
+}
+
 TEST(ReplyLoop, BatchedRequestsShareOneBlock)
 {
     std::vector<uint8_t> block;

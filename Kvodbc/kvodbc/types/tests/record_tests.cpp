@@ -329,6 +329,170 @@ TEST(YRecordTest, ChangesBetweenRowsOfOneLengthGoOnFromTheNextRow)
     EXPECT_EQ(reader->RowsRead(), 1);
 }
 
+// Rows numbered from `first`, `count` of them, in a block: a number and a
+// text, the text varying in length when asked.
+Bytes NumberedRows(int32_t first, int32_t count, bool variableText)
+{
+    YRecord source(2);
+    source.SetField(new YLong(kTypeHostNumber, 10, 0));
+    source.SetField(new YEbcdic(6, nullptr, false, variableText));
+    YRecord built;
+    for (int32_t n = first; n < first + count; ++n) {
+        source.Field(1)->SetLong(n);
+        source.Field(2)->SetString(std::string(size_t(n % 5 + 1), 'X').c_str());
+        EXPECT_GT(built.AppendRow(source), 0);
+    }
+    return Bytes(built.RowBlock(), built.RowBlock() + built.BytesUsed());
+}
+
+std::unique_ptr<YRecord> NumberedReader(bool variableText)
+{
+    auto reader = std::make_unique<YRecord>(2);
+    reader->SetField(new YLong(kTypeHostNumber, 10, 0));
+    reader->SetField(new YEbcdic(6, nullptr, false, variableText));
+    return reader;
+}
+
+// Adds a block behind the rows being read, as a reply's further row item
+// does; `keep` false drops it, as a block that fails its check is.
+YRecord::RowCheck AddFurtherBlock(YRecord& reader, const Bytes& block, bool keep = true)
+{
+    reader.BeginFurtherBlock();
+    uint8_t* area = reader.RowBlockArea(int32_t(block.size()));
+    std::copy(block.begin(), block.end(), area);
+    YRecord::RowCheck check = reader.CountAndCheckRows(int32_t(block.size()));
+    EXPECT_TRUE(reader.EndFurtherBlock(keep && check == YRecord::RowCheck::Sound));
+    return check;
+}
+
+// Further blocks are read after the rows before them, with the same fields,
+// row by row or by ReadRows, whether they came before reading started or
+// between two rows; one that fails its check leaves the rows as they were.
+TEST(YRecordTest, FurtherBlocksAreReadOnAfterTheRowsBeforeThem)
+{
+    for (bool variableText : {false, true}) {
+        for (bool byReadRows : {false, true}) {
+            const std::string what = std::string(variableText ? "rows of many lengths" : "rows of one length") +
+                                     (byReadRows ? ", ReadRows" : ", NextRow");
+            std::unique_ptr<YRecord> reader = NumberedReader(variableText);
+            const Bytes first = NumberedRows(1, 3, variableText);
+            reader->SetRowBlock(first.data(), int32_t(first.size()));
+            ASSERT_EQ(reader->CountAndCheckRows(int32_t(first.size())), YRecord::RowCheck::Sound) << what;
+            AddFurtherBlock(*reader, NumberedRows(4, 2, variableText));
+            // Read into the first block before the third block arrives.
+            ASSERT_TRUE(reader->NextRow()) << what;
+            EXPECT_EQ(reader->Field(1)->GetLong(), 1) << what;
+            AddFurtherBlock(*reader, NumberedRows(6, 4, variableText));
+            // A block whose row lengths break it is not held.
+            Bytes broken = NumberedRows(100, 2, variableText);
+            broken[1] = uint8_t(broken[1] + 1);
+            EXPECT_EQ(AddFurtherBlock(*reader, broken, false), YRecord::RowCheck::Broken) << what;
+            char text[8];
+            reader->Field(2)->GetText(text, sizeof text);
+            EXPECT_EQ(std::string(text), "XX") << what << ": the row being read keeps its values";
+            std::vector<int32_t> seen;
+            std::vector<std::string> texts;
+            auto take = [&] {
+                seen.push_back(reader->Field(1)->GetLong());
+                reader->Field(2)->GetText(text, sizeof text);
+                texts.emplace_back(text);
+                return true;
+            };
+            if (byReadRows)
+                reader->ReadRows(take);
+            else
+                while (reader->NextRow())
+                    take();
+            EXPECT_EQ(seen, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9})) << what;
+            for (size_t i = 0; i < texts.size(); ++i)
+                EXPECT_EQ(texts[i], std::string(size_t(seen[i] % 5 + 1), 'X')) << what << " row " << seen[i];
+            EXPECT_EQ(reader->RowsRead(), 4) << what << ": counted in the last block";
+            EXPECT_FALSE(reader->BlockError()) << what;
+            EXPECT_FALSE(reader->NextRow()) << what;
+        }
+    }
+}
+
+// A new first block, or none, drops the blocks held after the one before.
+TEST(YRecordTest, ANewFirstBlockDropsTheBlocksHeldAfterTheLast)
+{
+    for (bool startRows : {false, true}) {
+        std::unique_ptr<YRecord> reader = NumberedReader(false);
+        const Bytes first = NumberedRows(1, 2, false);
+        reader->SetRowBlock(first.data(), int32_t(first.size()));
+        ASSERT_EQ(reader->CountAndCheckRows(int32_t(first.size())), YRecord::RowCheck::Sound);
+        AddFurtherBlock(*reader, NumberedRows(3, 2, false));
+        std::vector<int32_t> seen;
+        if (startRows) {
+            reader->StartRows(0);
+        } else {
+            const Bytes next = NumberedRows(10, 1, false);
+            reader->SetRowBlock(next.data(), int32_t(next.size()));
+            ASSERT_EQ(reader->CountAndCheckRows(int32_t(next.size())), YRecord::RowCheck::Sound);
+        }
+        while (reader->NextRow())
+            seen.push_back(reader->Field(1)->GetLong());
+        EXPECT_EQ(seen, startRows ? std::vector<int32_t>{} : std::vector<int32_t>{10});
+    }
+}
+
+// ReadRows stops where its visit says and NextRow goes on from the next
+// row; a layout change made on a row goes on from the row after it.
+TEST(YRecordTest, ReadRowsStopsWhereAskedAndFollowsChanges)
+{
+    std::unique_ptr<YRecord> reader = NumberedReader(false);
+    const Bytes first = NumberedRows(1, 6, false);
+    reader->SetRowBlock(first.data(), int32_t(first.size()));
+    ASSERT_EQ(reader->CountAndCheckRows(int32_t(first.size())), YRecord::RowCheck::Sound);
+    AddFurtherBlock(*reader, NumberedRows(7, 3, false));
+    std::vector<int32_t> seen;
+    reader->ReadRows([&] {
+        seen.push_back(reader->Field(1)->GetLong());
+        return seen.size() < 2;
+    });
+    ASSERT_TRUE(reader->NextRow());
+    EXPECT_EQ(reader->Field(1)->GetLong(), 3);
+    reader->ReadRows([&] {
+        seen.push_back(reader->Field(1)->GetLong());
+        if (seen.back() == 4)
+            reader->DeleteField(2);
+        else if (seen.back() == 5) {
+            EXPECT_EQ(reader->Field(2), nullptr);
+        }
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(reader->BlockError());
+}
+
+// An integer read in place follows a change of its scale or its flags
+// made while on a row, on that row and the rows after it.
+TEST(YRecordTest, IntegersReadInPlaceFollowChangesToTheirField)
+{
+    struct Case {
+        const char* what;
+        void (*change)(YField&);
+        int32_t (*expected)(int32_t stored);
+    } cases[] = {
+        {"a scale", [](YField& f) { static_cast<YLong&>(f).SetPrecision(10, 1); },
+         [](int32_t stored) { return stored / 10; }},
+        {"PC byte order", [](YField& f) { f.SetFlags(f.Flags() | kIntelOrder); },
+         [](int32_t stored) { return int32_t(__builtin_bswap32(uint32_t(stored))); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<YRecord> reader = NumberedReader(false);
+        const Bytes rows = NumberedRows(1230, 3, false);
+        reader->SetRowBlock(rows.data(), int32_t(rows.size()));
+        ASSERT_EQ(reader->CountAndCheckRows(int32_t(rows.size())), YRecord::RowCheck::Sound) << c.what;
+        ASSERT_TRUE(reader->NextRow());
+        EXPECT_EQ(reader->Field(1)->GetLong(), 1230) << c.what;
+        c.change(*reader->Field(1));
+        EXPECT_EQ(reader->Field(1)->GetLong(), c.expected(1230)) << c.what;
+        ASSERT_TRUE(reader->NextRow());
+        EXPECT_EQ(reader->Field(1)->GetLong(), c.expected(1231)) << c.what;
+    }
+}
+
 TEST(YRecordTest, LengthsThatBreakTheBlockAreErrors)
 {
     struct Case {
