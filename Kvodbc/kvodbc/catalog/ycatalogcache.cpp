@@ -124,7 +124,7 @@ int YCatalogCache::Fill()
         discardOnClose_ = true;
         return -1;
     }
-    while (fillState_ < 7) {
+    while (fillState_ < kFilled) {
         const int result = RunState();
         if (result == 2)
             return 2;
@@ -142,19 +142,21 @@ int YCatalogCache::Fill()
 int YCatalogCache::RunState()
 {
     switch (fillState_) {
-    case 0:
+    case kCheckCache:
         return CheckCache();
-    case 1:
+    case kRunQuery:
         if (server_)
             server_->SetAsync(async_);
         return RunQuery();
-    case 2:
+    case kCheckAskedEntry:
+        return CheckAskedEntry();
+    case kReadReply:
         return ReadReply();
-    case 3:
+    case kOpenStore:
         return OpenStore();
-    case 4:
+    case kFirstFetch:
         return FirstFetch();
-    case 5:
+    case kStoreRows:
         return StoreRows();
     default:
         if (server_)
@@ -172,22 +174,44 @@ int YCatalogCache::CheckCache()
     store_.ClearIoError();
     opened_ = store_.OpenExisting(catalogKey_);
     refresh_ = true;
+    checkPending_ = false;
+    askAgainIfConfirmed_ = false;
     if (!opened_)
         return 0;
     readMode_ = true;
     YCatalogHeader header;
-    if (!StoredEntryIsSound(header))
+    const bool readable = store_.ReadHeader(header) && header.format == kFormatValue;
+    store_.ClearIoError();
+    if (!readable)
         return 0; // a damaged entry is a miss: fetched again in full
-    rowCount_ = int32_t(header.rowCount);
     writtenAt_ = header.writtenAt;
     SetToken(connection_.ignoreToken ? std::string() : header.token);
     const bool current = int32_t(header.writtenAt - connection_.startTime) >= 0;
     // A list without rows carries no token the host could confirm, so
     // nothing would tell that a name was made since: it is asked again.
     const bool empty = header.rowCount == 0;
-    refresh_ = header.format != kFormatValue || !token_.empty() || connection_.alwaysRefresh || !current || empty;
-    if (header.format != kFormatValue)
-        token_.clear();
+    refresh_ = !token_.empty() || connection_.alwaysRefresh || !current || empty;
+    // A list the host is asked to confirm is checked while the host
+    // answers, after the request went out; any other before it is used.
+    if (refresh_ && !token_.empty()) {
+        checkPending_ = true;
+        return 0;
+    }
+    if (StoredEntryIsSound(header))
+        return 0;
+    refresh_ = true;
+    token_.clear();
+    return 0;
+}
+
+int YCatalogCache::CheckAskedEntry()
+{
+    if (!checkPending_)
+        return 0;
+    checkPending_ = false;
+    YCatalogHeader header;
+    // The entry must still be the one whose token went out.
+    askAgainIfConfirmed_ = !StoredEntryIsSound(header) || header.token != token_;
     return 0;
 }
 

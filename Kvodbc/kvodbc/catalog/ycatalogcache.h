@@ -37,7 +37,7 @@ public:
     void SetAsync(bool async) { async_ = async; }
     // Runs the fill from its current state: 0 or 1 rows ready, 2 call again, -1 failure.
     int Fill();
-    bool Ready() const { return fillState_ == 7; }
+    bool Ready() const { return fillState_ == kFilled; }
 
     virtual int16_t ColumnCount() const;
     virtual bool Locate();
@@ -111,6 +111,11 @@ protected:
     std::string token_;
 
 private:
+    // The fill's steps in order; a step that returns 2 is run again at the next Fill.
+    enum FillState : uint32_t {
+        kCheckCache, kRunQuery, kCheckAskedEntry, kReadReply, kOpenStore, kFirstFetch, kStoreRows, kFinishFill,
+        kFilled
+    };
     struct IndexEntry {
         uint32_t position;
         std::string key;
@@ -118,6 +123,7 @@ private:
 
     int RunState();
     int CheckCache();
+    int CheckAskedEntry();
     bool StoredEntryIsSound(YCatalogHeader& header);
     int OpenStore();
     bool ConfirmStoredRows();
@@ -149,7 +155,12 @@ private:
     bool async_ = false;
     bool askedServer_ = false;
     int lastFetchResult_ = 0;
-    uint32_t fillState_ = 0;
+    uint32_t fillState_ = kCheckCache;
+    // The stored result whose token the server was asked to confirm is
+    // checked while the server answers (checkPending_); one the check found
+    // damaged is asked for again in full if the server confirms it.
+    bool checkPending_ = false;
+    bool askAgainIfConfirmed_ = false;
     int32_t currentRow_ = 0;
     int32_t rowCount_ = 0;
     uint32_t writtenAt_ = 0;

@@ -326,13 +326,15 @@ void YCatalogCache::Close(bool discard)
 {
     ClearRows();
     if (store_.IsOpen())
-        store_.Close(discard || (refresh_ && fillState_ != 7));
+        store_.Close(discard || (refresh_ && fillState_ != kFilled));
     refresh_ = false;
     opened_ = false;
     readMode_ = false;
     rowCount_ = 0;
     currentRow_ = 0;
-    fillState_ = 0;
+    fillState_ = kCheckCache;
+    checkPending_ = false;
+    askAgainIfConfirmed_ = false;
     store_.SetIoError();
 }
 
