@@ -8,7 +8,7 @@
 namespace {
 
 // Past this many bytes of row images a stored result's rows are read from
-// the store as they are asked for.
+// the store as they are asked for, not kept from its check.
 constexpr size_t kMostCheckedBytes = size_t(1) << 20;
 
 } // namespace
@@ -226,12 +226,16 @@ bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
         sound = store_.ReadIndex(stream, header.rowCount, lists[stream - 1]);
     rowCount_ = sound ? int32_t(header.rowCount) : 0;
     const bool keep = size_t(rowCount_) * rowImage_.size() <= kMostCheckedBytes;
-    if (keep)
-        checkedImages_.reserve(size_t(rowCount_) * rowImage_.size());
+    if (keep) {
+        checkedRows_.clear();
+        checkedStarts_.assign(1, 0);
+    }
     for (int32_t row = 1; sound && row <= rowCount_; ++row) {
         sound = ReadRow(row, 1);
-        if (keep)
-            checkedImages_.insert(checkedImages_.end(), rowImage_.begin(), rowImage_.end());
+        if (keep) {
+            checkedRows_.insert(checkedRows_.end(), compressed_.begin(), compressed_.end());
+            checkedStarts_.push_back(uint32_t(checkedRows_.size()));
+        }
     }
     std::vector<uint32_t> sorted[3];
     for (int stream = 0; stream < 3; ++stream) {
@@ -250,7 +254,7 @@ bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
     return sound;
 }
 
-// Each stream's rows as places among the checked images, which are in the
+// Each stream's rows as places among the checked rows, which are in the
 // server's order (stream 1); the streams hold the same positions.
 void YCatalogCache::KeepCheckedRows(const std::vector<uint32_t> (&lists)[3])
 {

@@ -168,11 +168,15 @@ private:
     // The descriptions read by the check of a stored result, kept for the
     // rows answered from it; ClearRows drops them.
     bool descriptionsHeld_ = false;
-    // The row images that check expanded, in the server's order, and each
-    // index stream's rows as places among them: rows answered from the
-    // stored result are taken from here instead of read and expanded again.
+    // The rows that check read, compressed as stored and in the server's
+    // order (row n's bytes from checkedStarts_[n - 1] to checkedStarts_[n]),
+    // and each index stream's rows as places among them: rows answered from
+    // the stored result are expanded from here instead of read again. Kept
+    // compressed: the images of a short list are tens of kilobytes of blank
+    // padding, whose fresh pages a new process pays for one fault each.
     // None for a result past kMostCheckedBytes; ClearRows drops them.
-    std::vector<uint8_t> checkedImages_;
+    std::vector<uint8_t> checkedRows_;
+    std::vector<uint32_t> checkedStarts_;
     std::vector<uint32_t> checkedOrder_[3];
     YRecord record_;
     std::vector<uint8_t> rowImage_;
