@@ -8,7 +8,7 @@
 namespace {
 
 // Past this many bytes of row images a stored result's rows are read from
-// the store as they are asked for.
+// the store as they are asked for, not kept from its check.
 constexpr size_t kMostCheckedBytes = size_t(1) << 20;
 
 } // namespace
@@ -124,7 +124,7 @@ int YCatalogCache::Fill()
         discardOnClose_ = true;
         return -1;
     }
-    while (fillState_ < 7) {
+    while (fillState_ < kFilled) {
         const int result = RunState();
         if (result == 2)
             return 2;
@@ -142,19 +142,21 @@ int YCatalogCache::Fill()
 int YCatalogCache::RunState()
 {
     switch (fillState_) {
-    case 0:
+    case kCheckCache:
         return CheckCache();
-    case 1:
+    case kRunQuery:
         if (server_)
             server_->SetAsync(async_);
         return RunQuery();
-    case 2:
+    case kCheckAskedEntry:
+        return CheckAskedEntry();
+    case kReadReply:
         return ReadReply();
-    case 3:
+    case kOpenStore:
         return OpenStore();
-    case 4:
+    case kFirstFetch:
         return FirstFetch();
-    case 5:
+    case kStoreRows:
         return StoreRows();
     default:
         if (server_)
@@ -172,22 +174,44 @@ int YCatalogCache::CheckCache()
     store_.ClearIoError();
     opened_ = store_.OpenExisting(catalogKey_);
     refresh_ = true;
+    checkPending_ = false;
+    askAgainIfConfirmed_ = false;
     if (!opened_)
         return 0;
     readMode_ = true;
     YCatalogHeader header;
-    if (!StoredEntryIsSound(header))
+    const bool readable = store_.ReadHeader(header) && header.format == kFormatValue;
+    store_.ClearIoError();
+    if (!readable)
         return 0; // a damaged entry is a miss: fetched again in full
-    rowCount_ = int32_t(header.rowCount);
     writtenAt_ = header.writtenAt;
     SetToken(connection_.ignoreToken ? std::string() : header.token);
     const bool current = int32_t(header.writtenAt - connection_.startTime) >= 0;
     // A list without rows carries no token the host could confirm, so
     // nothing would tell that a name was made since: it is asked again.
     const bool empty = header.rowCount == 0;
-    refresh_ = header.format != kFormatValue || !token_.empty() || connection_.alwaysRefresh || !current || empty;
-    if (header.format != kFormatValue)
-        token_.clear();
+    refresh_ = !token_.empty() || connection_.alwaysRefresh || !current || empty;
+    // A list the host is asked to confirm is checked while the host
+    // answers, after the request went out; any other before it is used.
+    if (refresh_ && !token_.empty()) {
+        checkPending_ = true;
+        return 0;
+    }
+    if (StoredEntryIsSound(header))
+        return 0;
+    refresh_ = true;
+    token_.clear();
+    return 0;
+}
+
+int YCatalogCache::CheckAskedEntry()
+{
+    if (!checkPending_)
+        return 0;
+    checkPending_ = false;
+    YCatalogHeader header;
+    // The entry must still be the one whose token went out.
+    askAgainIfConfirmed_ = !StoredEntryIsSound(header) || header.token != token_;
     return 0;
 }
 
@@ -202,12 +226,16 @@ bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
         sound = store_.ReadIndex(stream, header.rowCount, lists[stream - 1]);
     rowCount_ = sound ? int32_t(header.rowCount) : 0;
     const bool keep = size_t(rowCount_) * rowImage_.size() <= kMostCheckedBytes;
-    if (keep)
-        checkedImages_.reserve(size_t(rowCount_) * rowImage_.size());
+    if (keep) {
+        checkedRows_.clear();
+        checkedStarts_.assign(1, 0);
+    }
     for (int32_t row = 1; sound && row <= rowCount_; ++row) {
         sound = ReadRow(row, 1);
-        if (keep)
-            checkedImages_.insert(checkedImages_.end(), rowImage_.begin(), rowImage_.end());
+        if (keep) {
+            checkedRows_.insert(checkedRows_.end(), compressed_.begin(), compressed_.end());
+            checkedStarts_.push_back(uint32_t(checkedRows_.size()));
+        }
     }
     std::vector<uint32_t> sorted[3];
     for (int stream = 0; stream < 3; ++stream) {
@@ -226,7 +254,7 @@ bool YCatalogCache::StoredEntryIsSound(YCatalogHeader& header)
     return sound;
 }
 
-// Each stream's rows as places among the checked images, which are in the
+// Each stream's rows as places among the checked rows, which are in the
 // server's order (stream 1); the streams hold the same positions.
 void YCatalogCache::KeepCheckedRows(const std::vector<uint32_t> (&lists)[3])
 {

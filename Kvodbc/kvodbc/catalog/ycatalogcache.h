@@ -37,7 +37,7 @@ public:
     void SetAsync(bool async) { async_ = async; }
     // Runs the fill from its current state: 0 or 1 rows ready, 2 call again, -1 failure.
     int Fill();
-    bool Ready() const { return fillState_ == 7; }
+    bool Ready() const { return fillState_ == kFilled; }
 
     virtual int16_t ColumnCount() const;
     virtual bool Locate();
@@ -111,6 +111,11 @@ protected:
     std::string token_;
 
 private:
+    // The fill's steps in order; a step that returns 2 is run again at the next Fill.
+    enum FillState : uint32_t {
+        kCheckCache, kRunQuery, kCheckAskedEntry, kReadReply, kOpenStore, kFirstFetch, kStoreRows, kFinishFill,
+        kFilled
+    };
     struct IndexEntry {
         uint32_t position;
         std::string key;
@@ -118,6 +123,7 @@ private:
 
     int RunState();
     int CheckCache();
+    int CheckAskedEntry();
     bool StoredEntryIsSound(YCatalogHeader& header);
     int OpenStore();
     bool ConfirmStoredRows();
@@ -149,7 +155,12 @@ private:
     bool async_ = false;
     bool askedServer_ = false;
     int lastFetchResult_ = 0;
-    uint32_t fillState_ = 0;
+    uint32_t fillState_ = kCheckCache;
+    // The stored result whose token the server was asked to confirm is
+    // checked while the server answers (checkPending_); one the check found
+    // damaged is asked for again in full if the server confirms it.
+    bool checkPending_ = false;
+    bool askAgainIfConfirmed_ = false;
     int32_t currentRow_ = 0;
     int32_t rowCount_ = 0;
     uint32_t writtenAt_ = 0;
@@ -157,11 +168,15 @@ private:
     // The descriptions read by the check of a stored result, kept for the
     // rows answered from it; ClearRows drops them.
     bool descriptionsHeld_ = false;
-    // The row images that check expanded, in the server's order, and each
-    // index stream's rows as places among them: rows answered from the
-    // stored result are taken from here instead of read and expanded again.
+    // The rows that check read, compressed as stored and in the server's
+    // order (row n's bytes from checkedStarts_[n - 1] to checkedStarts_[n]),
+    // and each index stream's rows as places among them: rows answered from
+    // the stored result are expanded from here instead of read again. Kept
+    // compressed: the images of a short list are tens of kilobytes of blank
+    // padding, whose fresh pages a new process pays for one fault each.
     // None for a result past kMostCheckedBytes; ClearRows drops them.
-    std::vector<uint8_t> checkedImages_;
+    std::vector<uint8_t> checkedRows_;
+    std::vector<uint32_t> checkedStarts_;
     std::vector<uint32_t> checkedOrder_[3];
     YRecord record_;
     std::vector<uint8_t> rowImage_;

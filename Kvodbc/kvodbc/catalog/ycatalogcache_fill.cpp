@@ -21,7 +21,17 @@ int YCatalogCache::ReadReply()
 {
     if (!refresh_)
         return 0;
-    return server_ ? server_->ReadReply() : -1;
+    if (!server_)
+        return -1;
+    const int result = server_->ReadReply();
+    if ((result != 0 && result != 1) || !askAgainIfConfirmed_ || !server_->ReplyConfirmsCache())
+        return result;
+    // The host confirmed a stored list the check then found damaged: there
+    // are no rows to answer with, so the list is asked for again in full.
+    askAgainIfConfirmed_ = false;
+    token_.clear();
+    ClearRows();
+    return RunQuery() < 0 ? -1 : ReadReply();
 }
 
 // The server's host message 9301 says the stored rows are still current.

@@ -121,7 +121,10 @@ bool YCatalogCache::ReadRow(int32_t row, unsigned stream)
     }
     if (!checkedOrder_[0].empty() && stream >= 1 && stream <= 3) {
         const size_t place = checkedOrder_[stream - 1][size_t(row - 1)];
-        if (ImageToRow(checkedImages_.data() + place * rowImage_.size()))
+        const uint32_t start = checkedStarts_[place];
+        if (YExpandRow(checkedRows_.data() + start, checkedStarts_[place + 1] - start, rowImage_.data(),
+                       uint32_t(rowImage_.size()))
+            && ImageToRow(rowImage_.data()))
             return true;
         store_.SetIoError();
         return false;
@@ -310,7 +313,8 @@ int16_t YCatalogCache::ColumnCount() const
 void YCatalogCache::ClearRows()
 {
     descriptionsHeld_ = false;
-    checkedImages_.clear();
+    checkedRows_.clear();
+    checkedStarts_.clear();
     for (auto& order : checkedOrder_)
         order.clear();
     record_.Clear();
@@ -326,13 +330,15 @@ void YCatalogCache::Close(bool discard)
 {
     ClearRows();
     if (store_.IsOpen())
-        store_.Close(discard || (refresh_ && fillState_ != 7));
+        store_.Close(discard || (refresh_ && fillState_ != kFilled));
     refresh_ = false;
     opened_ = false;
     readMode_ = false;
     rowCount_ = 0;
     currentRow_ = 0;
-    fillState_ = 0;
+    fillState_ = kCheckCache;
+    checkPending_ = false;
+    askAgainIfConfirmed_ = false;
     store_.SetIoError();
 }
 

@@ -73,16 +73,20 @@ std::unique_ptr<SharedHeap> SharedHeap::Open(const std::string& name, unsigned h
     });
     if (!heap->m_mapping)
         return nullptr;
-    if (heap->m_mapping->IsNew())
-        SharedObject::RemoveUnused(); // the first user of a heap clears what ended users left
     heap->m_view = static_cast<unsigned char*>(heap->m_mapping->Address());
     return heap;
 }
 
 SharedHeap::~SharedHeap()
 {
+    // The last user of a heap clears what ended users left, as it leaves:
+    // the sweep opens every object of the user, which no first use of the
+    // heap should wait for.
+    const bool last = m_mapping && m_mapping->Close();
     m_mapping.reset();
     m_lock.reset();
+    if (last)
+        SharedObject::RemoveUnused();
 }
 
 bool SharedHeap::IsNew() const

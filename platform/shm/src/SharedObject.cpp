@@ -144,17 +144,27 @@ SharedObject::SharedObject(std::string systemName, int fd, void* address, std::s
 {
 }
 
-SharedObject::~SharedObject()
+bool SharedObject::Close()
 {
+    if (m_closed)
+        return false;
+    m_closed = true;
     munmap(m_address, m_size);
     if (getpid() != m_openerPid) {
         close(m_fd);
-        return;
+        return false;
     }
     SetLock(m_fd, kGuardByte, F_WRLCK, true);
-    if (SetLock(m_fd, kUserByte, F_WRLCK, false))
+    const bool last = SetLock(m_fd, kUserByte, F_WRLCK, false);
+    if (last)
         shm_unlink(m_systemName.c_str());
     close(m_fd);
+    return last;
+}
+
+SharedObject::~SharedObject()
+{
+    Close();
 }
 
 } // namespace kvshm

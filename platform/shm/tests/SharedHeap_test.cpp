@@ -1,13 +1,16 @@
 #include "kvshm/SharedHeap.h"
+#include "kvshm/SharedObject.h"
 #include "ProcessHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +25,12 @@ constexpr unsigned kHeapStart = 28 + kHeaderArea;
 std::string HeapName(const char* what)
 {
     return std::string("kvtest") + std::to_string(getpid()) + what;
+}
+
+bool ObjectExists(const std::string& name)
+{
+    struct stat st {};
+    return stat(("/dev/shm" + kvshm::SharedObject::SystemName(name)).c_str(), &st) == 0;
 }
 
 // The view's fields, read at their fixed offsets.
@@ -116,6 +125,32 @@ TEST(SharedHeapTest, TotalTooSmallForTheLayoutIsRefused)
     errno = 0;
     EXPECT_EQ(nullptr, SharedHeap::Open(HeapName("small"), 64, 64 + 28 + 8));
     EXPECT_EQ(EINVAL, errno);
+}
+
+// What a killed process left goes when the last user of a heap closes it,
+// not while another still has it.
+TEST(SharedHeapTest, TheLastUserClosingTheHeapSweepsWhatEndedProcessesLeft)
+{
+    const std::string left = UniqueName("leftbehind");
+    ProcessSignal opened;
+    const pid_t child = RunInChild([&] {
+        const auto own = kvshm::SharedObject::Open(left, 8);
+        opened.Post();
+        pause();
+        return true;
+    });
+    ASSERT_TRUE(opened.Wait());
+    kill(child, SIGKILL);
+    WaitForChild(child);
+
+    const std::string name = HeapName("sweep");
+    auto first = SharedHeap::Open(name, kHeaderArea, kTotal);
+    auto second = SharedHeap::Open(name, kHeaderArea, kTotal);
+    ASSERT_TRUE(first && second);
+    first.reset();
+    EXPECT_TRUE(ObjectExists(left));
+    second.reset();
+    EXPECT_FALSE(ObjectExists(left));
 }
 
 TEST(SharedHeapTest, OffsetsNameTheSamePieceInEveryProcess)

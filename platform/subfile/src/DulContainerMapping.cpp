@@ -12,9 +12,17 @@ namespace {
 // so the view grows where it is and its address never changes.
 constexpr long long kReserved = 1LL << 31;
 
+// Pages a handle moves by reads and writes of its own before it is mapped.
+// A view's first touch of each part of the file costs a fault and
+// page-table work many times a read's copy, which only a handle that goes
+// on moving pages wins back; a process that reads a few stored pages and
+// ends never does.
+constexpr unsigned long long kPagesBeforeView = 256;
+
 struct Mapped {
     char* address = nullptr;
     long long length = 0; // bytes of the file mapped so far
+    unsigned long long pagesMoved = 0;
 };
 
 struct Views {
@@ -50,13 +58,16 @@ bool MapUpTo(int handle, Mapped& mapped, long long length)
 
 } // namespace
 
-char* DulContainerMapping::View(int handle, long long end)
+char* DulContainerMapping::View(int handle, long long end, unsigned pages)
 {
     Views& views = TheViews();
     std::lock_guard guard(views.lock);
     Mapped& mapped = views.byHandle[handle];
     if (mapped.address && end <= mapped.length)
         return mapped.address;
+    mapped.pagesMoved += pages;
+    if (!mapped.address && mapped.pagesMoved <= kPagesBeforeView)
+        return nullptr;
     // Map only what the file holds: a view past its end would fault.
     struct stat st {};
     if (::fstat(handle, &st) != 0 || st.st_size < end || st.st_size > kReserved)

@@ -66,7 +66,7 @@ void DulSubFileCore::ReadPageRun(std::int32_t firstPage, unsigned pages, char* o
 {
     const std::int64_t position = PagePosition(firstPage);
     const unsigned count = pages * kPageSize;
-    if (const char* view = DulContainerMapping::View(m_hFile, position + count)) {
+    if (const char* view = DulContainerMapping::View(m_hFile, position + count, pages)) {
         for (unsigned page = 0; page < pages; ++page)
             Encrypt(view + position + page * kPageSize, out + page * kPageSize, kPageSize);
         return;
@@ -85,7 +85,7 @@ void DulSubFileCore::WritePageRun(std::int32_t firstPage, unsigned pages, const 
 {
     const std::int64_t position = PagePosition(firstPage);
     const unsigned count = pages * kPageSize;
-    if (char* view = DulContainerMapping::View(m_hFile, position + count)) {
+    if (char* view = DulContainerMapping::View(m_hFile, position + count, pages)) {
         SyncPendingMark();
         for (unsigned page = 0; page < pages; ++page)
             Encrypt(in + page * kPageSize, view + position + page * kPageSize, kPageSize);

@@ -80,9 +80,21 @@ bool FullPath(const char* path, std::string& full)
     return !full.empty();
 }
 
+// The file name without its last extension, as the filesystem library's
+// stem() gives it, without that library's first-use cost in each new process.
+std::string Stem(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (name == "." || name == ".." || dot == std::string::npos || dot == 0)
+        return name;
+    return name.substr(0, dot);
+}
+
 std::string KeyFor(const std::string& fullPath)
 {
-    std::string base = std::filesystem::path(fullPath).stem().string();
+    std::string base = Stem(fullPath);
     for (char& c : base)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return std::string(kKeyText) + base;

@@ -8,8 +8,10 @@
 #include "DulSharedMemory.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -20,25 +22,54 @@
 
 namespace {
 
+// A process's start time (field 22 of its stat file, in clock ticks since
+// boot); 0 when it has ended or cannot be read. Read with plain calls and
+// parsed by hand: the stdio and scanf machinery cost a new process far more
+// on first use than the read itself.
 std::uint64_t ReadStartTime(int processId)
 {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", processId);
-    std::FILE* file = std::fopen(path, "re");
-    if (!file)
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
     char line[1024];
-    const std::size_t length = std::fread(line, 1, sizeof line - 1, file);
-    std::fclose(file);
+    ssize_t length;
+    do
+        length = read(fd, line, sizeof line - 1);
+    while (length < 0 && errno == EINTR);
+    close(fd);
+    if (length <= 0)
+        return 0;
     line[length] = '\0';
     // The command name in parentheses may hold blanks: fields count from the last ')'.
-    const char* rest = std::strrchr(line, ')');
-    char state = 0;
-    unsigned long long started = 0;
-    if (!rest
-        || std::sscanf(rest + 1, " %c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu",
-                       &state, &started) != 2)
+    const char* p = std::strrchr(line, ')');
+    if (!p)
         return 0;
+    auto skipBlanks = [&p] {
+        while (*p == ' ' || *p == '\n')
+            ++p;
+    };
+    auto skipField = [&p] {
+        while (*p != '\0' && *p != ' ' && *p != '\n')
+            ++p;
+    };
+    ++p;
+    skipBlanks();
+    const char state = *p;
+    // The state (field 3), then fields 4 to 21 are passed over.
+    for (int field = 3; field <= 21; ++field) {
+        skipBlanks();
+        if (*p == '\0')
+            return 0;
+        skipField();
+    }
+    skipBlanks();
+    if (*p < '0' || *p > '9')
+        return 0;
+    std::uint64_t started = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        started = started * 10 + static_cast<std::uint64_t>(*p - '0');
     return (state == 'Z' || state == 'X') ? 0 : started;
 }
 

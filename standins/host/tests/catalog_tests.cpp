@@ -46,6 +46,10 @@ protected:
     // A catalog procedure call; kind 24 puts the statement number in front.
     std::vector<Item> call(int procedure, const Args& args, uint16_t kind = 12)
     {
+        return callOn(*client, procedure, args, kind);
+    }
+    static std::vector<Item> callOn(SignedOnClient& job, int procedure, const Args& args, uint16_t kind = 12)
+    {
         Body b;
         if (kind != 12)
             b.u16(7);
@@ -57,7 +61,7 @@ protected:
             else
                 b.u16(0);
         }
-        return send(kind, b);
+        return job.send(kind, b);
     }
     Rows rows(int procedure, const Args& args) { return resultRows(call(procedure, args)); }
     void descriptions(const std::string& sql)
@@ -471,6 +475,49 @@ TEST_F(CatalogHost, AConfirmedTableListTokenIsRefusedOnceTheListChanges)
     names.push_back("LATER");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(column(rows(ProcTables, tables), 3), names);
+}
+
+// The token of a table list is kept for the later jobs of the process: a
+// new job of the user has it confirmed, until a table is made or the user's
+// settings change; another user's job never has it.
+TEST_F(CatalogHost, ANewJobOfTheUserIsConfirmedWithTheTokenAnEarlierJobKept)
+{
+    using namespace kvotext;
+    host.emplace(data.path(), std::vector<std::string>{"--user", "other:secret"});
+    client.emplace(host->port(), "tester");
+    settings("INSERT INTO object_settings VALUES ('TESTER', 'SALES', 'CUSTMAST', NULL, 'CUSTOMERS', NULL, NULL, NULL, "
+             "NULL, NULL)");
+    Args tables = {{ProcParamOwner, "SALES"}, {ProcParamTable, "%"}};
+    const Rows listed = rows(ProcTables, tables);
+    ASSERT_EQ(column(listed, 3), (std::vector<std::string>{"BIGORD", "CUSTOMERS", "ORDHDR"}));
+    tables.push_back({ProcParamTablesToken, listed.at(0).at(13)});
+    auto newJob = [&](const std::string& user) {
+        SignedOnClient job(host->port(), user);
+        return callOn(job, ProcTables, tables);
+    };
+    EXPECT_EQ(firstHostMessageId(newJob("tester")), "SQL9301");
+    EXPECT_EQ(column(resultRows(newJob("other")), 3), (std::vector<std::string>{"BIGORD", "CUSTMAST", "ORDHDR"}));
+    EXPECT_EQ(firstHostMessageId(newJob("tester")), "SQL9301") << "the other user's list took the tester's place";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> listed;
+    } changes[] = {
+        {"a table made by another job", [&] { run("CREATE TABLE SALES.NEWER (A INTEGER)"); },
+         {"BIGORD", "CUSTOMERS", "NEWER", "ORDHDR"}},
+        {"the user's settings", [&] { settings("DELETE FROM object_settings"); },
+         {"BIGORD", "CUSTMAST", "NEWER", "ORDHDR"}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const Rows changed = resultRows(newJob("tester"));
+        EXPECT_EQ(column(changed, 3), c.listed);
+        ASSERT_FALSE(changed.empty());
+        tables.back().second = changed.at(0).at(13);
+        EXPECT_EQ(firstHostMessageId(newJob("tester")), "SQL9301");
+    }
 }
 
 // The job's default library dropped and made again by another job: its

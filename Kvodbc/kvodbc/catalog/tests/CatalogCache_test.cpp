@@ -257,25 +257,35 @@ void StoreDamaged(const std::string& path, const std::string& key, const std::ve
     file.DetachSource();
 }
 
+// The header of a sound stored result of three rows, written far in the
+// future, with its token, format and one column description.
+std::vector<uint8_t> ThreeRowHeader(const std::string& token = "")
+{
+    std::vector<uint8_t> header(4 + 4 + 64, 0);
+    header[0] = 3;
+    header[4] = 0xFF, header[5] = 0xFF, header[6] = 0xFF, header[7] = 0x7F;
+    std::copy(token.begin(), token.end(), header.begin() + 8);
+    for (uint8_t b : std::initializer_list<uint8_t> {2, 0, 0, 0, 1, 0, 1, 0, 'C', 12, 0, 10, 0, 0, 0, 0, 0, 1, 0})
+        header.push_back(b);
+    return header;
+}
+
+// One sound row of one empty text, three times over, behind that header.
+const std::vector<uint8_t> kSoundRows = {1, 0, 0, 0, 0x40 + 14, 1, 0, 0, 0, 0x40 + 14, 1, 0, 0, 0, 0x40 + 14};
+
 TEST_F(CatalogCacheTest, DamagedStoredResultIsAMissAndFetchedAgain)
 {
     ScriptedServer good(kColumnsResultColumns, OrdersColumns());
     const std::string key = Columns(good, "MYLIB", "ORDERS", "%")->CatalogKey();
 
-    // The header of a sound result with its row count, format and one column description.
-    std::vector<uint8_t> header(4 + 4 + 64, 0);
-    header[0] = 3;
-    header[4] = 0xFF, header[5] = 0xFF, header[6] = 0xFF, header[7] = 0x7F;
-    for (uint8_t b : std::initializer_list<uint8_t> {2, 0, 0, 0, 1, 0, 1, 0, 'C', 12, 0, 10, 0, 0, 0, 0, 0, 1, 0})
-        header.push_back(b);
+    const std::vector<uint8_t> header = ThreeRowHeader();
     auto with = [&](std::vector<uint8_t> tail) {
         std::vector<uint8_t> bytes = header;
         bytes.insert(bytes.end(), tail.begin(), tail.end());
         return bytes;
     };
     const uint8_t rowsAt = uint8_t(header.size());
-    // One sound row of one empty text, three times over.
-    const std::vector<uint8_t> soundRows = {1, 0, 0, 0, 0x40 + 14, 1, 0, 0, 0, 0x40 + 14, 1, 0, 0, 0, 0x40 + 14};
+    const std::vector<uint8_t>& soundRows = kSoundRows;
     const std::vector<uint8_t> soundIndex = {rowsAt, 0, 0, 0, uint8_t(rowsAt + 5), 0, 0, 0, uint8_t(rowsAt + 10), 0, 0, 0};
     std::vector<uint8_t> otherFormat = with(soundRows);
     otherFormat[72] = 3;
@@ -304,6 +314,41 @@ TEST_F(CatalogCacheTest, DamagedStoredResultIsAMissAndFetchedAgain)
     auto cache = Columns(none, "MYLIB", "ORDERS", "%");
     EXPECT_TRUE(none.calls.empty());
     EXPECT_EQ(FetchAll(*cache, 1), std::vector<std::string>({"", "", ""}));
+}
+
+// A stored list with a token is checked while the host answers: when the
+// check fails after the host confirmed the token, the list is asked for
+// again without it, and the host's rows are answered and stored.
+TEST_F(CatalogCacheTest, ADamagedListTheHostConfirmsIsAskedForAgainInFull)
+{
+    ScriptedServer good(kColumnsResultColumns, OrdersColumns());
+    const std::string key = Columns(good, "MYLIB", "ORDERS", "%")->CatalogKey();
+    std::vector<uint8_t> main = ThreeRowHeader("TOKEN9");
+    const uint8_t rowsAt = uint8_t(main.size());
+    main.insert(main.end(), kSoundRows.begin(), kSoundRows.end());
+    const std::vector<uint8_t> soundIndex = {rowsAt, 0, 0, 0, uint8_t(rowsAt + 5), 0, 0, 0, uint8_t(rowsAt + 10), 0, 0, 0};
+    std::vector<uint8_t> damagedRow = main;
+    damagedRow[rowsAt + 4] = 0x00; // the first row no longer expands
+
+    for (bool damaged : {false, true}) {
+        StoreDamaged(Path(), key, damaged ? damagedRow : main, soundIndex);
+        ScriptedServer confirming(kColumnsResultColumns, OrdersColumns());
+        confirming.confirms_ = true;
+        auto cache = Columns(confirming, "MYLIB", "ORDERS", "%");
+        ASSERT_EQ(confirming.calls.size(), damaged ? 2u : 1u);
+        EXPECT_EQ(confirming.calls.front().back(), std::make_pair(904, std::string("TOKEN9")));
+        if (damaged) {
+            EXPECT_EQ(confirming.calls.back().size(), 3u) << "no token the second time";
+            EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"ORDER_NO", "CUSTXID", "AMOUNT"}));
+        } else {
+            EXPECT_EQ(FetchAll(*cache, 1), std::vector<std::string>({"", "", ""}));
+        }
+    }
+    // The rows the host sent in place of the damaged list were stored.
+    ScriptedServer none(kColumnsResultColumns, {});
+    auto cache = Columns(none, "MYLIB", "ORDERS", "%");
+    EXPECT_TRUE(none.calls.empty());
+    EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"ORDER_NO", "CUSTXID", "AMOUNT"}));
 }
 
 TEST_F(CatalogCacheTest, AnotherProcessIsServedFromTheSameCacheFile)

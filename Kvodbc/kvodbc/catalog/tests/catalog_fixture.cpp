@@ -3,6 +3,7 @@
 #include "ynumeric.h"
 #include "ytext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -32,6 +33,9 @@ int ScriptedServer::RunProcedure(int32_t procedureText, const Parameters& parame
     procedures.push_back(procedureText);
     calls.push_back(parameters);
     next_ = 0;
+    // Text ids of the columns' and the tables' token parameters.
+    sentToken_ = std::any_of(parameters.begin(), parameters.end(),
+                             [](const auto& parameter) { return parameter.first == 904 || parameter.first == 905; });
     return 0;
 }
 
@@ -45,7 +49,7 @@ bool ScriptedServer::DescribeColumn(int16_t column, YCatalogColumn& description)
 
 int ScriptedServer::Fetch()
 {
-    if (confirms_ || next_ >= rows.size())
+    if (ReplyConfirmsCache() || next_ >= rows.size())
         return 100;
     if (failAtRow != 0 && next_ + 1 == size_t(failAtRow))
         return -1;

@@ -21,7 +21,7 @@ public:
     void SetAsync(bool async) override { async_ = async; }
     int RunProcedure(int32_t procedureText, const Parameters& parameters) override;
     int ReadReply() override { return pendingReplies > 0 ? (--pendingReplies, 2) : 0; }
-    bool ReplyConfirmsCache() const override { return confirms_; }
+    bool ReplyConfirmsCache() const override { return confirms_ && sentToken_; }
     int16_t ResultColumns() override { return int16_t(columns_.size()); }
     bool DescribeColumn(int16_t column, YCatalogColumn& description) override;
     int Fetch() override;
@@ -37,7 +37,7 @@ public:
     std::vector<Row> rows;
     std::vector<Parameters> calls;
     std::vector<int32_t> procedures;
-    bool confirms_ = false; // answers with host message 9301
+    bool confirms_ = false; // answers a call that sent a token with host message 9301
     int failAtRow = 0;      // the fetch of this row (1-based) fails
     bool linkFailed = false; // the link to the host failed during the fill
     int pendingReplies = 0; // reads of the reply that report it still executing
@@ -48,6 +48,7 @@ private:
     std::vector<YCatalogColumn> columns_;
     YRecord record_;
     size_t next_ = 0;
+    bool sentToken_ = false;
 };
 
 // A columns-result row: owner, table, column, and its system names, token and flags.

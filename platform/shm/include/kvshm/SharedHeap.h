@@ -18,7 +18,9 @@ public:
     // Opens the block called name, laying it out when no live process has
     // it open; headerSize 0 is taken as 1. Allocation is guarded by the
     // named mutex "SEM32_<name>Lock". Null with errno set when the block
-    // cannot be made (EINVAL when totalSize cannot hold the layout).
+    // cannot be made (EINVAL when totalSize cannot hold the layout). The
+    // last process to close a block removes the user's objects that ended
+    // processes left (SharedObject::RemoveUnused).
     static std::unique_ptr<SharedHeap> Open(const std::string& name, unsigned headerSize, unsigned totalSize);
 
     ~SharedHeap();

@@ -27,6 +27,10 @@ public:
     // Removes the user's objects that no live process has open any more.
     static void RemoveUnused();
 
+    // Unmaps and closes the object now rather than at destruction; true when
+    // this process was its last user and removed its name.
+    bool Close();
+
     ~SharedObject();
     SharedObject(const SharedObject&) = delete;
     SharedObject& operator=(const SharedObject&) = delete;
@@ -45,6 +49,7 @@ private:
     void* m_address;
     std::size_t m_size;
     bool m_isNew;
+    bool m_closed = false;
 };
 
 } // namespace kvshm

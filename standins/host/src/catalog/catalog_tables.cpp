@@ -183,10 +183,13 @@ void replyListed(Job& job, const ProcedureCall& call, uint32_t request, ReplyMes
     replyCatalogResult(job, call, request, tablesColumns(job.config().catalogNames), rows, reply);
 }
 
-// The arguments a table list's rows depend on, as one key.
-std::string callKey(const ProcedureCall& call)
+// What a table list's rows depend on besides their source, as one key: the
+// server (its store), the server values a row carries and the arguments;
+// the user too, so that users listing alike do not take each other's place.
+std::string callKey(Job& job, const ProcedureCall& call)
 {
-    std::string key;
+    std::string key = std::to_string(job.store().instance()) + '\0' + job.config().systemName + '\0' +
+                      (job.config().catalogNames ? "Y" : "N") + '\0' + job.user + '\0';
     for (int id : {kQualifier, kOwner, kTable, kTypes}) {
         const std::optional<std::string> value = catalogParameter(call, id);
         key += value ? "=" + *value : std::string("-");
@@ -210,25 +213,27 @@ std::optional<TableLists::CallSource> callSource(Job& job, const std::vector<std
     return source;
 }
 
-// A table list whose arguments, settings and libraries are those of a kept
-// token has that token: its rows are made again only when they are sent.
+// A table list whose arguments, settings and libraries are those of a token
+// kept by any job of the process has that token: its rows are made again
+// only when they are sent.
 void listTablesOf(Job& job, const ProcedureCall& call, const std::shared_ptr<const CatalogSettings>& settings,
                   uint32_t request, ReplyMessage& reply)
 {
     const std::vector<std::string> libraries = librariesOf(job, patternParameter(call, kOwner), *settings);
     std::optional<TableLists::CallSource> source = callSource(job, libraries, settings);
-    const std::string key = callKey(call);
+    const std::string key = callKey(job, call);
     const std::optional<std::string> callerToken = catalogParameter(call, kToken);
-    const std::string* kept = source ? job.tableLists.findToken(key, *source) : nullptr;
+    TableListTokens& tokens = TableListTokens::shared();
+    const std::optional<std::string> kept = source ? tokens.find(key, *source) : std::nullopt;
     // Each call is answered as still current or not once: with the kept
     // token when there is one.
-    const bool asked = kept != nullptr;
+    const bool asked = kept.has_value();
     if (asked && replyStillCurrent(job, callerToken, *kept, request, reply))
         return;
     std::vector<Row> rows = tableRows(job, call, *settings, libraries);
     const std::string token = refreshToken(rows, settings->aliasRevision());
     if (source)
-        job.tableLists.keepToken(key, std::move(*source), token);
+        tokens.keep(key, std::move(*source), token);
     if (!asked && replyStillCurrent(job, callerToken, token, request, reply))
         return;
     replyListed(job, call, request, reply, rows, token);

@@ -3,8 +3,8 @@
 namespace kvhost {
 
 namespace {
-// A job rarely lists more libraries, or makes more different calls, than
-// this; past it the lists start over.
+// A job rarely lists more libraries, nor the users of a server make more
+// different calls, than this; past it the lists start over.
 constexpr size_t kMostKept = 256;
 
 template <typename Map, typename Value>
@@ -27,15 +27,25 @@ void TableLists::keep(const std::string& library, const Source& source, std::vec
     keepIn(kept_, library, Kept{source, std::move(tables)});
 }
 
-const std::string* TableLists::findToken(const std::string& call, const CallSource& source) const
+TableListTokens& TableListTokens::shared()
 {
-    auto it = tokens_.find(call);
-    return it != tokens_.end() && it->second.source == source ? &it->second.token : nullptr;
+    static TableListTokens tokens;
+    return tokens;
 }
 
-void TableLists::keepToken(const std::string& call, CallSource source, std::string token)
+std::optional<std::string> TableListTokens::find(const std::string& call, const TableLists::CallSource& source) const
 {
-    keepIn(tokens_, call, KeptToken{std::move(source), std::move(token)});
+    std::lock_guard lock(mutex_);
+    auto it = kept_.find(call);
+    if (it == kept_.end() || !(it->second.source == source))
+        return std::nullopt;
+    return it->second.token;
+}
+
+void TableListTokens::keep(const std::string& call, TableLists::CallSource source, std::string token)
+{
+    std::lock_guard lock(mutex_);
+    keepIn(kept_, call, Kept{std::move(source), std::move(token)});
 }
 
 } // namespace kvhost

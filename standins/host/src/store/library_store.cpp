@@ -13,9 +13,15 @@ namespace kvhost {
 
 namespace {
 constexpr size_t kMostKnown = 4096;
-}
 
-LibraryStore::LibraryStore(std::string folder) : folder_(std::move(folder)) {}
+uint64_t nextInstance()
+{
+    static std::atomic<uint64_t> made{0};
+    return ++made;
+}
+} // namespace
+
+LibraryStore::LibraryStore(std::string folder) : folder_(std::move(folder)), instance_(nextInstance()) {}
 
 bool LibraryStore::validName(const std::string& name)
 {

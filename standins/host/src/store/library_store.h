@@ -31,6 +31,9 @@ public:
     std::vector<std::string> libraries() const;
     // How many libraries this store has created or removed so far.
     uint64_t changes() const { return changes_.load(); }
+    // Tells this store from every other of the process, also from one made
+    // later at the same address, whose count of changes starts again.
+    uint64_t instance() const { return instance_; }
 
 private:
     bool fileExists(const std::string& library) const;
@@ -43,6 +46,7 @@ private:
     mutable std::shared_mutex knownMutex_;
     mutable std::unordered_map<std::string, bool> known_;
     std::atomic<uint64_t> changes_{0};
+    const uint64_t instance_;
 };
 
 } // namespace kvhost
