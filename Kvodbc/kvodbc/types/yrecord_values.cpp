@@ -363,7 +363,8 @@ bool YRecord::ScanFixedRows(int32_t bytes, RowCheck& check)
     // allocation per block.
     std::vector<YRowByte>& kinds = scanKinds_;
     kinds.clear();
-    kinds.insert(kinds.end(), {YRowByte::LengthHigh, YRowByte::LengthLow});
+    kinds.push_back(YRowByte::LengthHigh);
+    kinds.push_back(YRowByte::LengthLow);
     for (size_t i = 0; i < planSlots_; ++i)
         if (!AddRowBytes(kinds, {rowPlan_[i].size, rowPlan_[i].nullable, ShapeOf(rowPlan_[i].field)}))
             return false;

@@ -1,16 +1,14 @@
 #include "kvshm/SharedHeap.h"
-#include "kvshm/SharedObject.h"
+#include "LeftObjects.h"
 #include "ProcessHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,12 +23,6 @@ constexpr unsigned kHeapStart = 28 + kHeaderArea;
 std::string HeapName(const char* what)
 {
     return std::string("kvtest") + std::to_string(getpid()) + what;
-}
-
-bool ObjectExists(const std::string& name)
-{
-    struct stat st {};
-    return stat(("/dev/shm" + kvshm::SharedObject::SystemName(name)).c_str(), &st) == 0;
 }
 
 // The view's fields, read at their fixed offsets.
@@ -132,25 +124,16 @@ TEST(SharedHeapTest, TotalTooSmallForTheLayoutIsRefused)
 TEST(SharedHeapTest, TheLastUserClosingTheHeapSweepsWhatEndedProcessesLeft)
 {
     const std::string left = UniqueName("leftbehind");
-    ProcessSignal opened;
-    const pid_t child = RunInChild([&] {
-        const auto own = kvshm::SharedObject::Open(left, 8);
-        opened.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(opened.Wait());
-    kill(child, SIGKILL);
-    WaitForChild(child);
+    LeaveObjectOfKilledProcess(left);
 
     const std::string name = HeapName("sweep");
     auto first = SharedHeap::Open(name, kHeaderArea, kTotal);
     auto second = SharedHeap::Open(name, kHeaderArea, kTotal);
     ASSERT_TRUE(first && second);
     first.reset();
-    EXPECT_TRUE(ObjectExists(left));
+    EXPECT_TRUE(SystemObjectExists(left));
     second.reset();
-    EXPECT_FALSE(ObjectExists(left));
+    EXPECT_FALSE(SystemObjectExists(left));
 }
 
 TEST(SharedHeapTest, OffsetsNameTheSamePieceInEveryProcess)

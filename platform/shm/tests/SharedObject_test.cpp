@@ -1,4 +1,5 @@
 #include "kvshm/SharedObject.h"
+#include "LeftObjects.h"
 #include "ProcessHelpers.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,6 @@
 namespace {
 
 using kvshm::SharedObject;
-
-bool SystemObjectExists(const std::string& name)
-{
-    struct stat st {};
-    return stat(("/dev/shm" + SharedObject::SystemName(name)).c_str(), &st) == 0;
-}
 
 TEST(SharedObjectTest, TwoProcessesShareOneBlockUnderAPrivateUserName)
 {
@@ -112,16 +107,7 @@ TEST(SharedObjectTest, RemoveUnusedSweepsOnlyObjectsNobodyHasOpen)
     const std::string left = UniqueName("left");
     const std::string used = UniqueName("used");
     const auto kept = SharedObject::Open(used, 8);
-    ProcessSignal opened;
-    const pid_t child = RunInChild([&] {
-        const auto own = SharedObject::Open(left, 8);
-        opened.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(opened.Wait());
-    kill(child, SIGKILL);
-    WaitForChild(child);
+    LeaveObjectOfKilledProcess(left);
 
     SharedObject::RemoveUnused();
     EXPECT_FALSE(SystemObjectExists(left));
