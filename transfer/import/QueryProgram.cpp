@@ -23,6 +23,8 @@ constexpr long kLongestStatement = 25600;
 constexpr char kServerSwitch[] = "/OPSERVER";
 // As long as the Java bridge waits for the program's service.
 constexpr auto kStartWait = std::chrono::seconds(30);
+// How long a program this call started is given to close.
+constexpr auto kCloseWait = std::chrono::seconds(5);
 
 // The subkey of key whose name equals name without regard to case.
 QString FindSubKey(const QString& key, const QString& name) {
@@ -52,6 +54,15 @@ BOOL StartQueryProgram() {
          std::chrono::steady_clock::now() < until)
     DulDde::Dispatch(100);
   return TRUE;
+}
+
+// Asks the program this call started to close and waits for its service to
+// go: a next call would otherwise reach the closing program, find no
+// service to talk to and say the program is not installed.
+void CloseStartedProgram() {
+  if (!KvDdeServiceAlive(kQueryService) || !KvDdeRequestClose(kQueryService)) return;
+  const auto until = std::chrono::steady_clock::now() + kCloseWait;
+  while (KvDdeServiceAlive(kQueryService) && std::chrono::steady_clock::now() < until) DulDde::Dispatch(100);
 }
 
 CString Requested(DulDdeConversation& conversation, const char* item) {
@@ -114,7 +125,7 @@ CString GetSqlFromQueryProgram(const CString& path, QWidget* window) {
   const BOOL started = !KvDdeServiceAlive(kQueryService) && StartQueryProgram();
   if (window != nullptr) window->setEnabled(false);
   const CString statement = AskStatement(path);
-  if (started && KvDdeServiceAlive(kQueryService)) KvDdeRequestClose(kQueryService);
+  if (started) CloseStartedProgram();
   if (window != nullptr) window->setEnabled(true);
   return statement;
 }
