@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 
 using namespace kvhost_test;
 
@@ -120,6 +122,29 @@ void holdLibraries(RawConnection& c)
     c.exchange(request(2, 3, Body().u16(1).text(sql).u16(0).u16(2).bytes));
 }
 
+// The threads the host runs now.
+size_t threadsOf(pid_t pid)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    return error ? 0 : size_t(std::distance(tasks, std::filesystem::directory_iterator()));
+}
+
+// One job begun and ended while descriptors are plenty. The sanitizer build
+// checks a type at a thread's first end and needs a descriptor of its own for
+// it; out of descriptors, it would end the host for a fault that is not there.
+void endOneJob(HostProcess& host)
+{
+    const size_t before = threadsOf(host.pid());
+    {
+        RawConnection job(host.port());
+        holdLibraries(job);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (threadsOf(host.pid()) > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+}
+
 } // namespace
 
 // Near the descriptor limit, a connection that would leave its job no room
@@ -161,6 +186,7 @@ TEST(Limits, RunningOutOfDescriptorsRefusesAndRecovers)
     }
     FewDescriptors few(data.path(), 48);
     ASSERT_NE(few.host->port(), 0);
+    endOneJob(*few.host);
     std::vector<std::unique_ptr<RawConnection>> jobs;
     for (int i = 0; i < 4; ++i)
         jobs.push_back(std::make_unique<RawConnection>(few.host->port()));
