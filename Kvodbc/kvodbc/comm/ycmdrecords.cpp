@@ -222,17 +222,14 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         PostOutOfMemory(22);
         return remaining;
     }
-    if (check == YRecord::RowCheck::Broken) {
-        // Rows whose lengths do not add up: the reply cannot be trusted.
+    if (check != YRecord::RowCheck::Sound) {
+        // Rows whose lengths do not add up, or a value that read would be
+        // some other value or a null: the reply cannot be trusted, and no
+        // row it brought, in this item or one before, is left to be read.
         drop();
-        comm_->FailLink(FormatCommText(16565, {}));
-        return 0;
-    }
-    if (check == YRecord::RowCheck::Unsound) {
-        // Read, such a value would be some other value or a null.
         target->StartRows(0);
-        drop();
-        comm_->FailLink(FormatCommText(16574, {}));
+        status_ &= ~uint32_t(kRowsInRecord);
+        comm_->FailLink(FormatCommText(check == YRecord::RowCheck::Broken ? 16565 : 16574, {}));
         return 0;
     }
     if (further) {
