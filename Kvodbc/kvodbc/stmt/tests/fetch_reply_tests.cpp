@@ -239,6 +239,7 @@ TEST(FetchReplies, NoRowOfAFailedReplyIsDeliveredAfterIt)
          {good, second, Rows({Row(3, "C", {0x00, 0x00, 0xA2, 0x5C}, "ABCD")}), EndOfData()}},
         {"a first item whose last row is short",
          {Rows({Row(1, "A", kPrice125, "ABCD"), Row(2, "B", kPrice125, "AB")}), EndOfData()}},
+        {"an item shorter than its head after the rows", {good, second, Bytes({0x00, 0x04, 0x04, 0x03, 0, 0, 0, 1})}},
     };
     for (const Case& c : cases) {
         Bytes wire = Reply(c.items);
