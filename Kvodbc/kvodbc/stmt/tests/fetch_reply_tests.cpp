@@ -223,9 +223,9 @@ TEST(FetchReplies, ColumnBindingRules)
     EXPECT_EQ(id, 1);
 }
 
-// A row item that breaks its rows or holds an unsound value fails the
-// reply: no row it brought, nor any row item before it, is delivered by a
-// later fetch as if the reply were good.
+// A reply that fails (a row item that breaks its rows or holds an unsound
+// value, an item that breaks the message) leaves no row of it, in that item
+// or one before, for a later fetch to deliver as if the reply were good.
 TEST(FetchReplies, NoRowOfAFailedReplyIsDeliveredAfterIt)
 {
     const Bytes good = Rows({Row(1, "A", kPrice125, "ABCD")});
