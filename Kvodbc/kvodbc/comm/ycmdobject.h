@@ -164,6 +164,11 @@ protected:
     uint32_t pending_ = 0;
     YList* values_ = nullptr;
     YList* records_ = nullptr;
+    // The result layout that arrived last, in records_, which the row items
+    // after it fill; and the record whose first row item has been read, which
+    // a further row item is read on from (while kRowsInRecord is set).
+    YRecord* layoutRecord_ = nullptr;
+    YRecord* rowsRecord_ = nullptr;
     uint8_t* table_ = nullptr;
     YXlate* xlate_;
     YLog* log_ = nullptr;

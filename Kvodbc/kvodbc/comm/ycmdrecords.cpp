@@ -51,19 +51,24 @@ void YCmdObject::ClearRecords()
         delete records_->RemoveAt(records_->LowerBound());
     delete records_;
     records_ = nullptr;
+    layoutRecord_ = nullptr;
 }
 
 YRecord* YCmdObject::TakeFirstRecord()
 {
     if (!records_ || records_->Count() == 0)
         return nullptr;
-    return static_cast<YRecord*>(records_->RemoveAt(records_->LowerBound()));
+    auto* record = static_cast<YRecord*>(records_->RemoveAt(records_->LowerBound()));
+    if (record == layoutRecord_)
+        layoutRecord_ = nullptr;
+    return record;
 }
 
 YList* YCmdObject::DetachRecords()
 {
     YList* list = records_;
     records_ = nullptr;
+    layoutRecord_ = nullptr;
     return list;
 }
 
@@ -74,9 +79,9 @@ void YCmdObject::ForgetRows()
 
 YRecord* YCmdObject::RowTarget(uint16_t)
 {
-    if ((status_ & kRecordLayout) && records_ && records_->Count() > 0)
-        return static_cast<YRecord*>(records_->At(records_->LowerBound()));
-    return nullptr;
+    // A further result's layout comes before its rows: they are its own,
+    // never rows of a result before it.
+    return (status_ & kRecordLayout) ? layoutRecord_ : nullptr;
 }
 
 int32_t YCmdObject::ReadRecordFormat(int32_t remaining, bool parameters)
@@ -155,6 +160,8 @@ int32_t YCmdObject::ReadRecordFormat(int32_t remaining, bool parameters)
         return remaining;
     }
     status_ |= parameters ? kParameterLayout : kRecordLayout;
+    if (!parameters)
+        layoutRecord_ = record;
     return remaining;
 }
 
@@ -169,7 +176,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
     }
     // Further row items are held in the record after the rows it has, to
     // be read on from them with the same fields.
-    const bool further = (status_ & kRowsInRecord) != 0;
+    const bool further = (status_ & kRowsInRecord) && target == rowsRecord_;
     if (further)
         target->BeginFurtherBlock();
     auto drop = [target, further] {
@@ -222,17 +229,14 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
         PostOutOfMemory(22);
         return remaining;
     }
-    if (check == YRecord::RowCheck::Broken) {
-        // Rows whose lengths do not add up: the reply cannot be trusted.
+    if (check != YRecord::RowCheck::Sound) {
+        // Rows whose lengths do not add up, or a value that read would be
+        // some other value or a null: the reply cannot be trusted, and no
+        // row it brought, in this item or one before, is left to be read.
         drop();
-        comm_->FailLink(FormatCommText(16565, {}));
-        return 0;
-    }
-    if (check == YRecord::RowCheck::Unsound) {
-        // Read, such a value would be some other value or a null.
         target->StartRows(0);
-        drop();
-        comm_->FailLink(FormatCommText(16574, {}));
+        status_ &= ~uint32_t(kRowsInRecord);
+        comm_->FailLink(FormatCommText(check == YRecord::RowCheck::Broken ? 16565 : 16574, {}));
         return 0;
     }
     if (further) {
@@ -240,8 +244,7 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             PostOutOfMemory(22);
     } else if (target->RowCount() > 0) {
         status_ |= kRowsInRecord;
-    } else {
-        status_ &= ~uint32_t(kRowsInRecord);
+        rowsRecord_ = target;
     }
     return remaining;
 }

@@ -187,8 +187,14 @@ SQLRETURN ReadFetchReply(YStmt& s)
     if (status & YCmdObject::kEndOfData)
         s.state |= YStmt::kEndOfData;
     if (status & (YCmdObject::kErrorFiled | YCmdObject::kExchangeFailed)) {
-        if ((status & YCmdObject::kExchangeFailed) && s.Env()->ErrorCount(&s) == 0)
-            Post(s, 2026);
+        if (status & YCmdObject::kExchangeFailed) {
+            // A reply that broke off or cannot be trusted leaves none of its
+            // rows for a later fetch to deliver as if it had come whole.
+            if (s.currentResult)
+                s.currentResult->StartRows(0);
+            if (s.Env()->ErrorCount(&s) == 0)
+                Post(s, 2026);
+        }
         s.state &= ~YStmt::kRowCurrent;
         return SQL_ERROR;
     }

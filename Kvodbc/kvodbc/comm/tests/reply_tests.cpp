@@ -165,6 +165,40 @@ TEST(ReplyLoop, RowsGoIntoTheRecordThatJustArrived)
     EXPECT_TRUE(x.env.posted.empty());
 }
 
+// A reply with a second result layout: the rows after it are that result's,
+// a further row item of it read on from its own first, never rows of the
+// result before it read through that one's columns; a parameter layout
+// between takes none.
+TEST(ReplyLoop, RowsAfterASecondLayoutAreItsOwn)
+{
+    const uint32_t r = N(0);
+    std::vector<uint8_t> message = Cat({Item(0x0400, r, RecordFormat({{496, "N"}})),
+                                        Item(0x0401, r, Bytes({0, 6, 0, 0, 0, 7})),
+                                        Item(0x0400, r, RecordFormat({{452, "C"}})),
+                                        Item(0x0407, r, RecordFormat({{500, "P"}})),
+                                        Item(0x0401, r, Bytes({0, 6, 0xC1, 0xC2, 0xC3, 0xC4})),
+                                        Item(0x0401, r, Bytes({0, 6, 0xC5, 0xC6, 0xC7, 0xC8}))});
+    Exchange x(Block(message));
+    YCmdGetValue command(&x.env, &x.comm);
+    command.name.Assign("V");
+    command.Execute(nullptr);
+    EXPECT_TRUE(x.env.posted.empty());
+    EXPECT_TRUE(command.Status() & YCmdObject::kRowsInRecord);
+    std::vector<std::string> read;
+    while (YRecord* record = command.TakeFirstRecord()) {
+        char text[16];
+        record->GetFieldName(1, text, sizeof text);
+        std::string rows = std::string(text) + ":";
+        while (record->NextRow()) {
+            record->Field(1)->GetText(text, sizeof text);
+            rows += std::string(" ") + text;
+        }
+        read.push_back(rows);
+        delete record;
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"N: 7", "C: ABCD EFGH", "P:"}));
+}
+
 TEST(ReplyLoop, HostAndSqlMessagesBecomeDiagnostics)
 {
     std::vector<uint8_t> hostMessages =

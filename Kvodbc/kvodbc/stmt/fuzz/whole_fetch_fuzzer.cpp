@@ -24,10 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stmt.BindCol(1, SQL_C_LONG, &id, 0, &lengths[0]);
     stmt.BindCol(2, SQL_C_CHAR, name, sizeof name, &lengths[1]);
     stmt.BindCol(3, (data[0] & 2) ? SQL_C_BINARY : SQL_C_TIMESTAMP, price, sizeof price, &lengths[2]);
+    // Fetches go on past a failure or two: once a reply has broken the
+    // link, no row of it, nor any other, may come as a good one.
+    const YComm* link = stmt.Connection()->Conversation();
+    bool broken = false;
+    int failures = 0;
     for (int row = 0; row < 256; ++row) {
         SQLRETURN rc = stmt.Fetch();
-        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
-            break;
+        if (broken && SQL_SUCCEEDED(rc))
+            __builtin_trap();
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
+            broken = broken || link->IsBroken();
+            memory.env().ClearErrors(&stmt);
+            if (rc != SQL_ERROR || ++failures > 2)
+                break;
+            continue;
+        }
         char piece[3];
         SQLLEN length = 0;
         for (int i = 0; i < 8 && SQL_SUCCEEDED(stmt.GetData(4, SQL_C_CHAR, piece, sizeof piece, &length)); ++i) {

@@ -223,4 +223,35 @@ TEST(FetchReplies, ColumnBindingRules)
     EXPECT_EQ(id, 1);
 }
 
+// A reply that fails (a row item that breaks its rows or holds an unsound
+// value, an item that breaks the message) leaves no row of it, in that item
+// or one before, for a later fetch to deliver as if the reply were good.
+TEST(FetchReplies, NoRowOfAFailedReplyIsDeliveredAfterIt)
+{
+    const Bytes good = Rows({Row(1, "A", kPrice125, "ABCD")});
+    const Bytes second = Rows({Row(2, "B", kPrice125, "ABCD")});
+    struct Case {
+        const char* what;
+        std::vector<Bytes> items;
+    } cases[] = {
+        {"a further item whose row is short", {good, second, Rows({Row(3, "C", kPrice125, "AB")}), EndOfData()}},
+        {"a further item with a packed digit of 0xA",
+         {good, second, Rows({Row(3, "C", {0x00, 0x00, 0xA2, 0x5C}, "ABCD")}), EndOfData()}},
+        {"a first item whose last row is short",
+         {Rows({Row(1, "A", kPrice125, "ABCD"), Row(2, "B", kPrice125, "AB")}), EndOfData()}},
+        {"an item shorter than its head after the rows", {good, second, Bytes({0x00, 0x04, 0x04, 0x03, 0, 0, 0, 1})}},
+    };
+    for (const Case& c : cases) {
+        Bytes wire = Reply(c.items);
+        kvfetch::MemoryStatement memory(wire.data(), wire.size());
+        YStmt& s = memory.stmt();
+        SQLINTEGER id = 0;
+        ASSERT_EQ(s.BindCol(1, SQL_C_LONG, &id, 0, nullptr), SQL_SUCCESS);
+        EXPECT_EQ(s.Fetch(), SQL_ERROR) << c.what;
+        for (int later = 0; later < 3; ++later)
+            EXPECT_EQ(s.Fetch(), SQL_ERROR) << c.what << ": fetch " << later + 2 << " read row " << id;
+        EXPECT_EQ(id, 0) << c.what;
+    }
+}
+
 } // namespace
