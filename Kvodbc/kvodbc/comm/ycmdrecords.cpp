@@ -223,25 +223,31 @@ int32_t YCmdObject::ReadRows(int32_t remaining, uint16_t itemKind)
             check = target->CheckRows(perRow);
         }
     }
-    if (further && !area) {
-        // No room for a further block: it is left unread, as before.
+    // A reply that cannot be trusted or held whole leaves no row it brought,
+    // in this item or one before, to be read: the host's cursor has moved
+    // past them all, and a fetch must not go on as if none were missing.
+    auto failRows = [&](int32_t text) {
+        target->StartRows(0);
+        status_ &= ~uint32_t(kRowsInRecord);
+        comm_->FailLink(FormatCommText(text, {}));
+        return 0;
+    };
+    if (!area) {
         drop();
         PostOutOfMemory(22);
-        return remaining;
+        return failRows(16575);
     }
     if (check != YRecord::RowCheck::Sound) {
         // Rows whose lengths do not add up, or a value that read would be
-        // some other value or a null: the reply cannot be trusted, and no
-        // row it brought, in this item or one before, is left to be read.
+        // some other value or a null.
         drop();
-        target->StartRows(0);
-        status_ &= ~uint32_t(kRowsInRecord);
-        comm_->FailLink(FormatCommText(check == YRecord::RowCheck::Broken ? 16565 : 16574, {}));
-        return 0;
+        return failRows(check == YRecord::RowCheck::Broken ? 16565 : 16574);
     }
     if (further) {
-        if (!target->EndFurtherBlock(true))
+        if (!target->EndFurtherBlock(true)) {
             PostOutOfMemory(22);
+            return failRows(16575);
+        }
     } else if (target->RowCount() > 0) {
         status_ |= kRowsInRecord;
         rowsRecord_ = target;

@@ -692,6 +692,7 @@ constexpr Text kTexts[] = {
     {16572, "The host's reply describes column %1s of type %2s with precision %3s and scale %4s, which the type cannot have"},
     {16573, "The host's reply holds a message item whose count of %1s entries does not match its bytes"},
     {16574, "The host's reply holds a value its column's type cannot hold (a null indicator, a decimal digit or a date or time text)"},
+    {16575, "The driver had no memory to hold the rows of the host's reply"},
     // Checks of the setup pages' fields: the dialog framework fills in %1 and %2.
     {0xF110, "Please enter an integer."},
     {0xF111, "Please enter a number."},
