@@ -520,6 +520,46 @@ TEST_F(CatalogHost, ANewJobOfTheUserIsConfirmedWithTheTokenAnEarlierJobKept)
     }
 }
 
+// The privilege tables live in a file of their own: a security
+// administrator's change to them, like one to the user's settings, ends
+// the tokens that earlier jobs of the user kept, and the new job is sent
+// the rows with the user's authority as it now stands.
+TEST_F(CatalogHost, AChangedPrivilegeEndsTheTokenAnEarlierJobKept)
+{
+    using namespace kvotext;
+    host.emplace(data.path(),
+                 std::vector<std::string>{"--user", "admin:secret", "--special-authority", "admin:*SECADM", "--demo-catalog"});
+    client.emplace(host->port(), "tester");
+    SignedOnClient admin(host->port(), "admin", "secret");
+    const std::optional<std::string> none;
+    auto privilege = [&](const std::string& text) {
+        return admin.callSqlcode("SP_UPDATE_TABPRIV", {none, none, "SALES", none, text, "TESTER"});
+    };
+    ASSERT_EQ(privilege("CUSTMAST (SELECT GRANT )"), 0);
+    Args tables = {{ProcParamOwner, "SALES"}, {ProcParamTable, "CUSTMAST"}};
+    const Rows listed = rows(ProcTables, tables);
+    ASSERT_EQ(column(listed, 10), std::vector<std::string>{"YYYYYYY"});
+    tables.push_back({ProcParamTablesToken, listed.at(0).at(13)});
+    auto newJob = [&] {
+        SignedOnClient job(host->port(), "tester");
+        return callOn(job, ProcTables, tables);
+    };
+    ASSERT_EQ(firstHostMessageId(newJob()), "SQL9301");
+
+    const struct {
+        const char* privilege;
+        const char* flags;
+    } changes[] = {{"CUSTMAST (SELECT )", "YNNYNYY"}, {"CUSTMAST (EXCLUDE)", "YNNNNYY"}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.privilege);
+        ASSERT_EQ(privilege(c.privilege), 0);
+        const Rows changed = resultRows(newJob());
+        EXPECT_EQ(column(changed, 10), std::vector<std::string>{c.flags});
+        ASSERT_FALSE(changed.empty());
+        tables.back().second = changed.at(0).at(13);
+    }
+}
+
 // The job's default library dropped and made again by another job: its
 // unqualified names are the new library's.
 TEST_F(CatalogHost, TheDefaultLibraryMadeAgainIsTheNewFile)

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <unistd.h>
 
 using namespace cattest;
@@ -366,6 +367,58 @@ TEST_F(CatalogCacheTest, AnotherProcessIsServedFromTheSameCacheFile)
     auto cache = Columns(none, "MYLIB", "ORDERS", "AM%");
     EXPECT_TRUE(none.calls.empty());
     EXPECT_EQ(FetchAll(*cache, 4), std::vector<std::string>({"AMOUNT"}));
+}
+
+// Processes make their first calls on one container at once: each stores a
+// list of more pages than a handle moves before it maps the file, replacing
+// the others' copies, and then has the host confirm it and reads it back. A
+// confirmed list must pass its check (a damaged one would be asked for
+// again) and come back whole, however the processes' reads and writes meet.
+TEST_F(CatalogCacheTest, ProcessesStoringAndConfirmingAtOnceReadWholeLists)
+{
+    constexpr uint32_t kRoomForSeveralCopies = 16 << 20;
+    // Three text columns of letters no compression shortens: some 300 pages.
+    std::vector<Row> rows;
+    std::vector<std::string> expected;
+    std::mt19937 random(5);
+    for (int i = 0; i < 6000; ++i) {
+        Row row = TableRow("MYLIB", "T" + std::to_string(100000 + i), "", "", "TOKEN1");
+        std::string letters(64, ' ');
+        for (char& c : letters)
+            c = char('A' + random() % 26);
+        row[6] = row[9] = row[11] = letters;
+        expected.push_back(row[3] + letters);
+        rows.push_back(std::move(row));
+    }
+    auto callAndRead = [&](bool confirming, std::vector<std::string>& read) {
+        ScriptedServer server(kTablesResultColumns, rows);
+        server.confirms_ = confirming;
+        YTablesCache cache(SalesConnection(), &server);
+        if (!cache.OpenContainer(Path(), kRoomForSeveralCopies, kRoomForSeveralCopies))
+            return size_t(0);
+        cache.SetSearchArgs(nullptr, -3, "MYLIB", -3, "%", -3, "TABLE", -3);
+        if (cache.Fill() != 0)
+            return size_t(0);
+        std::string name, letters;
+        while (cache.FetchNext()) {
+            cache.GetColumnText(3, name);
+            cache.GetColumnText(6, letters);
+            read.push_back(name + letters);
+        }
+        return server.calls.size();
+    };
+    std::vector<pid_t> children;
+    for (int child = 0; child < 4; ++child)
+        children.push_back(RunInChild([&] {
+            for (bool confirming : {false, true, true}) {
+                std::vector<std::string> read;
+                if (callAndRead(confirming, read) != 1 || read != expected)
+                    return false;
+            }
+            return true;
+        }));
+    for (pid_t child : children)
+        EXPECT_EQ(WaitForChild(child), 0);
 }
 
 TEST_F(CatalogCacheTest, FillGoesOnWhereItStoodWhileTheServerIsBusy)
