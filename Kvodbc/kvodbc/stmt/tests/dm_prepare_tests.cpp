@@ -215,6 +215,26 @@ TEST(Prepare, PreparedOnceExecutedTwice)
         << Describe(session.StatementDiagnostics(fresh));
 }
 
+// A prepared CALL of a procedure that answers with a result is described at
+// the prepare and runs at each execute, with the marker's value of the time.
+TEST(Prepare, APreparedCallWithAResultRunsAtEachExecute)
+{
+    Session session;
+    SQLHSTMT s = session.NewStatement();
+    char value[16] = "FIRST";
+    SQLLEN length = SQL_NTS;
+    ASSERT_EQ(SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 15, 0, value, sizeof value, &length),
+              SQL_SUCCESS);
+    ASSERT_EQ(SQLPrepare(s, Text("{CALL SP_ECHO_VALUE(?)}"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    for (const char* echoed : {"FIRST", "SECOND"}) {
+        std::strcpy(value, echoed);
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(s))) << Describe(session.StatementDiagnostics(s));
+        EXPECT_EQ(ColumnTexts(s, 1), std::vector<std::string>{echoed});
+        ASSERT_EQ(SQLFreeStmt(s, SQL_CLOSE), SQL_SUCCESS);
+    }
+}
+
 // A prepare that finds the query in the connection's statement cache runs
 // it as a query, whatever the handle ran before (here a CALL).
 TEST(Prepare, AQueryFoundInTheStatementCacheRunsAsAQuery)

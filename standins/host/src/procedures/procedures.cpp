@@ -219,9 +219,11 @@ void replyWholeResult(uint16_t callKind, uint32_t request, const std::vector<Col
                       const std::vector<Row>& rows, ReplyMessage& reply)
 {
     reply.recordFormat(request, columns);
-    if (!rows.empty())
+    // A prepare only describes: the rows come when the call runs.
+    const bool sendRows = callKind != kCmdPrepareStoredProc && !rows.empty();
+    if (sendRows)
         reply.rows(request, columns, rows);
-    std::vector<SqlMessage> messages{{0, static_cast<uint32_t>(rows.size()), "00000", ""}};
+    std::vector<SqlMessage> messages{{0, sendRows ? static_cast<uint32_t>(rows.size()) : 0u, "00000", ""}};
     if (callKind == kCmdExtStoredProc)
         messages.push_back({100, 0, "02000", ""});
     reply.sqlMessages(request, messages);
