@@ -235,6 +235,32 @@ TEST(Prepare, APreparedCallWithAResultRunsAtEachExecute)
     }
 }
 
+// A prepared CALL of a procedure that acts (here a host command) acts once
+// for each execute and never at the prepare, with markers or with literals.
+TEST(Prepare, APreparedCallThatActsRunsOnlyAtExecute)
+{
+    Session session;
+    const std::string library = "PQ" + std::to_string(getpid() % 100000);
+    SQLHSTMT s = session.NewStatement();
+    char command[32] = {}, length[40] = {};
+    std::snprintf(command, sizeof command, "CRTLIB %sM", library.c_str());
+    std::snprintf(length, sizeof length, "%010zu.00000", std::strlen(command));
+    SQLLEN commandLength = SQL_NTS, lengthLength = SQL_NTS;
+    SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 31, 0, command, sizeof command, &commandLength);
+    SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 15, 5, length, sizeof length, &lengthLength);
+    ASSERT_EQ(SQLPrepare(s, Text("{CALL QCMDEXC(?, ?)}"), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(s));
+    EXPECT_EQ(SQLExecute(s), SQL_SUCCESS) << Describe(session.StatementDiagnostics(s));
+
+    const std::string literal = "CRTLIB " + library + "L";
+    const std::string call = "{CALL QCMDEXC('" + literal + "', " + std::to_string(literal.size()) + ".00000)}";
+    SQLHSTMT once = session.NewStatement();
+    ASSERT_EQ(SQLPrepare(once, Text(call.c_str()), SQL_NTS), SQL_SUCCESS)
+        << Describe(session.StatementDiagnostics(once));
+    EXPECT_EQ(SQLExecute(once), SQL_SUCCESS) << Describe(session.StatementDiagnostics(once));
+    EXPECT_EQ(SQLExecute(once), SQL_ERROR) << "the library was made once, by the first execute";
+}
+
 // A prepare that finds the query in the connection's statement cache runs
 // it as a query, whatever the handle ran before (here a CALL).
 TEST(Prepare, AQueryFoundInTheStatementCacheRunsAsAQuery)

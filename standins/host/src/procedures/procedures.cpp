@@ -40,11 +40,9 @@ void refreshAnalysisInfo(Job&, const ProcedureCall& call, uint32_t request, Repl
     replySqlOk(reply, request);
 }
 
-} // namespace
-
-ProcedureHandler findProcedure(const std::string& upperName)
+// The catalog procedures, named by the driver's text catalogue.
+ProcedureHandler findCatalogProcedure(const std::string& upperName)
 {
-    // Procedures are named by the driver's text catalogue.
     static const std::pair<int, ProcedureHandler> procedures[] = {
         {kvotext::ProcLibraryList, offeredLibraryLists},
         {kvotext::ProcConnect, changeLibraryList},
@@ -64,6 +62,23 @@ ProcedureHandler findProcedure(const std::string& upperName)
         if (name && upper(name) == upperName)
             return handler;
     }
+    return nullptr;
+}
+
+// A prepare only describes. The catalog's and the demo's procedures describe
+// their results then; every other one acts when it runs, so it is not run
+// for a prepare, whose markers stand in its arguments as "?".
+bool describedAtPrepare(const std::string& upperName)
+{
+    return findCatalogProcedure(upperName) || findDemoProcedure(upperName);
+}
+
+} // namespace
+
+ProcedureHandler findProcedure(const std::string& upperName)
+{
+    if (ProcedureHandler catalog = findCatalogProcedure(upperName))
+        return catalog;
     // The host's own demo of the parse-tree exchange.
     if (upperName == "SP_PARSE_SQL")
         return parseSqlDemo;
@@ -207,6 +222,10 @@ void callProcedure(Job& job, Request& request, ReplyMessage& reply)
         replySqlError(reply, request.number, -440, "42884", "Procedure " + call.name + " not found.");
         return;
     }
+    if (call.kind == kCmdPrepareStoredProc && !describedAtPrepare(call.name)) {
+        replySqlOk(reply, request.number);
+        return;
+    }
     handler(job, call, request.number, reply);
 }
 
@@ -219,11 +238,9 @@ void replyWholeResult(uint16_t callKind, uint32_t request, const std::vector<Col
                       const std::vector<Row>& rows, ReplyMessage& reply)
 {
     reply.recordFormat(request, columns);
-    // A prepare only describes: the rows come when the call runs.
-    const bool sendRows = callKind != kCmdPrepareStoredProc && !rows.empty();
-    if (sendRows)
+    if (!rows.empty())
         reply.rows(request, columns, rows);
-    std::vector<SqlMessage> messages{{0, sendRows ? static_cast<uint32_t>(rows.size()) : 0u, "00000", ""}};
+    std::vector<SqlMessage> messages{{0, static_cast<uint32_t>(rows.size()), "00000", ""}};
     if (callKind == kCmdExtStoredProc)
         messages.push_back({100, 0, "02000", ""});
     reply.sqlMessages(request, messages);
