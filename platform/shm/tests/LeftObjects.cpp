@@ -11,16 +11,10 @@
 
 void LeaveObjectOfKilledProcess(const std::string& name)
 {
-    ProcessSignal opened;
-    const pid_t child = RunInChild([&] {
+    ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
         const auto own = kvshm::SharedObject::Open(name, 8);
-        opened.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(opened.Wait());
-    kill(child, SIGKILL);
-    WaitForChild(child);
+        killHere();
+    }));
 }
 
 bool SystemObjectExists(const std::string& name)

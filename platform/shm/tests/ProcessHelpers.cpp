@@ -38,6 +38,21 @@ pid_t RunInChild(const std::function<bool()>& body)
     return pid;
 }
 
+bool KillChildWhileHolding(const std::function<void(const std::function<void()>& killHere)>& hold)
+{
+    ProcessSignal holding;
+    const pid_t child = RunInChild([&] {
+        hold([&] {
+            holding.Post();
+            pause();
+        });
+        return false;
+    });
+    const bool held = holding.Wait();
+    kill(child, SIGKILL);
+    return WaitForChild(child) == -1 && held;
+}
+
 int WaitForChild(pid_t pid)
 {
     // A process's descriptor turns readable when the process ends.

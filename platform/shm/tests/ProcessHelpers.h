@@ -13,6 +13,12 @@ std::string UniqueName(const char* what);
 // parent's exit handlers.
 pid_t RunInChild(const std::function<bool()>& body);
 
+// Runs hold in a child, which calls the function it is given once it holds
+// what the test needs; the child is killed there, inside hold, so that what
+// it holds is left as a killed process leaves it. False when the child never
+// got there.
+bool KillChildWhileHolding(const std::function<void(const std::function<void()>& killHere)>& hold);
+
 // Waits for the child and returns its exit code (-1 when it did not exit).
 // A child that has not ended after a few minutes is killed: -1.
 int WaitForChild(pid_t pid);

@@ -58,17 +58,11 @@ TEST(RobustMutexTest, HolderKilledLeavesMutexAbandonedOnceThenUsable)
     const std::string name = UniqueName("killed");
     const auto mutex = RobustMutex::OpenNamed(name);
     ASSERT_TRUE(mutex);
-    ProcessSignal locked;
-    const pid_t child = RunInChild([&] {
+    ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
         const auto own = RobustMutex::OpenNamed(name);
         own->Wait(-1);
-        locked.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(locked.Wait());
-    kill(child, SIGKILL);
-    EXPECT_EQ(-1, WaitForChild(child));
+        killHere();
+    }));
 
     EXPECT_EQ(RobustMutex::Abandoned, mutex->Wait(-1));
     EXPECT_TRUE(mutex->Release());

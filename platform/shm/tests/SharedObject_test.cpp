@@ -84,17 +84,11 @@ TEST(SharedObjectTest, LastUserRemovesTheNameAndKilledUsersLeaveNothingBehind)
     SharedObject::Open(name, 32).reset();
     EXPECT_FALSE(SystemObjectExists(name));
 
-    ProcessSignal written;
-    const pid_t child = RunInChild([&] {
+    ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
         const auto own = SharedObject::Open(name, 32);
         std::strcpy(static_cast<char*>(own->Address()), "stale");
-        written.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(written.Wait());
-    kill(child, SIGKILL);
-    WaitForChild(child);
+        killHere();
+    }));
 
     const auto fresh = SharedObject::Open(name, 32);
     ASSERT_TRUE(fresh);

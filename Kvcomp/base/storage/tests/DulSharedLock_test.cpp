@@ -48,17 +48,11 @@ TEST(DulSharedLockTest, HolderKilledLeavesLockAbandonedThenUsable)
 {
     const std::string name = UniqueName("killed");
     DulGlobalLock lock(name.c_str());
-    ProcessSignal locked;
-    const pid_t child = RunInChild([&] {
+    ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
         DulGlobalLock own(name.c_str());
         own.Lock(-1);
-        locked.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(locked.Wait());
-    kill(child, SIGKILL);
-    EXPECT_EQ(-1, WaitForChild(child));
+        killHere();
+    }));
 
     EXPECT_EQ(DulSharedLock::Abandoned, lock.Lock(-1));
     EXPECT_EQ(DulSharedLock::Done, lock.Unlock());
@@ -167,19 +161,13 @@ TEST(DulSharedLockTest, GlobalObjectIsSharedAndLivesWhileUsed)
         object.Release(&memory);
     }
     // A user killed while holding it leaves nothing behind once nobody uses it.
-    ProcessSignal written;
-    const pid_t child = RunInChild([&] {
+    ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
         DulGlobalObject own(64, name.c_str());
         void* shared = nullptr;
         own.Acquire(&shared, -1);
         std::strcpy(static_cast<char*>(shared), "stale");
-        written.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(written.Wait());
-    kill(child, SIGKILL);
-    WaitForChild(child);
+        killHere();
+    }));
     DulGlobalObject fresh(64, name.c_str());
     void* memory = nullptr;
     // Its mutex went with it too: a fresh one, not an abandoned one.

@@ -183,20 +183,14 @@ TEST(DulSubFileSharingTest, HolderKilledInsideTheContainerLockLosesNothingOfOthe
         DulSubFile parent(path.c_str(), 0, 0);
         WriteSubFile(parent, "before", MakeContent(1, 1, 50000));
 
-        ProcessSignal holding;
-        const pid_t victim = RunInChild([&] {
+        ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
             DulSubFile own(path.c_str(), 0, 0);
             own.Open("during", CFile::modeCreate | CFile::modeReadWrite);
             own.Write(MakeContent(2, 1, 30000).data(), 30000);
             DulGlobalLock containerLock("KestrovaDulSubFileLock");
             containerLock.Lock(-1);
-            holding.Post();
-            pause();
-            return true;
-        });
-        ASSERT_TRUE(holding.Wait());
-        kill(victim, SIGKILL);
-        WaitForChild(victim);
+            killHere();
+        }));
 
         EXPECT_TRUE(HasWhole(parent, "before", 1, 1));
         WriteSubFile(parent, "after", MakeContent(1, 2, 20000));
@@ -257,20 +251,14 @@ TEST(DulSubFileSharingTest, KilledUserGivesBackItsOpenSubFilesAndThePagesItWasFi
     DulSubFile parent(path.c_str(), kSize, kSize);
     WriteSubFile(parent, "held", MakeContent(1, 1, 20000));
 
-    ProcessSignal filling;
-    const pid_t victim = RunInChild([&] {
+    ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
         DulSubFile reader(path.c_str(), kSize, kSize);
         DulSubFile writer(path.c_str(), kSize, kSize);
         reader.Open("held", CFile::modeRead);
         writer.Open("filling", CFile::modeCreate | CFile::modeReadWrite);
         writer.Write(MakeContent(2, 1, 100000).data(), 100000);
-        filling.Post();
-        pause();
-        return true;
-    });
-    ASSERT_TRUE(filling.Wait());
-    kill(victim, SIGKILL);
-    WaitForChild(victim);
+        killHere();
+    }));
 
     DulSubFile next(path.c_str(), kSize, kSize); // an attach reclaims what the victim held
     WriteSubFile(next, "large", MakeContent(1, 2, 120000)); // needs the victim's pages and "held" evicted

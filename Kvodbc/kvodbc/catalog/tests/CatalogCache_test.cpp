@@ -481,18 +481,12 @@ TEST_F(CatalogCacheTest, ProcessKilledAfterAConfirmLeavesTheListToBeAskedAgain)
     ScriptedServer first(kColumnsResultColumns, {ColumnRow("L", "T", "OLD", "", "", "TOKEN1")});
     Columns(first, "L", "T", "%").reset();
 
-    ProcessSignal confirmed;
-    const pid_t child = RunInChild([&] {
+    ASSERT_TRUE(KillChildWhileHolding([&](const auto& killHere) {
         ScriptedServer confirming(kColumnsResultColumns, {});
         confirming.confirms_ = true;
         auto cache = Columns(confirming, "L", "T", "%");
-        confirmed.Post();
-        pause(); // killed here, still attached
-        return true;
-    });
-    ASSERT_TRUE(confirmed.Wait());
-    kill(child, SIGKILL);
-    WaitForChild(child);
+        killHere(); // still attached
+    }));
 
     ScriptedServer again(kColumnsResultColumns, {ColumnRow("L", "T", "NEW", "", "", "TOKEN2")});
     auto cache = Columns(again, "L", "T", "%");
